@@ -1,0 +1,30 @@
+#include "brightness.h"
+
+namespace tilemond {
+
+namespace {
+
+int ShiftChannel(int channel, std::int32_t step) {
+  int v = channel + step;
+  if (v > 255) v = 255;
+  if (v < 0) v = 0;
+  return v;
+}
+
+}  // namespace
+
+Colour ShiftBrightness(Colour colour, std::int32_t step) {
+  const int first = ShiftChannel((colour >> 16) & 0xFF, step);
+  const int second = ShiftChannel((colour >> 8) & 0xFF, step);
+  const int third = ShiftChannel(colour & 0xFF, step);
+  return (first << 16) | (second << 8) | third;
+}
+
+void ShiftPictureBrightness(Picture& picture, std::int32_t step) {
+  for (int y = 0; y < picture.height(); ++y) {
+    Colour* row = picture.row(y);
+    for (int x = 0; x < picture.width(); ++x) row[x] = ShiftBrightness(row[x], step);
+  }
+}
+
+}  // namespace tilemond

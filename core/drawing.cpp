@@ -1,0 +1,61 @@
+#include "drawing.h"
+
+namespace tilemond {
+
+void ResultDrawing::reset(std::int32_t studSize, std::int32_t widthStuds,
+                          std::int32_t heightStuds) {
+  studSize_ = studSize;
+  widthStuds_ = widthStuds;
+  heightStuds_ = heightStuds;
+  bricks_.clear();
+  cover_.assign(static_cast<std::size_t>(widthStuds) * static_cast<std::size_t>(heightStuds), -1);
+}
+
+void ResultDrawing::addBrick(const LaidBrick& brick) {
+  const auto index = static_cast<std::int32_t>(bricks_.size());
+  bricks_.push_back(brick);
+  for (std::int32_t x = brick.x0; x < brick.x0 + brick.ex && x < widthStuds_; ++x) {
+    for (std::int32_t y = brick.y0; y < brick.y0 + brick.ey && y < heightStuds_; ++y) {
+      cover_[static_cast<std::size_t>(x) * heightStuds_ + y] = index;
+    }
+  }
+}
+
+Colour ResultDrawing::cleanPixel(std::int64_t x, std::int64_t y) const {
+  if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return kOutsideColour;
+  const std::int64_t sx = x / studSize_;
+  const std::int64_t sy = y / studSize_;
+  const std::int32_t index = cover_[static_cast<std::size_t>(sx * heightStuds_ + sy)];
+  if (index < 0) return kUsedMarker;
+  const LaidBrick& b = bricks_[static_cast<std::size_t>(index)];
+  const std::int64_t left = std::int64_t{b.x0} * studSize_;
+  const std::int64_t top = std::int64_t{b.y0} * studSize_;
+  const std::int64_t right = std::int64_t{b.x0 + b.ex} * studSize_ - 1;
+  const std::int64_t bottom = std::int64_t{b.y0 + b.ey} * studSize_ - 1;
+  if (x == left || x == right || y == top || y == bottom) return kSilver;
+  return b.colour;
+}
+
+bool ResultDrawing::onGridLine(std::int64_t x, std::int64_t y) const {
+  if (!grid_.on) return false;
+  // The line of a boundary a covers its start and stops one pixel short of its end, so it spans
+  // the whole drawing; a line at the far edge lies outside and leaves no mark.
+  if (grid_.stepX > 0 && y % 2 == 0 && x % studSize_ == 0 && (x / studSize_) % grid_.stepX == 0) return true;
+  if (grid_.stepY > 0 && x % 2 == 0 && y % studSize_ == 0 && (y / studSize_) % grid_.stepY == 0) return true;
+  return false;
+}
+
+Colour ResultDrawing::pixel(std::int64_t x, std::int64_t y) const {
+  const Colour clean = cleanPixel(x, y);
+  if (clean != kOutsideColour && onGridLine(x, y)) return kBlack;
+  return clean;
+}
+
+void ResultDrawing::renderRow(std::int64_t y, std::int64_t x, std::int64_t count, Colour* out,
+                              bool withGrid) const {
+  for (std::int64_t i = 0; i < count; ++i) {
+    out[i] = withGrid ? pixel(x + i, y) : cleanPixel(x + i, y);
+  }
+}
+
+}  // namespace tilemond

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "colour.h"
+
+namespace tilemond {
+
+struct LaidBrick {
+  std::int32_t x0 = 0;  // origin cell
+  std::int32_t y0 = 0;
+  std::int32_t ex = 0;  // extent along x in studs
+  std::int32_t ey = 0;  // extent along y in studs
+  Colour colour = 0;
+  friend bool operator==(const LaidBrick&, const LaidBrick&) = default;
+};
+
+// The dotted grid over the drawing: every stepX-th stud boundary across, every stepY-th down,
+// counted from the top left corner.
+struct GridSettings {
+  bool on = false;
+  std::int32_t stepX = 4;
+  std::int32_t stepY = 4;
+  friend bool operator==(const GridSettings&, const GridSettings&) = default;
+};
+
+// The result drawing as a description: the stud size, the picture size in studs, the laid bricks
+// and which brick covers each stud, and the grid. Any pixel follows from it in constant time, so
+// a 29970 x 29970 drawing is shown and saved without ever being held as a raster.
+//
+// Pixel rules: kUsedMarker where no brick lies; inside a brick its colour, with kSilver on the
+// brick's outermost pixels; with the grid on, black dots on every even pixel along each grid line
+// (a vertical line at x = a * S for a = 0, stepX, 2 * stepX, ... dots the pixels with even y, a
+// horizontal line at y = a * S dots the pixels with even x).
+class ResultDrawing {
+ public:
+  // Empties the drawing and gives it a new size; the grid settings are kept.
+  void reset(std::int32_t studSize, std::int32_t widthStuds, std::int32_t heightStuds);
+  // Draws one brick over the background. Bricks never overlap: fitting marks what it covers.
+  void addBrick(const LaidBrick& brick);
+
+  std::int32_t studSize() const { return studSize_; }
+  std::int32_t widthStuds() const { return widthStuds_; }
+  std::int32_t heightStuds() const { return heightStuds_; }
+  std::int64_t pixelWidth() const { return std::int64_t{widthStuds_} * studSize_; }
+  std::int64_t pixelHeight() const { return std::int64_t{heightStuds_} * studSize_; }
+  const std::vector<LaidBrick>& bricks() const { return bricks_; }
+
+  const GridSettings& grid() const { return grid_; }
+  void setGrid(const GridSettings& grid) { grid_ = grid; }
+
+  // The pixel as shown (grid included when on) and as drawn by the layout run (no grid).
+  // Points outside the drawing give kOutsideColour.
+  Colour pixel(std::int64_t x, std::int64_t y) const;
+  Colour cleanPixel(std::int64_t x, std::int64_t y) const;
+
+  // Writes `count` pixels of row `y` from column `x` into `out`. Columns outside the drawing
+  // get kOutsideColour.
+  void renderRow(std::int64_t y, std::int64_t x, std::int64_t count, Colour* out,
+                 bool withGrid = true) const;
+
+  friend bool operator==(const ResultDrawing&, const ResultDrawing&) = default;
+
+ private:
+  bool onGridLine(std::int64_t x, std::int64_t y) const;
+
+  std::int32_t studSize_ = 0;
+  std::int32_t widthStuds_ = 0;
+  std::int32_t heightStuds_ = 0;
+  std::vector<LaidBrick> bricks_;
+  std::vector<std::int32_t> cover_;  // per stud, x * heightStuds + y: brick index or -1
+  GridSettings grid_;
+};
+
+}  // namespace tilemond

@@ -1,0 +1,54 @@
+#include "layout.h"
+
+#include "fitting.h"
+#include "ldraw.h"
+
+namespace tilemond {
+
+void FillAllowedMatrix(Workspace& ws, const MatrixTicks& ticks) {
+  for (std::int32_t c = 0; c < ws.ColourCount; ++c) {
+    for (std::int32_t t = 0; t < ws.BrickTypeCount; ++t) {
+      ws.AllowedMatrix[c][t] = ticks.cell[c][t] && ticks.row[t] ? 1 : 0;
+      ws.BrickCounts[t][c] = 0;
+    }
+  }
+}
+
+void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize,
+               ResultDrawing& drawing, const TypeLaidCallback& afterType) {
+  StartModel(ws.LDrawLines);
+  ws.WorkPicture = reduced;
+  ws.PictureHeight = ws.WorkPicture.height();
+  ws.PictureWidth = ws.WorkPicture.width();
+  ws.StudSize = studSize;
+  drawing.reset(studSize, ws.PictureWidth, ws.PictureHeight);
+
+  for (std::int32_t x = 0; x < ws.PictureWidth; ++x) {
+    for (std::int32_t y = 0; y < ws.PictureHeight; ++y) {
+      const Colour pixel = ws.WorkPicture.pixel(x, y);
+      for (std::int32_t k = 0; k < ws.ColourCount; ++k) {
+        if (ws.Palette[k].Value == pixel) {
+          ws.ColourGrid(x, y) = k;
+          break;
+        }
+      }
+    }
+  }
+  for (std::int32_t t = 0; t < ws.BrickTypeCount; ++t) {
+    for (std::int32_t c = 0; c < ws.ColourCount; ++c) ws.BrickCounts[t][c] = 0;
+  }
+
+  for (std::int32_t t = ws.BrickTypeCount - 1; t >= 0; --t) {
+    PlaceBricksOfType(ws, drawing, t);
+    if (afterType) afterType(t);
+  }
+}
+
+void RunLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
+               const MatrixTicks& ticks, ResultDrawing& drawing,
+               const TypeLaidCallback& afterType) {
+  FillAllowedMatrix(ws, ticks);
+  LayBricks(ws, reduced, studSize, drawing, afterType);
+}
+
+}  // namespace tilemond

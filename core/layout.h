@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "drawing.h"
+#include "picture.h"
+#include "workspace.h"
+
+namespace tilemond {
+
+// Tick states the layout run reads from the selection matrix: cell[c][t] for the cell box of
+// colour c and type t, row[t] for the row box of type t.
+struct MatrixTicks {
+  MatrixTicks() {
+    for (auto& column : cell) column.fill(true);
+    row.fill(true);
+  }
+  std::array<std::array<bool, kTableCapacity>, kTableCapacity> cell;
+  std::array<bool, kTableCapacity> row;
+};
+
+// AllowedMatrix[c][t] := cell box and row box both ticked; BrickCounts[t][c] := 0.
+void FillAllowedMatrix(Workspace& ws, const MatrixTicks& ticks);
+
+// Called after each brick type is laid, with the type index; the windows repaint there.
+using TypeLaidCallback = std::function<void(std::int32_t type)>;
+
+// The layout run after the allowed matrix is filled: starts the model, copies `reduced` into the
+// work picture, takes its size and the stud size, resets `drawing`, fills ColourGrid, zeroes the
+// counts and lays the types from the largest index to the smallest, calling `afterType` after
+// each. The grid of `drawing` is left as it is; the caller sets it.
+void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize,
+               ResultDrawing& drawing, const TypeLaidCallback& afterType = {});
+
+// FillAllowedMatrix, then LayBricks: the whole run as the batch tool and the tests use it.
+void RunLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
+               const MatrixTicks& ticks, ResultDrawing& drawing,
+               const TypeLaidCallback& afterType = {});
+
+}  // namespace tilemond
