@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/colour.h"
+#include "core/error.h"
+#include "core/picture.h"
+
+namespace tilemond {
+
+// Pictures of more than this many pixels per side are refused on load.
+inline constexpr int kMaxLoadSide = 999;
+
+// A load that the program refuses with a message box of its own (not the standard error
+// display): the size refusal (caption "Image too large!") and the unknown extension (caption
+// "Error"). Reader failures are plain Error.
+class PictureRefused : public Error {
+ public:
+  using Error::Error;
+};
+
+// Loads the picture at `path` through the route its own name selects (.jpg/.jpeg in any case:
+// JPEG; .bmp in any case or no extension: BMP; anything else refused). The file is read once;
+// the size is checked from the header before any pixel is decoded. Throws PictureRefused or
+// Error; on any failure nothing but the exception comes back.
+Picture LoadPicture(const std::string& path);
+
+// Fills `row` with the `width` colours of row `y` (0 is the top row).
+using RowSource = std::function<void(std::int64_t y, Colour* row)>;
+
+// 24-bit bottom-up BMP, rows taken one at a time from `rows`; written through a temporary file
+// beside `path`, so a failure leaves an earlier file of that name as it was. A picture of zero
+// width or height gives a file of zero bytes.
+void SaveBmp(const std::string& path, std::int64_t width, std::int64_t height,
+             const RowSource& rows);
+void SaveBmp(const std::string& path, const Picture& picture);
+
+// Sequential colour JPEG at `quality` (1..100, handed to libjpeg unchanged, baseline tables
+// forced), rows taken one at a time. Same file handling and zero-size rule as SaveBmp.
+void SaveJpeg(const std::string& path, std::int64_t width, std::int64_t height, int quality,
+              const RowSource& rows);
+
+}  // namespace tilemond
