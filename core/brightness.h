@@ -6,8 +6,8 @@
 
 namespace tilemond {
 
-inline constexpr std::int32_t kBrightenStep = 10;   // "Heller"
-inline constexpr std::int32_t kDarkenStep = -10;    // "Dunkler"
+inline constexpr std::int32_t kBrightenStep = 10;  // "Heller"
+inline constexpr std::int32_t kDarkenStep = -10;   // "Dunkler"
 
 // Adds `step` to each channel of `colour`, clamping each to 0..255; bits 24-31 come out zero.
 Colour ShiftBrightness(Colour colour, std::int32_t step);

@@ -27,12 +27,12 @@ constexpr TypeRow kTypes[] = {
 
 // "Gree" is the catalogue's own spelling and reaches the parts list as it stands.
 constexpr ColourRow kColours[] = {
-    {"White", 0xFFFFFF, 1, 15},       {"Blue", 0xFF0000, 7, 1},
-    {"Orange", 0x0066FF, 4, 25},      {"Red", 0x0000FF, 5, 4},
-    {"Black", 0x000000, 11, 0},       {"Yellow", 0x00FFFF, 3, 14},
-    {"Gree", 0x00FF00, 6, 2},         {"Brown", 0x336699, 8, 6},
-    {"Purple", 0xCC0099, 24, 22},     {"Tan", 0x99CCFF, 2, 19},
-    {"Light Grey", 0xCCCCCC, 9, 7},   {"Dark Grey", 0x888888, 10, 8},
+    {"White", 0xFFFFFF, 1, 15},        {"Blue", 0xFF0000, 7, 1},
+    {"Orange", 0x0066FF, 4, 25},       {"Red", 0x0000FF, 5, 4},
+    {"Black", 0x000000, 11, 0},        {"Yellow", 0x00FFFF, 3, 14},
+    {"Gree", 0x00FF00, 6, 2},          {"Brown", 0x336699, 8, 6},
+    {"Purple", 0xCC0099, 24, 22},      {"Tan", 0x99CCFF, 2, 19},
+    {"Light Grey", 0xCCCCCC, 9, 7},    {"Dark Grey", 0x888888, 10, 8},
     {"Medium Blue", 0xC89C61, 42, 73},
 };
 

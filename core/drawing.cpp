@@ -40,8 +40,10 @@ bool ResultDrawing::onGridLine(std::int64_t x, std::int64_t y) const {
   if (!grid_.on) return false;
   // The line of a boundary a covers its start and stops one pixel short of its end, so it spans
   // the whole drawing; a line at the far edge lies outside and leaves no mark.
-  if (grid_.stepX > 0 && y % 2 == 0 && x % studSize_ == 0 && (x / studSize_) % grid_.stepX == 0) return true;
-  if (grid_.stepY > 0 && x % 2 == 0 && y % studSize_ == 0 && (y / studSize_) % grid_.stepY == 0) return true;
+  if (grid_.stepX > 0 && y % 2 == 0 && x % studSize_ == 0 && (x / studSize_) % grid_.stepX == 0)
+    return true;
+  if (grid_.stepY > 0 && x % 2 == 0 && y % studSize_ == 0 && (y / studSize_) % grid_.stepY == 0)
+    return true;
   return false;
 }
 

@@ -28,7 +28,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[65536];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    bytes.insert(bytes.end(), buffer, buffer + n);
   const bool failed = std::ferror(f) != 0;
   const int error = errno;
   std::fclose(f);
@@ -46,7 +47,9 @@ AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
   std::random_device random;
   for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
     std::string name(1, '.');
-    name.append(target.filename().string()).append(".tmp").append(std::to_string(random() % 1000000));
+    name.append(target.filename().string())
+        .append(".tmp")
+        .append(std::to_string(random() % 1000000));
     tempPath_ = (target.parent_path() / name).string();
     // "x": fail rather than reuse a name that exists, so no other file is ever overwritten.
     file_ = std::fopen(tempPath_.c_str(), "wbx");

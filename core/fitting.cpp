@@ -20,14 +20,15 @@ bool TryPlaceBrick(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::
     for (std::int32_t j = 0; j < ey; ++j) work.setPixel(x0 + i, y0 + j, kUsedMarker);
   }
   drawing.addBrick(LaidBrick{x0, y0, ex, ey, value});
-  ws.LDrawLines.push_back(LDrawBrickLine(ws.Palette[colour].LDrawCode, x0, y0, ex, ey,
-                                         orientation, ws.BrickTypes[type].PartNumber));
+  ws.LDrawLines.push_back(LDrawBrickLine(ws.Palette[colour].LDrawCode, x0, y0, ex, ey, orientation,
+                                         ws.BrickTypes[type].PartNumber));
   return true;
 }
 
 void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type) {
   const BrickType& brick = ws.BrickTypes[type];
-  const std::int32_t passes[2][3] = {{brick.Columns, brick.Rows, 1}, {brick.Rows, brick.Columns, 2}};
+  const std::int32_t passes[2][3] = {{brick.Columns, brick.Rows, 1},
+                                     {brick.Rows, brick.Columns, 2}};
   for (const auto& pass : passes) {
     for (std::int32_t x = 0; x < ws.PictureWidth; ++x) {
       for (std::int32_t y = 0; y < ws.PictureHeight; ++y) {

@@ -14,8 +14,8 @@ void FillAllowedMatrix(Workspace& ws, const MatrixTicks& ticks) {
   }
 }
 
-void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize,
-               ResultDrawing& drawing, const TypeLaidCallback& afterType) {
+void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, ResultDrawing& drawing,
+               const TypeLaidCallback& afterType) {
   StartModel(ws.LDrawLines);
   ws.WorkPicture = reduced;
   ws.PictureHeight = ws.WorkPicture.height();

@@ -31,8 +31,8 @@ using TypeLaidCallback = std::function<void(std::int32_t type)>;
 // work picture, takes its size and the stud size, resets `drawing`, fills ColourGrid, zeroes the
 // counts and lays the types from the largest index to the smallest, calling `afterType` after
 // each. The grid of `drawing` is left as it is; the caller sets it.
-void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize,
-               ResultDrawing& drawing, const TypeLaidCallback& afterType = {});
+void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, ResultDrawing& drawing,
+               const TypeLaidCallback& afterType = {});
 
 // FillAllowedMatrix, then LayBricks: the whole run as the batch tool and the tests use it.
 void RunLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,

@@ -30,7 +30,8 @@ std::int32_t NearestColour(const Catalogue& catalogue, Colour colour) {
 
 Picture ReducePicture(const Catalogue& catalogue, const Picture& source) {
   bool anyEnabled = false;
-  for (int i = 0; i < catalogue.ColourCount; ++i) anyEnabled = anyEnabled || catalogue.Palette[i].Enabled;
+  for (int i = 0; i < catalogue.ColourCount; ++i)
+    anyEnabled = anyEnabled || catalogue.Palette[i].Enabled;
   if (!anyEnabled) {
     throw Error("No brick colour is ticked. Tick at least one colour to reduce the picture to.");
   }

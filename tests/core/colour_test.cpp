@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "core/brightness.h"
+#include "core/catalogue.h"
+#include "core/error.h"
+#include "core/reduction.h"
+
+namespace tilemond {
+namespace {
+
+Catalogue CatalogueEnabling(std::initializer_list<int> enabled) {
+  Catalogue cat;
+  FillCatalogue(cat);
+  for (int c : enabled) cat.Palette[c].Enabled = 1;
+  return cat;
+}
+
+Catalogue AllEnabled() { return CatalogueEnabling({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); }
+
+TEST(NearestColour, Cases) {
+  struct Case {
+    const char* what;
+    std::initializer_list<int> enabled;
+    Colour pixel;
+    int expected;
+  };
+  const Case cases[] = {
+      {"grey 127 is nearest to Dark Grey",
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+       0x7F7F7F,
+       11},
+      {"tie between Black and Dark Grey goes to the lower index", {4, 11}, 0x444444, 4},
+      {"exact palette value maps to itself",
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+       0xC89C61,
+       12},
+      {"a disabled exact match goes to the nearest enabled", {0, 4}, 0x0000FF, 4},
+      {"bits 24-31 are ignored", {0, 4}, static_cast<Colour>(0xFF000000u | 0xF0F0F0), 0},
+      {"nothing enabled", {}, 0x123456, kNoColour},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(NearestColour(CatalogueEnabling(c.enabled), c.pixel), c.expected);
+  }
+}
+
+TEST(ReducePicture, EveryPixelBecomesItsNearestEnabledValue) {
+  Picture source(3, 2);
+  source.setPixel(0, 0, 0x7F7F7F);
+  source.setPixel(1, 0, 0x0000FE);
+  source.setPixel(2, 1, 0x000000);
+  const Picture reduced = ReducePicture(AllEnabled(), source);
+  ASSERT_EQ(reduced.width(), 3);
+  ASSERT_EQ(reduced.height(), 2);
+  EXPECT_EQ(reduced.pixel(0, 0), 0x888888);
+  EXPECT_EQ(reduced.pixel(1, 0), 0x0000FF);
+  EXPECT_EQ(reduced.pixel(2, 1), 0x000000);
+  EXPECT_EQ(reduced.pixel(0, 1), 0xFFFFFF);
+}
+
+TEST(ReducePicture, SingleEnabledColourFillsThePicture) {
+  Picture source(4, 4, 0x123456);
+  source.setPixel(1, 2, 0xFFFFFF);
+  const Picture reduced = ReducePicture(CatalogueEnabling({6}), source);
+  EXPECT_EQ(reduced, Picture(4, 4, 0x00FF00));
+}
+
+TEST(ReducePicture, EmptySourceGivesEmptyPicture) {
+  EXPECT_TRUE(ReducePicture(AllEnabled(), Picture()).empty());
+}
+
+TEST(ReducePicture, RefusesWhenNoColourIsEnabled) {
+  EXPECT_THROW(ReducePicture(CatalogueEnabling({}), Picture(2, 2)), Error);
+}
+
+TEST(ShiftBrightness, ClampsEachChannel) {
+  struct Case {
+    Colour in;
+    int step;
+    Colour out;
+  };
+  const Case cases[] = {
+      {MakeColour(250, 250, 250), kBrightenStep, MakeColour(255, 255, 255)},
+      {MakeColour(5, 5, 5), kDarkenStep, MakeColour(0, 0, 0)},
+      {kWhite, kBrightenStep, kWhite},
+      {kBlack, kDarkenStep, kBlack},
+      {MakeColour(0, 100, 250), kBrightenStep, MakeColour(10, 110, 255)},
+      {MakeColour(0, 100, 250), kDarkenStep, MakeColour(0, 90, 240)},
+      {static_cast<Colour>(0xAB000000u | 0x102030), kBrightenStep, 0x1A2A3A},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(ShiftBrightness(c.in, c.step), c.out);
+  }
+}
+
+TEST(ShiftBrightness, ClampedChannelsAreNotRestored) {
+  Picture picture(1, 1, MakeColour(250, 100, 0));
+  ShiftPictureBrightness(picture, kBrightenStep);
+  ShiftPictureBrightness(picture, kDarkenStep);
+  EXPECT_EQ(picture.pixel(0, 0), MakeColour(245, 100, 0));
+}
+
+}  // namespace
+}  // namespace tilemond

@@ -1,0 +1,119 @@
+#include "core/files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/error.h"
+
+namespace tilemond {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        fs::temp_directory_path() / ("tilemond-files-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(FilesTest, WritesItemsEachFollowedByCrLfAndReplacesAnEarlierFile) {
+  const std::string path = Path("list.txt");
+  WriteTextFile(path, {"old"});
+  WriteTextFile(path, {"a", "b\nc"});
+  EXPECT_EQ(Read(path), "a\r\nb\nc\r\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"list.txt"}) << "no temporary file is left";
+  EXPECT_EQ(ReadFileBytes(path).size(), 8u);
+}
+
+// A write that fails halfway (here: the file size limit) leaves the earlier file untouched.
+TEST_F(FilesTest, FailedWriteLeavesTheEarlierFileUnchanged) {
+  const std::string path = Path("model.ldr");
+  WriteTextFile(path, {"earlier content"});
+
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  std::string message;
+  try {
+    WriteFileAtomically(path, std::string(1 << 20, 'x'));
+  } catch (const Error& e) {
+    message = e.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+
+  EXPECT_NE(message.find(path), std::string::npos) << message;
+  EXPECT_EQ(Read(path), "earlier content\r\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"model.ldr"});
+}
+
+TEST_F(FilesTest, WriterDroppedWithoutCommitLeavesNothingBehind) {
+  const std::string path = Path("pic.bmp");
+  {
+    AtomicFileWriter writer(path);
+    writer.write("abc", 3);
+  }
+  EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(FilesTest, ErrorsNameTheFileAndTheCause) {
+  struct Case {
+    std::string path;
+    bool write;
+    const char* cause;
+  };
+  fs::create_directory(dir_ / "folder");
+  const Case cases[] = {
+      {Path("missing/out.txt"), true, "No such file or directory"},
+      {Path("folder"), true, "folder"},
+      {Path("absent.bmp"), false, "No such file or directory"},
+      {Path("folder"), false, "folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      if (c.write) {
+        WriteTextFile(c.path, {"x"});
+      } else {
+        ReadFileBytes(c.path);
+      }
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("\"" + c.path + "\""), std::string::npos) << message;
+      EXPECT_NE(message.find(c.cause), std::string::npos) << message;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tilemond

@@ -1,0 +1,46 @@
+#include "core/ldraw.h"
+
+#include <gtest/gtest.h>
+
+#include "core/files.h"
+
+namespace tilemond {
+namespace {
+
+TEST(LDraw, HeaderIsSixLinesJoinedByBareLineFeeds) {
+  EXPECT_EQ(LDrawHeader(),
+            "0 Tilemond\n0 Name: name.ldr\n0 Author: Tilemond by Orvandel\n0 Unofficial Model\n"
+            "0 ROTATION CENTER 0 0 0 1 \"Custom\"\n0 ROTATION CONFIG 0 0");
+}
+
+TEST(LDraw, BrickLines) {
+  struct Case {
+    int k, x0, y0, ex, ey, o;
+    const char* part;
+    const char* line;
+  };
+  const Case cases[] = {
+      {15, 0, 0, 1, 1, 1, "3005", "1 15 0 0 -0 1 0 0 0 1 0 0 0 1 3005.dat"},
+      {4, 5, 2, 4, 2, 1, "3001", "1 4 130 0 -50 1 0 0 0 1 0 0 0 1 3001.dat"},
+      {4, 5, 2, 2, 4, 2, "3001", "1 4 110 0 -70 0 0 1 0 1 0 -1 0 0 3001.dat"},
+      {0, 2, 3, 4, 6, 2, "3032", "1 0 70 0 -110 0 0 1 0 1 0 -1 0 0 3032.dat"},
+      {73, 998, 998, 1, 1, 1, "3005", "1 73 19960 0 -19960 1 0 0 0 1 0 0 0 1 3005.dat"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LDrawBrickLine(c.k, c.x0, c.y0, c.ex, c.ey, c.o, c.part), c.line);
+  }
+}
+
+TEST(LDraw, SavedModelEndsHeaderLinesInLineFeedAndItemsInCrLf) {
+  std::vector<std::string> lines{"stale"};
+  StartModel(lines);
+  lines.push_back(LDrawBrickLine(15, 0, 0, 1, 1, 1, "3005"));
+  EXPECT_EQ(TextFileContent(lines),
+            "0 Tilemond\n0 Name: name.ldr\n0 Author: Tilemond by Orvandel\n0 Unofficial Model\n"
+            "0 ROTATION CENTER 0 0 0 1 \"Custom\"\n0 ROTATION CONFIG 0 0\r\n"
+            "1 15 0 0 -0 1 0 0 0 1 0 0 0 1 3005.dat\r\n");
+  EXPECT_EQ(TextFileContent({}), "") << "a model before any run saves as an empty file";
+}
+
+}  // namespace
+}  // namespace tilemond
