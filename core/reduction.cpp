@@ -1,7 +1,7 @@
 #include "reduction.h"
 
 #include <cmath>
-#include <unordered_map>
+#include <vector>
 
 #include "error.h"
 
@@ -37,17 +37,19 @@ Picture ReducePicture(const Catalogue& catalogue, const Picture& source) {
   }
 
   Picture reduced(source.width(), source.height(), kWhite);
-  // Photos repeat colours a lot; the nearest colour of each distinct value is found once.
-  std::unordered_map<Colour, Colour> nearest;
-  nearest.reserve(4096);
+  // Photos repeat colours a lot: the nearest colour of each distinct value is found once, and
+  // remembered in a table over all 2^24 colours (index kUnknown: not looked up yet).
+  constexpr std::uint8_t kUnknown = 0xFF;
+  std::vector<std::uint8_t> nearest;
+  if (!source.empty()) nearest.assign(std::size_t{1} << 24, kUnknown);
   for (int y = 0; y < source.height(); ++y) {
     const Colour* in = source.row(y);
     Colour* out = reduced.row(y);
     for (int x = 0; x < source.width(); ++x) {
       const Colour c = in[x] & 0xFFFFFF;
-      auto [it, inserted] = nearest.try_emplace(c, 0);
-      if (inserted) it->second = catalogue.Palette[NearestColour(catalogue, c)].Value;
-      out[x] = it->second;
+      std::uint8_t& index = nearest[static_cast<std::size_t>(c)];
+      if (index == kUnknown) index = static_cast<std::uint8_t>(NearestColour(catalogue, c));
+      out[x] = catalogue.Palette[index].Value;
     }
   }
   return reduced;
