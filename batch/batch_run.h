@@ -1,0 +1,15 @@
+#pragma once
+
+#include <ostream>
+
+#include "batch/options.h"
+
+namespace tilemond {
+
+// The road of one picture: load, brightness presses, reduction, layout, then the outputs. Every
+// output is made in full beside its target before any is put in place, so a failure while
+// making them writes nothing. With no output asked for, the brick counts go to `out`. Throws
+// Error (PictureRefused for a refused load).
+void RunBatch(const BatchOptions& options, std::ostream& out);
+
+}  // namespace tilemond

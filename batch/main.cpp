@@ -1,0 +1,45 @@
+// tilemond-batch: the road of one picture from the command line, through the same core as the
+// windows, so its files are byte for byte what the windows write for the same choices.
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "batch/batch_run.h"
+#include "batch/options.h"
+#include "core/catalogue.h"
+#include "core/error.h"
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tilemond::Catalogue catalogue;
+  tilemond::FillCatalogue(catalogue);
+  tilemond::BatchOptions options;
+  try {
+    options =
+        tilemond::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), catalogue);
+  } catch (const tilemond::UsageError& error) {
+    std::cerr << "tilemond-batch: " << error.what() << "\n\n" << tilemond::UsageText(catalogue);
+    return kExitUsage;
+  }
+  if (options.help) {
+    std::cout << tilemond::UsageText(catalogue);
+    return kExitDone;
+  }
+  try {
+    tilemond::RunBatch(options, std::cout);
+  } catch (const std::exception& error) {
+    std::cerr << "tilemond-batch: " << error.what() << '\n';
+    return kExitFailed;
+  }
+  std::cout.flush();
+  return std::cout ? kExitDone : kExitFailed;
+}

@@ -1,0 +1,256 @@
+#include "batch/options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "core/brightness.h"
+
+namespace tilemond {
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Plain decimal digits only: no sign, no spaces, nothing after the number.
+int ParseNumber(const std::string& option, const std::string& text, int low, int high) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  const bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                       [](char c) { return c >= '0' && c <= '9'; });
+  if (!digitsOnly || stop != end) {
+    throw UsageError(option + ": " + Quoted(text) + " is not a number");
+  }
+  if (error == std::errc::result_out_of_range || value < low || value > high) {
+    throw UsageError(option + ": " + Quoted(text) + " is out of range " + std::to_string(low) +
+                     ".." + std::to_string(high));
+  }
+  return value;
+}
+
+// Splits a comma-separated list; every item must hold something.
+std::vector<std::string> ListItems(const std::string& option, const std::string& list) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = list.find(',', start);
+    const std::string item = Trimmed(list.substr(start, comma - start));
+    if (item.empty()) throw UsageError(option + ": empty item in the list " + Quoted(list));
+    items.push_back(item);
+    if (comma == std::string::npos) return items;
+    start = comma + 1;
+  }
+}
+
+int ParseColour(const std::string& option, const std::string& item, const Catalogue& catalogue) {
+  if (!item.empty() && std::isdigit(static_cast<unsigned char>(item[0]))) {
+    return ParseNumber(option, item, 0, catalogue.ColourCount - 1);
+  }
+  for (int c = 0; c < catalogue.ColourCount; ++c) {
+    if (Lower(catalogue.Palette[c].Name) == Lower(item)) return c;
+  }
+  throw UsageError(option + ": " + Quoted(item) + " is no colour index 0.." +
+                   std::to_string(catalogue.ColourCount - 1) + " and no colour name");
+}
+
+int ParseType(const std::string& option, const std::string& item, const Catalogue& catalogue) {
+  return ParseNumber(option, item, 0, catalogue.BrickTypeCount - 1);
+}
+
+// The comparable form of an output path, so that two spellings of one file are found out.
+std::string NormalPath(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();
+}
+
+class Parser {
+ public:
+  Parser(const Catalogue& catalogue) : catalogue_(catalogue) {
+    options_.colours.fill(false);
+    for (int c = 0; c < catalogue.ColourCount; ++c) options_.colours[c] = true;
+  }
+
+  BatchOptions parse(const std::vector<std::string>& args);
+
+ private:
+  using Handler = std::function<void(const std::string& option, const std::string& value)>;
+
+  void takeOnce(const std::string& option);
+  void setOutput(std::optional<std::string>& slot, const std::string& option,
+                 const std::string& value);
+  void checkOutputsDiffer() const;
+  void applyColours(const std::string& option, const std::string& value);
+  void applyTypes(const std::string& option, const std::string& value);
+  void applyDeny(const std::string& option, const std::string& value);
+  void applyGrid(const std::string& option, const std::string& value);
+  void applyFormat(const std::string& option, const std::string& value);
+
+  const Catalogue& catalogue_;
+  BatchOptions options_;
+  std::vector<std::string> seen_;
+  std::vector<std::pair<std::string, std::string>> outputs_;  // option, path
+};
+
+void Parser::takeOnce(const std::string& option) {
+  if (std::find(seen_.begin(), seen_.end(), option) != seen_.end()) {
+    throw UsageError(option + " is given more than once");
+  }
+  seen_.push_back(option);
+}
+
+void Parser::setOutput(std::optional<std::string>& slot, const std::string& option,
+                       const std::string& value) {
+  if (value.empty()) throw UsageError(option + ": the file name is empty");
+  slot = value;
+  outputs_.emplace_back(option, value);
+}
+
+void Parser::checkOutputsDiffer() const {
+  for (std::size_t i = 0; i < outputs_.size(); ++i) {
+    for (std::size_t j = i + 1; j < outputs_.size(); ++j) {
+      if (NormalPath(outputs_[i].second) == NormalPath(outputs_[j].second)) {
+        throw UsageError(outputs_[i].first + " and " + outputs_[j].first + " name the same file " +
+                         Quoted(outputs_[j].second));
+      }
+    }
+  }
+}
+
+void Parser::applyColours(const std::string& option, const std::string& value) {
+  options_.colours.fill(false);
+  for (const std::string& item : ListItems(option, value)) {
+    options_.colours[ParseColour(option, item, catalogue_)] = true;
+  }
+}
+
+void Parser::applyTypes(const std::string& option, const std::string& value) {
+  options_.ticks.row.fill(false);
+  for (const std::string& item : ListItems(option, value)) {
+    options_.ticks.row[ParseType(option, item, catalogue_)] = true;
+  }
+}
+
+void Parser::applyDeny(const std::string& option, const std::string& value) {
+  for (const std::string& item : ListItems(option, value)) {
+    const std::size_t colon = item.rfind(':');
+    if (colon == std::string::npos) {
+      throw UsageError(option + ": " + Quoted(item) + " is no colour:type pair");
+    }
+    const int c = ParseColour(option, Trimmed(item.substr(0, colon)), catalogue_);
+    const int t = ParseType(option, Trimmed(item.substr(colon + 1)), catalogue_);
+    options_.ticks.cell[c][t] = false;
+  }
+}
+
+void Parser::applyGrid(const std::string& option, const std::string& value) {
+  const std::vector<std::string> steps = ListItems(option, value);
+  if (steps.size() != 2) throw UsageError(option + ": " + Quoted(value) + " is not X,Y");
+  options_.grid = {true, ParseNumber(option, steps[0], 2, 100),
+                   ParseNumber(option, steps[1], 2, 100)};
+}
+
+void Parser::applyFormat(const std::string& option, const std::string& value) {
+  const std::string format = Lower(value);
+  if (format == "bmp") {
+    options_.format = ResultFormat::kBmp;
+  } else if (format == "jpg") {
+    options_.format = ResultFormat::kJpg;
+  } else {
+    throw UsageError(option + ": " + Quoted(value) + " is neither bmp nor jpg");
+  }
+}
+
+BatchOptions Parser::parse(const std::vector<std::string>& args) {
+  const std::map<std::string, std::int32_t> presses = {{"--brighten", kBrightenStep},
+                                                       {"--darken", kDarkenStep}};
+  const std::map<std::string, Handler> valued = {
+      {"--colours", [this](auto& o, auto& v) { applyColours(o, v); }},
+      {"--types", [this](auto& o, auto& v) { applyTypes(o, v); }},
+      {"--deny", [this](auto& o, auto& v) { applyDeny(o, v); }},
+      {"--stud-size", [this](auto& o, auto& v) { options_.studSize = ParseNumber(o, v, 5, 30); }},
+      {"--grid", [this](auto& o, auto& v) { applyGrid(o, v); }},
+      {"--format", [this](auto& o, auto& v) { applyFormat(o, v); }},
+      {"--quality", [this](auto& o, auto& v) { options_.quality = ParseNumber(o, v, 1, 100); }},
+      {"--csv", [this](auto& o, auto& v) { setOutput(options_.csv, o, v); }},
+      {"--xml", [this](auto& o, auto& v) { setOutput(options_.xml, o, v); }},
+      {"--ldr", [this](auto& o, auto& v) { setOutput(options_.ldr, o, v); }},
+      {"--reduced", [this](auto& o, auto& v) { setOutput(options_.reduced, o, v); }},
+      {"--result", [this](auto& o, auto& v) { setOutput(options_.result, o, v); }},
+      {"--source", [this](auto& o, auto& v) { setOutput(options_.source, o, v); }},
+  };
+
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (arg == "-h" || arg == "--help") {
+      options_.help = true;
+      return options_;
+    }
+  }
+
+  std::vector<std::string> pictures;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      pictures.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string option = arg.substr(0, equals);
+    if (const auto press = presses.find(option); press != presses.end()) {
+      if (equals != std::string::npos) throw UsageError(option + " takes no value");
+      options_.brightnessSteps.push_back(press->second);
+      continue;
+    }
+    const auto handler = valued.find(option);
+    if (handler == valued.end()) throw UsageError("unknown option " + Quoted(option));
+    takeOnce(option);
+    std::string value;
+    if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size() && !(args[i + 1].size() > 1 && args[i + 1][0] == '-')) {
+      value = args[++i];
+    } else {
+      throw UsageError(option + " needs a value");
+    }
+    handler->second(option, value);
+  }
+
+  if (pictures.empty()) throw UsageError("no PICTURE given");
+  if (pictures.size() > 1) {
+    throw UsageError("one PICTURE only, but " + Quoted(pictures[1]) + " follows " +
+                     Quoted(pictures[0]));
+  }
+  options_.picture = pictures[0];
+  checkOutputsDiffer();
+  return options_;
+}
+
+}  // namespace
+
+BatchOptions ParseCommandLine(const std::vector<std::string>& args, const Catalogue& catalogue) {
+  return Parser(catalogue).parse(args);
+}
+
+}  // namespace tilemond

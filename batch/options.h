@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "core/drawing.h"
+#include "core/error.h"
+#include "core/layout.h"
+
+namespace tilemond {
+
+// A command line the batch tool cannot run; its message is one line saying what is wrong.
+class UsageError : public Error {
+ public:
+  using Error::Error;
+};
+
+enum class ResultFormat { kBmp, kJpg };
+
+// The choices of one batch run, as the windows' controls would hold them.
+struct BatchOptions {
+  std::string picture;
+  bool help = false;
+  // One entry per "Heller" or "Dunkler" press, in command-line order.
+  std::vector<std::int32_t> brightnessSteps;
+  // The ticked column boxes; they become Palette[c].Enabled before the reduction.
+  std::array<bool, kTableCapacity> colours{};
+  // The ticked row boxes and cell boxes.
+  MatrixTicks ticks;
+  std::int32_t studSize = 10;
+  GridSettings grid;
+  ResultFormat format = ResultFormat::kJpg;
+  int quality = 80;
+
+  std::optional<std::string> csv;
+  std::optional<std::string> xml;
+  std::optional<std::string> ldr;
+  std::optional<std::string> reduced;
+  std::optional<std::string> result;
+  std::optional<std::string> source;
+
+  bool anyOutput() const { return csv || xml || ldr || reduced || result || source; }
+};
+
+// Reads the arguments after the program name. Colour and type indices are checked against the
+// counts of `catalogue`, colour names against its names in any letter case. A -h or --help
+// anywhere before "--" wins over everything else. Throws UsageError.
+BatchOptions ParseCommandLine(const std::vector<std::string>& args, const Catalogue& catalogue);
+
+// The help text: every option, its range and default, the catalogue's colours and types, and
+// the exit statuses.
+std::string UsageText(const Catalogue& catalogue);
+
+}  // namespace tilemond

@@ -1,0 +1,60 @@
+#include <string>
+
+#include "batch/options.h"
+
+namespace tilemond {
+
+std::string UsageText(const Catalogue& catalogue) {
+  std::string text =
+      "Usage: tilemond-batch PICTURE [OPTION...]\n"
+      "\n"
+      "Turns PICTURE (a .jpg, .jpeg or .bmp file of at most 999 x 999 pixels) into a mosaic of\n"
+      "bricks, exactly as the windows do: the brightness presses, the colour reduction, the\n"
+      "layout, then every output asked for. With no output option it prints the brick counts,\n"
+      "one line per colour and type, then the total.\n"
+      "\n"
+      "Picture:\n"
+      "  --brighten          one press of \"Heller\" (+10 per channel); may repeat\n"
+      "  --darken            one press of \"Dunkler\" (-10 per channel); may repeat\n"
+      "                      (the presses apply in command-line order)\n"
+      "Colours and bricks:\n"
+      "  --colours LIST      the colours the reduction may use: indices or names (any letter\n"
+      "                      case), comma-separated; default all\n"
+      "  --types LIST        the brick types that may be laid: indices, comma-separated;\n"
+      "                      default all\n"
+      "  --deny LIST         colour:type pairs that may not be laid, comma-separated,\n"
+      "                      e.g. 3:1,5:7; default none\n"
+      "  --stud-size N       pixels per stud of the result drawing, 5..30; default 10\n"
+      "  --grid X,Y          draw the dotted grid every X studs across and every Y studs down,\n"
+      "                      each 2..100; default no grid\n"
+      "Outputs (all are made in full before any is put in place):\n"
+      "  --csv FILE          the parts list (\"Export CSV...\")\n"
+      "  --xml FILE          the BrickLink wanted list (\"Export XML...\")\n"
+      "  --ldr FILE          the LDraw model (\"Export LDR...\")\n"
+      "  --reduced FILE      the reduced picture as BMP (\"Save Picture...\")\n"
+      "  --result FILE       the result drawing, grid included when asked (\"Save...\")\n"
+      "  --format bmp|jpg    the format of --result; default jpg\n"
+      "  --quality Q         the JPEG quality of --result, 1..100; default 80\n"
+      "  --source FILE       the picture after the brightness presses, as BMP\n"
+      "  -h, --help          print this help\n"
+      "An option's value may also follow an equals sign: --csv=parts.csv.\n"
+      "\n"
+      "Colours:";
+  for (int c = 0; c < catalogue.ColourCount; ++c) {
+    text += (c % 5 == 0 ? "\n " : ",") + std::string(" ") + std::to_string(c) + " " +
+            catalogue.Palette[c].Name;
+  }
+  text += "\nTypes:";
+  for (int t = 0; t < catalogue.BrickTypeCount; ++t) {
+    text += (t % 4 == 0 ? "\n " : ",") + std::string(" ") + std::to_string(t) + " " +
+            catalogue.BrickTypes[t].Name;
+  }
+  text +=
+      "\n"
+      "\n"
+      "Exit status: 0 done; 1 the picture could not be loaded or an output could not be\n"
+      "written (nothing is then put in place); 2 a usage error.\n";
+  return text;
+}
+
+}  // namespace tilemond
