@@ -1,0 +1,88 @@
+#include <algorithm>
+#include <string>
+
+#include "core/error.h"
+#include "imaging/bmp_pixels.h"
+
+namespace tilemond {
+
+namespace {
+
+// Writes decoded indices at a cursor that counts rows from the bottom of the picture. Pixels
+// past the end of a row or above the top row are dropped: runs are clipped, not wrapped.
+class RleCursor {
+ public:
+  RleCursor(Picture& picture, const std::vector<Colour>& palette)
+      : picture_(picture), palette_(palette) {}
+
+  void put(int index) {
+    if (x_ < picture_.width() && row_ < picture_.height()) {
+      picture_.row(static_cast<int>(picture_.height() - 1 - row_))[x_] = palette_[index];
+    }
+    ++x_;
+  }
+  void endLine() { x_ = 0, ++row_; }
+  void move(int dx, int dy) { x_ += dx, row_ += dy; }
+  std::int64_t row() const { return row_; }
+  // True once every row has been reached: the last row is full or a code has moved past it.
+  bool complete() const {
+    return row_ >= picture_.height() || (row_ == picture_.height() - 1 && x_ >= picture_.width());
+  }
+
+ private:
+  Picture& picture_;
+  const std::vector<Colour>& palette_;
+  std::int64_t x_ = 0;
+  std::int64_t row_ = 0;
+};
+
+}  // namespace
+
+void DecodeBmpRle(const BmpHeader& header, Bytes bytes, const std::vector<Colour>& palette,
+                  Picture& picture) {
+  const bool four = header.compression == BmpCompression::kRle4;
+  if (header.pixelOffset >= bytes.size()) {
+    throw Error("the file is cut short: its compressed pixels would start at byte " +
+                std::to_string(header.pixelOffset) + ", but the file ends at byte " +
+                std::to_string(bytes.size()) + ".");
+  }
+  std::size_t end = bytes.size();
+  if (header.imageSize > 0) end = std::min<std::size_t>(end, header.pixelOffset + header.imageSize);
+  std::size_t at = header.pixelOffset;
+  RleCursor cursor(picture, palette);
+  // Each code moves the cursor forward or ends the loop; nothing past the top row is drawn.
+  while (at + 2 <= end && cursor.row() < header.height) {
+    const int count = bytes[at];
+    const int value = bytes[at + 1];
+    at += 2;
+    if (count > 0) {
+      for (int i = 0; i < count; ++i) cursor.put(four ? (i % 2 ? value & 0xF : value >> 4) : value);
+      continue;
+    }
+    if (value == 0) {
+      cursor.endLine();
+    } else if (value == 1) {
+      return;
+    } else if (value == 2) {
+      if (at + 2 > end) throw Error("the compressed pixels are cut short in a delta code.");
+      cursor.move(bytes[at], bytes[at + 1]);
+      at += 2;
+    } else {
+      const std::size_t length = four ? (value + 1) / 2 : value;
+      if (at + length > end) throw Error("the compressed pixels are cut short in a literal run.");
+      for (int i = 0; i < value; ++i) {
+        cursor.put(four ? (i % 2 ? bytes[at + i / 2] & 0xF : bytes[at + i / 2] >> 4)
+                        : bytes[at + i]);
+      }
+      at += length + (length & 1);  // literal runs are padded to an even number of bytes
+    }
+  }
+  if (!cursor.complete()) {
+    throw Error("the compressed pixels end in row " + std::to_string(cursor.row() + 1) + " of " +
+                std::to_string(header.height) +
+                " (counted from the bottom) without an "
+                "end-of-bitmap code: the file is cut short.");
+  }
+}
+
+}  // namespace tilemond

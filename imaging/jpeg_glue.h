@@ -1,0 +1,49 @@
+#pragma once
+
+// The C-style layer around libjpeg. libjpeg reports errors by longjmp, which must not cross a
+// C++ frame with destructors, so every function here holds only plain data, catches libjpeg's
+// longjmp itself and returns false with the message filled in. The C++ side turns that into
+// an Error after the call has returned.
+
+#include <cstddef>
+
+namespace tilemond::jpeg {
+
+inline constexpr std::size_t kMessageSize = 256;
+
+struct DecodeJob {
+  const unsigned char* data = nullptr;
+  std::size_t size = 0;
+  // Filled by ReadHeader and Decode.
+  int width = 0;
+  int height = 0;
+  int components = 0;      // 3: RGB; 4: CMYK as stored
+  bool adobeCmyk = false;  // CMYK in Adobe's inverted form (an Adobe marker was present)
+  // For Decode: the caller's buffer of width * height * components bytes.
+  unsigned char* pixels = nullptr;
+  std::size_t pixelsSize = 0;
+  char message[kMessageSize] = {};
+};
+
+// Reads the markers up to the first scan: size and colour form, no pixel.
+bool ReadHeader(DecodeJob& job);
+// Decodes the whole picture into job.pixels, rows from the top. The buffer is written only by
+// this call; on failure its content is undefined, so callers decode into a buffer of their own.
+bool Decode(DecodeJob& job);
+
+// Receives the compressed bytes. Returns false when they could not be stored; the sink keeps
+// its own account of why, and the encoder stops with a failure.
+using Sink = bool (*)(void* context, const unsigned char* data, std::size_t size);
+
+struct Encoder;
+
+// Starts a sequential colour JPEG of 8-bit RGB rows at `quality` with baseline tables forced.
+// Returns null only when out of memory; a failure to start is reported by the first call.
+Encoder* CreateEncoder(Sink sink, void* context);
+bool StartEncoding(Encoder* encoder, int width, int height, int quality);
+bool EncodeRow(Encoder* encoder, const unsigned char* rgb);
+bool FinishEncoding(Encoder* encoder);
+const char* EncoderMessage(const Encoder* encoder);
+void DestroyEncoder(Encoder* encoder);
+
+}  // namespace tilemond::jpeg

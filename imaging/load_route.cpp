@@ -1,0 +1,74 @@
+#include "imaging/load_route.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "core/files.h"
+#include "imaging/bmp_reader.h"
+#include "imaging/jpeg_reader.h"
+#include "imaging/picture_files.h"
+
+namespace tilemond {
+
+namespace {
+
+std::string LowerAscii(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+[[noreturn]] void ThrowTooLarge() {
+  throw PictureRefused(
+      "The height or width of the picture exceeds 999 pixel.\nPlease try a smaller picture.",
+      "Image too large!");
+}
+
+void CheckSize(std::int64_t width, std::int64_t height) {
+  if (width > kMaxLoadSide || height > kMaxLoadSide) ThrowTooLarge();
+}
+
+}  // namespace
+
+PictureRoute RouteOf(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  const std::size_t dot = name.rfind('.');
+  const std::string extension = dot == std::string::npos ? "" : LowerAscii(name.substr(dot + 1));
+  if (extension == "jpg" || extension == "jpeg") return PictureRoute::kJpeg;
+  if (extension == "bmp" || extension.empty()) return PictureRoute::kBmp;
+  return PictureRoute::kRefused;
+}
+
+Picture DecodePictureFile(const std::string& path, Bytes bytes) {
+  const PictureRoute route = RouteOf(path);
+  if (route == PictureRoute::kRefused) {
+    throw PictureRefused("Only .BMP odr .JPG files can be loaded", "Error");
+  }
+  const bool jpeg = route == PictureRoute::kJpeg;
+  try {
+    if (jpeg) {
+      const PictureSize size = ReadJpegSize(bytes);
+      CheckSize(size.width, size.height);
+      return DecodeJpeg(bytes, kMaxLoadSide);
+    }
+    const BmpHeader header = ReadBmpHeader(bytes);
+    CheckSize(header.width, header.height);
+    return DecodeBmp(bytes, kMaxLoadSide);
+  } catch (const PictureRefused&) {
+    throw;
+  } catch (const Error& e) {
+    throw Error("Cannot load \"" + path + "\" as a " + (jpeg ? "JPEG" : "BMP") +
+                " picture: " + e.what());
+  }
+}
+
+Picture LoadPicture(const std::string& path) {
+  if (RouteOf(path) == PictureRoute::kRefused) {
+    throw PictureRefused("Only .BMP odr .JPG files can be loaded", "Error");
+  }
+  const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+  return DecodePictureFile(path, bytes);
+}
+
+}  // namespace tilemond
