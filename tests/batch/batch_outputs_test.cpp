@@ -1,0 +1,222 @@
+// A batch run's files against what the core and the picture writers make for the same choices,
+// byte for byte, as the windows would write them.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "batch_process.h"
+#include "core/brightness.h"
+#include "core/catalogue.h"
+#include "core/drawing.h"
+#include "core/exports.h"
+#include "core/files.h"
+#include "core/layout.h"
+#include "core/reduction.h"
+#include "core/workspace.h"
+#include "imaging/picture_files.h"
+
+namespace tilemond::test {
+namespace {
+
+// Blocks of palette colours big enough for every brick type, and a few colours off the palette.
+Picture BlocksPicture() {
+  Picture picture(13, 9, 0x0000FF);  // Red
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 13; ++x) {
+      if (x >= 6 && y < 4) picture.setPixel(x, y, 0xFF0000);  // Blue
+      if (y >= 6) picture.setPixel(x, y, x % 3 == 0 ? 0x123456 : 0x00FFFF);
+      if (x == 12) picture.setPixel(x, y, 0x808080);
+    }
+  }
+  return picture;
+}
+
+// Deterministic noise with channels at both ends of the range, where brightness clamps and the
+// order of the presses shows.
+Picture NoisePicture() {
+  Picture picture(11, 7);
+  std::uint32_t state = 12345;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      state = state * 1103515245u + 12345u;
+      const int a = (state >> 8) & 0xFF;
+      picture.setPixel(x, y, MakeColour(a, (x + y) % 2 ? 250 : 5, (a * 7) & 0xFF));
+    }
+  }
+  return picture;
+}
+
+// A gradient saved as JPEG, so the JPEG route of the load is taken.
+void SaveGradientJpeg(const std::string& path) {
+  SaveJpeg(path, 16, 12, 90, [](std::int64_t y, Colour* row) {
+    for (int x = 0; x < 16; ++x) row[x] = MakeColour(x * 16, static_cast<int>(y) * 20, 128);
+  });
+}
+
+// The choices of one run as the windows' controls hold them.
+struct Choices {
+  std::vector<std::int32_t> steps;
+  std::vector<int> colours = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  std::vector<int> rows = {0, 1, 2, 3, 4, 5, 6, 7};
+  std::vector<std::pair<int, int>> denied;
+  std::int32_t studSize = 10;
+  GridSettings grid;
+  bool bmpResult = false;
+  int quality = 80;
+};
+
+// Writes the six files as the windows' commands write them after these choices.
+void WriteExpectedFiles(const std::string& picturePath, const Choices& choices,
+                        const ScratchFolder& folder) {
+  auto ws = std::make_unique<Workspace>();
+  FillCatalogue(*ws);
+  Picture source = LoadPicture(picturePath);
+  for (const std::int32_t step : choices.steps) ShiftPictureBrightness(source, step);
+  for (const int c : choices.colours) ws->Palette[c].Enabled = 1;
+  const Picture reduced = ReducePicture(*ws, source);
+  MatrixTicks ticks;
+  ticks.row.fill(false);
+  for (const int t : choices.rows) ticks.row[t] = true;
+  for (const auto& [c, t] : choices.denied) ticks.cell[c][t] = false;
+  ResultDrawing drawing;
+  RunLayout(*ws, reduced, choices.studSize, ticks, drawing);
+  drawing.setGrid(choices.grid);
+
+  const CountTexts counts = CountTextsFromBrickCounts(*ws);
+  WriteTextFile(folder / "parts.csv", PartsListLines(*ws, counts));
+  WriteTextFile(folder / "wanted.xml", WantedListLines(*ws, counts));
+  WriteTextFile(folder / "model.ldr", ws->LDrawLines);
+  SaveBmp(folder / "reduced.bmp", reduced);
+  SaveBmp(folder / "source.bmp", source);
+  const RowSource rows = [&drawing](std::int64_t y, Colour* row) {
+    drawing.renderRow(y, 0, drawing.pixelWidth(), row);
+  };
+  if (choices.bmpResult) {
+    SaveBmp(folder / "result", drawing.pixelWidth(), drawing.pixelHeight(), rows);
+  } else {
+    SaveJpeg(folder / "result", drawing.pixelWidth(), drawing.pixelHeight(), choices.quality, rows);
+  }
+}
+
+struct RunCase {
+  const char* name;
+  const char* picture;  // blocks.bmp, noise.bmp or gradient.jpg
+  std::vector<std::string> options;
+  Choices choices;
+};
+
+void PrintTo(const RunCase& run, std::ostream* out) { *out << run.name; }
+
+class BatchFiles : public testing::TestWithParam<RunCase> {};
+
+TEST_P(BatchFiles, EqualWhatTheCoreWritesForTheSameChoices) {
+  const RunCase& run = GetParam();
+  ScratchFolder pictures;
+  SaveBmp(pictures / "blocks.bmp", BlocksPicture());
+  SaveBmp(pictures / "noise.bmp", NoisePicture());
+  SaveGradientJpeg(pictures / "gradient.jpg");
+  const std::string picture = pictures / run.picture;
+
+  ScratchFolder expected;
+  WriteExpectedFiles(picture, run.choices, expected);
+
+  ScratchFolder actual;
+  std::vector<std::string> args = {picture,  "--csv",     "parts.csv", "--xml",       "wanted.xml",
+                                   "--ldr",  "model.ldr", "--reduced", "reduced.bmp", "--result",
+                                   "result", "--source",  "source.bmp"};
+  args.insert(args.end(), run.options.begin(), run.options.end());
+  const BatchOutcome outcome = RunBatchTool(args, actual.path());
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "");
+
+  ASSERT_EQ(actual.names(), expected.names());
+  for (const std::string& name : expected.names()) {
+    EXPECT_EQ(ReadText(actual / name), ReadText(expected / name)) << name;
+  }
+}
+
+Choices WithSteps(std::vector<std::int32_t> steps) {
+  Choices choices;
+  choices.steps = std::move(steps);
+  return choices;
+}
+
+Choices Restricted() {
+  Choices choices;
+  choices.colours = {3, 4, 1, 0};
+  choices.rows = {0, 1, 3, 7};
+  choices.denied = {{3, 1}, {4, 0}};
+  choices.studSize = 7;
+  choices.grid = {true, 3, 5};
+  choices.bmpResult = true;
+  return choices;
+}
+
+Choices FromJpeg() {
+  Choices choices;
+  choices.colours = {0, 1, 2};
+  choices.studSize = 30;
+  choices.grid = {true, 2, 2};
+  choices.quality = 1;
+  return choices;
+}
+
+Choices BestQuality() {
+  Choices choices;
+  choices.studSize = 5;
+  choices.quality = 100;
+  return choices;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, BatchFiles,
+    testing::Values(RunCase{"Defaults", "blocks.bmp", {}, Choices{}},
+                    RunCase{"BrightenThenDarken",
+                            "noise.bmp",
+                            {"--brighten", "--brighten", "--darken"},
+                            WithSteps({10, 10, -10})},
+                    RunCase{"DarkenThenBrighten",
+                            "noise.bmp",
+                            {"--darken", "--brighten", "--brighten"},
+                            WithSteps({-10, 10, 10})},
+                    RunCase{"RestrictedColoursTypesCellsWithGridAsBmp",
+                            "blocks.bmp",
+                            {"--colours", "red,4, BLUE,White", "--types", "0,1,3,7", "--deny",
+                             "3:1,black:0", "--stud-size", "7", "--grid", "3,5", "--format", "bmp"},
+                            Restricted()},
+                    RunCase{"JpegPictureWithLargestStudsAndLowestQuality",
+                            "gradient.jpg",
+                            {"--colours=0,1,2", "--stud-size=30", "--grid=2,2", "--quality", "1"},
+                            FromJpeg()},
+                    RunCase{"SmallestStudsAndBestQuality",
+                            "noise.bmp",
+                            {"--stud-size", "5", "--format", "JPG", "--quality", "100"},
+                            BestQuality()}),
+    [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+
+TEST(BatchCounts, WithoutOutputsPrintsOneLinePerColourAndTypeThenTheTotal) {
+  // A red 6 x 4 plate over a white 1x2 brick and a blue 1x4 brick.
+  Picture picture(6, 5, 0x0000FF);
+  for (int x = 0; x < 6; ++x) picture.setPixel(x, 4, x < 2 ? 0xFFFFFF : 0xFF0000);
+  ScratchFolder folder;
+  SaveBmp(folder / "plate.bmp", picture);
+
+  const BatchOutcome outcome = RunBatchTool({"plate.bmp"}, folder.path());
+
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out,
+            "White Brick 1x2: 1\n"
+            "Blue Brick 1x4: 1\n"
+            "Red Plate 4x6: 1\n"
+            "Total: 3\n");
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"plate.bmp"});
+}
+
+}  // namespace
+}  // namespace tilemond::test
