@@ -82,22 +82,27 @@ void ReadCompression(BmpHeader& h, std::uint32_t code) {
   }
 }
 
+void DefaultMasks(BmpHeader& h) {
+  if (h.bitsPerPixel == 16) {
+    h.masks[0] = 0x7C00, h.masks[1] = 0x03E0, h.masks[2] = 0x001F;
+  } else {
+    h.masks[0] = 0xFF0000, h.masks[1] = 0xFF00, h.masks[2] = 0xFF;
+  }
+}
+
 // Bit masks: after a 40-byte header for bit-field compression (three, or four with alpha),
-// inside the larger headers, and the fixed defaults without compression.
+// inside the larger headers, and the fixed defaults without compression. Some writers
+// (ImageMagick 6 among them) state bit-field compression after a 40-byte header but start the
+// pixels right behind it with no masks between; such files get the defaults, as without
+// compression.
 void ReadMasks(BmpHeader& h, Bytes bytes, std::uint32_t headerSize, std::uint32_t code,
                std::size_t& afterHeaders) {
   if (h.bitsPerPixel != 16 && h.bitsPerPixel != 32) return;
-  if (h.compression == BmpCompression::kNone) {
-    if (h.bitsPerPixel == 16) {
-      h.masks[0] = 0x7C00, h.masks[1] = 0x03E0, h.masks[2] = 0x001F;
-    } else {
-      h.masks[0] = 0xFF0000, h.masks[1] = 0xFF00, h.masks[2] = 0xFF;
-    }
-    return;
-  }
-  std::size_t at = kFileHeaderSize + 40;
+  if (h.compression == BmpCompression::kNone) return DefaultMasks(h);
+  const std::size_t at = kFileHeaderSize + 40;
   if (headerSize == 40) {
     const std::size_t count = code == 6 ? 4 : 3;
+    if (h.pixelOffset == at) return DefaultMasks(h);
     if (bytes.size() < at + 4 * count) Refuse("the file is cut short in its colour bit masks.");
     afterHeaders += 4 * count;
   }
