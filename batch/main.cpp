@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
     std::cerr << "tilemond-batch: " << error.what() << '\n';
     return kExitFailed;
   }
-  std::cout.flush();
-  return std::cout ? kExitDone : kExitFailed;
+  if (!std::cout.flush()) {
+    std::cerr << "tilemond-batch: Cannot write the brick counts to the standard output.\n";
+    return kExitFailed;
+  }
+  return kExitDone;
 }

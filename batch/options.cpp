@@ -82,7 +82,7 @@ std::string NormalPath(const std::string& path) {
 
 class Parser {
  public:
-  Parser(const Catalogue& catalogue) : catalogue_(catalogue) {
+  explicit Parser(const Catalogue& catalogue) : catalogue_(catalogue) {
     options_.colours.fill(false);
     for (int c = 0; c < catalogue.ColourCount; ++c) options_.colours[c] = true;
   }

@@ -37,7 +37,8 @@ std::string UsageText(const Catalogue& catalogue) {
       "  --quality Q         the JPEG quality of --result, 1..100; default 80\n"
       "  --source FILE       the picture after the brightness presses, as BMP\n"
       "  -h, --help          print this help\n"
-      "An option's value may also follow an equals sign: --csv=parts.csv.\n"
+      "An option's value may also follow an equals sign: --csv=parts.csv. Everything after\n"
+      "-- is taken as the PICTURE, even when it starts with a dash.\n"
       "\n"
       "Colours:";
   for (int c = 0; c < catalogue.ColourCount; ++c) {
@@ -53,7 +54,7 @@ std::string UsageText(const Catalogue& catalogue) {
       "\n"
       "\n"
       "Exit status: 0 done; 1 the picture could not be loaded or an output could not be\n"
-      "written (nothing is then put in place); 2 a usage error.\n";
+      "written (a file that cannot be replaced keeps its earlier content); 2 a usage error.\n";
   return text;
 }
 
