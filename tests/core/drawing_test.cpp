@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace tilemond {
@@ -89,6 +90,32 @@ TEST(ResultDrawing, RenderRowMatchesPixelAndMarksColumnsOutside) {
   EXPECT_EQ(row[19], kOutsideColour);
   d.renderRow(5, 0, 15, row.data(), false);
   for (int i = 0; i < 15; ++i) EXPECT_EQ(row[i], d.cleanPixel(i, 5));
+}
+
+// Rows are rendered a stud at a time; every pixel must still be what pixel() says.
+TEST(ResultDrawing, RenderRowAgreesWithPixelOnRandomDrawings) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE(round);
+    ResultDrawing d;
+    const int studs = 1 + static_cast<int>(random() % 9);
+    d.reset(5 + static_cast<int>(random() % 4), studs, 4);
+    for (int x = 0; x + 1 < studs; x += 2) {
+      if (random() % 3) d.addBrick({x, 1, 2, 1 + static_cast<int>(random() % 3), 0x123456});
+    }
+    d.setGrid({random() % 2 == 0, 2 + static_cast<int>(random() % 3), 2});
+    const std::int64_t start = static_cast<std::int64_t>(random() % 7) - 3;
+    const std::int64_t count = d.pixelWidth() + 6;
+    std::vector<Colour> row(static_cast<std::size_t>(count));
+    for (std::int64_t y = -1; y <= d.pixelHeight(); ++y) {
+      const bool withGrid = random() % 2 == 0;
+      d.renderRow(y, start, count, row.data(), withGrid);
+      for (std::int64_t i = 0; i < count; ++i) {
+        ASSERT_EQ(row[i], withGrid ? d.pixel(start + i, y) : d.cleanPixel(start + i, y))
+            << "x " << start + i << " y " << y;
+      }
+    }
+  }
 }
 
 TEST(ResultDrawing, LargestDrawingIsCheapToDescribe) {
