@@ -1,0 +1,275 @@
+#include "ui/Unit1.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include "core/catalogue.h"
+#include "core/error.h"
+#include "ui/brick_pictures.h"
+#include "ui/guard.h"
+#include "ui/picture_view.h"
+
+namespace tilemond {
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+constexpr char kOpenFilter[] =
+    "Alle (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG-Grafikdatei (*.jpg)|*.jpg|"
+    "JPEG-Grafikdatei (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
+
+template <typename Control>
+Control* Make(QWidget* parent, const char* name, int left, int top, int width, int height) {
+  auto* control = new Control(parent);
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(left, top, width, height);
+  return control;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top,
+                        int width, int height) {
+  auto* button = Make<QPushButton>(parent, name, left, top, width, height);
+  button->setText(QString::fromLatin1(caption));
+  return button;
+}
+
+// A label that sizes itself to its text, as the designed labels do.
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int left, int top) {
+  auto* label = new QLabel(QString::fromLatin1(caption), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+}  // namespace
+
+QString SwatchName(int c) { return QStringLiteral("CImage%1").arg(c); }
+QString ColourBoxName(int c) { return QStringLiteral("CBoxcolor%1").arg(c); }
+QString RowBoxName(int t) { return QStringLiteral("CBoxsteine%1").arg(t); }
+QString CellBoxName(int c, int t) { return QStringLiteral("CBox%1%2").arg(c).arg(t); }
+QString CountLabelName(int c, int t) { return QStringLiteral("CLabel%1%2").arg(c).arg(t); }
+
+TMainForm::TMainForm(QWidget* parent)
+    : QWidget(parent), OpenPictureDialog1(this), SaveDialog1(this), SavePictureDialog1(this) {
+  MainForm = this;
+  CreateDesignedControls();
+  BindCommands();
+  FormCreate(this);
+  SetTabOrder();
+}
+
+TMainForm::~TMainForm() {
+  if (MainForm == this) MainForm = nullptr;
+}
+
+const Picture& TMainForm::SourcePicture() const { return Image15->picture(); }
+const Picture& TMainForm::ReducedPicture() const { return Image2->picture(); }
+
+void TMainForm::CreateDesignedControls() {
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(QStringLiteral("Tilemond 1.40"));
+  setFixedSize(705, 676);
+  move(373, 196);
+
+  ScrollBox1 = Make<ScrollBox>(this, "ScrollBox1", 8, 8, 233, 233);
+  Image15 = Make<PictureView>(nullptr, "Image15", 0, 0, 105, 105);
+  ScrollBox1->setWidget(Image15);
+  ScrollBox2 = Make<ScrollBox>(this, "ScrollBox2", 328, 8, 233, 233);
+  Image2 = Make<PictureView>(nullptr, "Image2", 0, 0, 137, 49);
+  ScrollBox2->setWidget(Image2);
+  Image1 = Make<PictureView>(this, "Image1", 592, 256, 97, 89);
+  Image1->hide();
+
+  Button4 = MakeButton(this, "Button4", "Load...", 255, 12, 48, 25);
+  Button2 = MakeButton(this, "Button2", "Heller", 255, 45, 48, 25);
+  Button5 = MakeButton(this, "Button5", "Dunkler", 255, 77, 48, 25);
+  Button1 = MakeButton(this, "Button1", "Brickcolor ->", 248, 161, 75, 25);
+
+  Label1 = MakeLabel(this, "Label1", "Bricksize", 576, 8);
+  TrackBar1 = Make<QSlider>(this, "TrackBar1", 568, 24, 97, 33);
+  TrackBar1->setOrientation(Qt::Horizontal);
+  TrackBar1->setRange(5, 30);
+  TrackBar1->setValue(10);
+  TrackBar1->setTickInterval(1);
+  TrackBar1->setTickPosition(QSlider::TicksBelow);
+  TrackBar1->setPageStep(1);
+  Edit1 = Make<QLineEdit>(this, "Edit1", 664, 24, 33, 21);
+  Edit1->setText(QStringLiteral("10"));
+  Edit1->setEnabled(false);
+
+  Button3 = MakeButton(this, "Button3", "Calculate", 576, 64, 75, 25);
+  Button6 = MakeButton(this, "Button6", "Export CSV...", 576, 96, 75, 25);
+  Button9 = MakeButton(this, "Button9", "Export XML...", 576, 128, 75, 25);
+  Button7 = MakeButton(this, "Button7", "Export LDR...", 576, 160, 75, 25);
+  Button8 = MakeButton(this, "Button8", "Save Picture...", 576, 192, 75, 25);
+
+  Label7 = MakeLabel(this, "Label7", "Name:", 8, 248);
+  Label8 = MakeLabel(this, "Label8", "Height:", 8, 264);
+  Label9 = MakeLabel(this, "Label9", "Width:", 8, 280);
+  Label6 = MakeLabel(this, "Label6", "-", 48, 248);
+  Label4 = MakeLabel(this, "Label4", "-", 48, 264);
+  Label5 = MakeLabel(this, "Label5", "-", 48, 280);
+
+  Panel1 = Make<QFrame>(this, "Panel1", 72, 336, 384, 336);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+  // The pictures of the brick types beside the matrix rows belong to the design, so they come
+  // from a catalogue of their own, not from the workspace that FormCreate fills.
+  static constexpr const char* kBrickImageNames[] = {"Image10", "Image11", "Image12", "Image13",
+                                                     "Image14", "Image4",  "Image3",  "Image5"};
+  static constexpr int kBrickImageTops[] = {344, 384, 424, 464, 504, 543, 582, 622};
+  Catalogue design;
+  FillCatalogue(design);
+  for (int t = 0; t < static_cast<int>(BrickImages.size()); ++t) {
+    BrickImages[t] = Make<QLabel>(this, kBrickImageNames[t], 0, kBrickImageTops[t], 41, 33);
+    BrickImages[t]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    BrickImages[t]->setPixmap(BrickPicture(design.BrickTypes[t]));
+  }
+
+  OpenPictureDialog1.Filter = QString::fromLatin1(kOpenFilter);
+}
+
+void TMainForm::SetTabOrder() {
+  std::vector<QWidget*> chain = {Button1, TrackBar1, Edit1,      Button2,    Button4, Button5,
+                                 Button3, Button6,   ScrollBox1, ScrollBox2, Panel1};
+  for (QObject* child : Panel1->children()) {
+    if (auto* widget = qobject_cast<QWidget*>(child)) chain.push_back(widget);
+  }
+  chain.insert(chain.end(), {Button7, Button8, Button9});
+  // Controls made at run time on the window itself come after the designed ones.
+  for (QObject* child : children()) {
+    if (auto* box = qobject_cast<QCheckBox*>(child)) chain.push_back(box);
+  }
+  for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TMainForm::Bind(QAbstractButton* button, void (TMainForm::*handler)(QObject*), bool held) {
+  connect(button, &QAbstractButton::clicked, this, [this, button, handler, held] {
+    auto command = [this, button, handler] { Guard(this, [&] { (this->*handler)(button); }); };
+    if (held) {
+      gate_.run(button->objectName(), this, command);
+    } else {
+      command();
+    }
+  });
+}
+
+void TMainForm::BindCommands() {
+  // What a layout run writes (model, counts, count labels, drawing) is read or rewritten by
+  // these, so they wait while a run lets events run; the others touch nothing of a run.
+  Bind(Button4, &TMainForm::Button4Click, false);
+  Bind(Button2, &TMainForm::Button2Click, false);
+  Bind(Button5, &TMainForm::Button5Click, false);
+  Bind(Button1, &TMainForm::Button1Click, true);
+  Bind(Button3, &TMainForm::Button3Click, true);
+  Bind(Button6, &TMainForm::Button6Click, true);
+  Bind(Button9, &TMainForm::Button9Click, true);
+  Bind(Button7, &TMainForm::Button7Click, true);
+  Bind(Button8, &TMainForm::Button8Click, false);
+  connect(ScrollBox1, &ScrollBox::doubleClicked, this,
+          [this] { Guard(this, [this] { ScrollBox1DblClick(ScrollBox1); }); });
+  connect(Image15, &PictureView::doubleClicked, this,
+          [this] { Guard(this, [this] { Image15DblClick(Image15); }); });
+  connect(TrackBar1, &QSlider::valueChanged, this,
+          [this] { Guard(this, [this] { TrackBar1Change(TrackBar1); }); });
+}
+
+void TMainForm::FormCreate(QObject* /*Sender*/) {
+  FillCatalogue(ws_);
+  Edit1->setText(QString::number(TrackBar1->value()));
+  Panel1->resize(32 * ws_.ColourCount + 5, 42 * ws_.BrickTypeCount);
+  ws_.LDrawLines.clear();
+  BuildSelectionMatrix();
+}
+
+void TMainForm::BuildSelectionMatrix() {
+  for (int c = 0; c < ws_.ColourCount; ++c) {
+    CurrentSwatch = new PictureView(this);
+    CurrentSwatch->setObjectName(SwatchName(c));
+    CurrentSwatch->setGeometry(32 * c + 78, 295, 17, 17);
+    CurrentSwatch->setPicture(Picture(17, 17, ws_.Palette[c].Value));
+    CurrentSwatch->show();
+
+    auto* columnBox = new QCheckBox(this);
+    HeaderBoxes[c] = columnBox;
+    columnBox->setObjectName(ColourBoxName(c));
+    columnBox->setText(QString());
+    columnBox->setChecked(true);
+    columnBox->setGeometry(32 * c + 80, 315, 15, 17);
+    columnBox->show();
+    connect(columnBox, &QCheckBox::clicked, this,
+            [this, columnBox] { Guard(this, [&] { ColourBoxClick(columnBox); }); });
+
+    for (int t = 0; t < ws_.BrickTypeCount; ++t) {
+      if (c == 0) {
+        auto* rowBox = new QCheckBox(this);
+        HeaderBoxes[kTableCapacity + t] = rowBox;
+        rowBox->setObjectName(RowBoxName(t));
+        rowBox->setText(QStringLiteral(" "));
+        rowBox->setChecked(true);
+        rowBox->setGeometry(50, 40 * t + 350, 15, 17);
+        rowBox->show();
+        connect(rowBox, &QCheckBox::clicked, this,
+                [this, rowBox] { Guard(this, [&] { BrickBoxClick(rowBox); }); });
+      }
+
+      CurrentBox = new QCheckBox(Panel1);
+      CurrentBox->setObjectName(CellBoxName(c, t));
+      CurrentBox->setText(QString());
+      CurrentBox->setChecked(true);
+      CurrentBox->setGeometry(32 * c + 8, 40 * t + 14, 15, 17);
+      CurrentBox->show();
+
+      CurrentLabel = new QLabel(Panel1);
+      CurrentLabel->setObjectName(CountLabelName(c, t));
+      CurrentLabel->setText(QString());
+      CurrentLabel->move(32 * c + 8, 40 * t + 34);
+      CurrentLabel->adjustSize();
+      CurrentLabel->show();
+    }
+  }
+}
+
+void TMainForm::ColourBoxClick(QObject* Sender) {
+  for (int c = 0; c < ws_.ColourCount; ++c) {
+    if (HeaderBoxes[c] != Sender) continue;
+    for (int t = 0; t < ws_.BrickTypeCount; ++t) {
+      CurrentBox = FindCheckBox(CellBoxName(c, t));
+      CurrentBox->setVisible(HeaderBoxes[c]->isChecked());
+    }
+  }
+}
+
+void TMainForm::BrickBoxClick(QObject* Sender) {
+  for (int t = 0; t < ws_.BrickTypeCount; ++t) {
+    if (HeaderBoxes[kTableCapacity + t] != Sender) continue;
+    for (int c = 0; c < ws_.ColourCount; ++c) {
+      CurrentBox = FindCheckBox(CellBoxName(c, t));
+      CurrentBox->setVisible(HeaderBoxes[kTableCapacity + t]->isChecked());
+    }
+  }
+}
+
+void TMainForm::TrackBar1Change(QObject* /*Sender*/) {
+  Edit1->setText(QString::number(TrackBar1->value()));
+}
+
+QCheckBox* TMainForm::FindCheckBox(const QString& name) const {
+  auto* box = findChild<QCheckBox*>(name);
+  if (!box) throw Error("The main window has no check box named " + name.toStdString() + ".");
+  return box;
+}
+
+QLabel* TMainForm::FindLabel(const QString& name) const {
+  auto* label = findChild<QLabel*>(name);
+  if (!label) throw Error("The main window has no label named " + name.toStdString() + ".");
+  return label;
+}
+
+}  // namespace tilemond

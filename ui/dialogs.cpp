@@ -1,0 +1,95 @@
+#include "ui/dialogs.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+namespace tilemond {
+
+namespace {
+
+class QtDialogHost : public DialogHost {
+ public:
+  std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request) override {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The windows replace an existing file without asking, as the save dialogs always have.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setNameFilters(QtNameFilters(request.filter));
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+      return std::nullopt;
+    }
+    return dialog.selectedFiles().front();
+  }
+
+  void showMessage(QWidget* parent, const MessageRequest& message) override {
+    const QMessageBox::Icon icon =
+        message.icon == MessageIcon::kError ? QMessageBox::Critical : QMessageBox::NoIcon;
+    QMessageBox box(icon, message.caption, message.text, QMessageBox::Ok, parent);
+    box.exec();
+  }
+};
+
+QtDialogHost& QtHost() {
+  static QtDialogHost host;
+  return host;
+}
+
+DialogHost* installed = nullptr;
+
+}  // namespace
+
+DialogHost& Dialogs() { return installed ? *installed : QtHost(); }
+
+DialogHost* InstallDialogHost(DialogHost* host) {
+  DialogHost* previous = installed;
+  installed = host;
+  return previous;
+}
+
+bool OpenDialog::execute() {
+  const auto chosen = Dialogs().chooseFile(parent_, {false, Filter, QString(), FileName});
+  if (!chosen) return false;
+  FileName = *chosen;
+  return true;
+}
+
+bool SaveDialog::execute() {
+  const auto chosen = Dialogs().chooseFile(parent_, {true, Filter, DefaultExt, FileName});
+  if (!chosen) return false;
+  FileName = WithDefaultExtension(*chosen, DefaultExt);
+  return true;
+}
+
+QString WithDefaultExtension(const QString& path, const QString& defaultExt) {
+  if (defaultExt.isEmpty() || path.isEmpty()) return path;
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  if (path.indexOf(QLatin1Char('.'), slash + 1) >= 0) return path;
+  return path + QLatin1Char('.') + defaultExt.toLower();
+}
+
+QStringList QtNameFilters(const QString& filter) {
+  static const QRegularExpression kTrailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i];
+    description.remove(kTrailingPatterns);
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    filters << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+  }
+  return filters;
+}
+
+void ShowMessage(QWidget* parent, const QString& text, const QString& caption, MessageIcon icon) {
+  Dialogs().showMessage(parent, {caption, text, icon});
+}
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace tilemond

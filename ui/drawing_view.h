@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+#include "core/drawing.h"
+
+namespace tilemond {
+
+// Shows a ResultDrawing one pixel for one pixel, with its grid or without. Only the rectangle Qt
+// asks to repaint is rendered, row by row from the description, so a drawing of 29970 x 29970
+// pixels costs no more to show than the part on the screen. The view's size is set by its owner.
+class DrawingView : public QWidget {
+ public:
+  explicit DrawingView(QWidget* parent = nullptr) : QWidget(parent) {}
+
+  // `drawing` must outlive the view or be replaced first; nullptr shows nothing.
+  void setDrawing(const ResultDrawing* drawing, bool withGrid);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const ResultDrawing* drawing_ = nullptr;
+  bool withGrid_ = true;
+};
+
+}  // namespace tilemond

@@ -1,0 +1,154 @@
+// The commands of the main window: the road of a picture from loading to the exports.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QSlider>
+
+#include "core/brightness.h"
+#include "core/error.h"
+#include "core/exports.h"
+#include "core/files.h"
+#include "core/layout.h"
+#include "core/reduction.h"
+#include "imaging/picture_files.h"
+#include "ui/Bild.h"
+#include "ui/Unit1.h"
+#include "ui/busy_cursor.h"
+#include "ui/drawing_view.h"
+#include "ui/picture_view.h"
+
+namespace tilemond {
+
+void TMainForm::Button4Click(QObject* /*Sender*/) {
+  if (!OpenPictureDialog1.execute()) return;
+  const QString name = OpenPictureDialog1.FileName;
+  // Read once; a refused or unreadable file throws here, before anything has changed.
+  Picture picture = LoadPicture(LocalPath(name));
+  const int width = picture.width();
+  const int height = picture.height();
+  Image15->setPicture(std::move(picture));
+  Image15->resize(width, height);
+  Image2->resize(width, height);
+  Label6->setText(name);
+  Label4->setText(QString::number(height));
+  Label5->setText(QString::number(width));
+  for (QLabel* label : {Label6, Label4, Label5}) label->adjustSize();
+}
+
+void TMainForm::ScrollBox1DblClick(QObject* /*Sender*/) { Button4Click(this); }
+
+void TMainForm::Image15DblClick(QObject* /*Sender*/) { Button4Click(this); }
+
+void TMainForm::Brighten(int step) {
+  BusyCursor busy;
+  Image15->changePicture([step](Picture& picture) { ShiftPictureBrightness(picture, step); });
+  busy.end();
+}
+
+void TMainForm::Button2Click(QObject* /*Sender*/) { Brighten(kBrightenStep); }
+
+void TMainForm::Button5Click(QObject* /*Sender*/) { Brighten(kDarkenStep); }
+
+void TMainForm::Button1Click(QObject* /*Sender*/) {
+  BusyCursor busy;
+  for (int c = 0; c < ws_.ColourCount; ++c) {
+    HeaderBoxes[c] = FindCheckBox(ColourBoxName(c));
+    ws_.Palette[c].Enabled = HeaderBoxes[c]->isChecked() ? 1 : 0;
+  }
+  // With no colour ticked this throws, and the reduced picture and the labels stay as they are.
+  Image2->setPicture(ReducePicture(ws_, SourcePicture()));
+  reduced_ = true;
+  for (int c = 0; c < ws_.ColourCount; ++c) {
+    for (int t = 0; t < ws_.BrickTypeCount; ++t) {
+      CurrentLabel = FindLabel(CountLabelName(c, t));
+      CurrentLabel->clear();
+      CurrentLabel->adjustSize();
+    }
+  }
+  busy.end();
+}
+
+void TMainForm::Button3Click(QObject* /*Sender*/) {
+  CommandGate::Hold hold(gate_);
+  BusyCursor busy;
+
+  // Everything the run takes from the controls is read before the first brick type lets
+  // events run, so what the user changes meanwhile counts from the next run on.
+  MatrixTicks ticks;
+  for (int c = 0; c < ws_.ColourCount; ++c) {
+    for (int t = 0; t < ws_.BrickTypeCount; ++t) {
+      CurrentBox = FindCheckBox(CellBoxName(c, t));
+      ticks.cell[c][t] = CurrentBox->isChecked();
+    }
+  }
+  for (int t = 0; t < ws_.BrickTypeCount; ++t) {
+    ticks.row[t] = HeaderBoxes[kTableCapacity + t]->isChecked();
+  }
+  const Picture& reduced = ReducedPicture();
+  const std::int32_t studSize = TrackBar1->value();
+
+  BildForm->PrepareForRun(studSize, reduced.width(), reduced.height());
+  FillAllowedMatrix(ws_, ticks);
+  LayBricks(ws_, reduced, studSize, BildForm->drawing(), [](std::int32_t /*type*/) {
+    BildForm->Image1->update();
+    QCoreApplication::processEvents();
+  });
+
+  const CountTexts texts = CountTextsFromBrickCounts(ws_);
+  for (int c = 0; c < ws_.ColourCount; ++c) {
+    for (int t = 0; t < ws_.BrickTypeCount; ++t) {
+      CurrentLabel = FindLabel(CountLabelName(c, t));
+      CurrentLabel->setText(QString::fromStdString(texts[c][t]));
+      CurrentLabel->adjustSize();
+    }
+  }
+  if (BildForm->CheckBox1->isChecked()) BildForm->PaintGrid();
+
+  // The run is whole from here on: commands held meanwhile may go.
+  hold.release();
+  busy.end();
+}
+
+void TMainForm::ExportTextFile(const QString& defaultExt, const QString& filter, bool wantedList) {
+  SaveDialog1.DefaultExt = defaultExt;
+  SaveDialog1.Filter = filter;
+  if (!SaveDialog1.execute()) return;
+  // The counts as the matrix shows them, not BrickCounts.
+  CountTexts texts;
+  for (int c = 0; c < ws_.ColourCount; ++c) {
+    for (int t = 0; t < ws_.BrickTypeCount; ++t) {
+      CurrentLabel = FindLabel(CountLabelName(c, t));
+      texts[c][t] = CurrentLabel->text().toStdString();
+    }
+  }
+  WriteTextFile(LocalPath(SaveDialog1.FileName),
+                wantedList ? WantedListLines(ws_, texts) : PartsListLines(ws_, texts));
+}
+
+void TMainForm::Button6Click(QObject* /*Sender*/) {
+  ExportTextFile(QStringLiteral("TXT"), QStringLiteral("Text (*.txt)|*.TXT"), false);
+}
+
+void TMainForm::Button9Click(QObject* /*Sender*/) {
+  ExportTextFile(QStringLiteral("XML"), QStringLiteral("Bricklink XML (*.xml)|*.XML"), true);
+}
+
+void TMainForm::Button7Click(QObject* /*Sender*/) {
+  SaveDialog1.DefaultExt = QStringLiteral("LDR");
+  SaveDialog1.Filter = QStringLiteral("LDraw Image (*.ldr)|*.LDR");
+  if (!SaveDialog1.execute()) return;
+  WriteTextFile(LocalPath(SaveDialog1.FileName), ws_.LDrawLines);
+}
+
+void TMainForm::Button8Click(QObject* /*Sender*/) {
+  SavePictureDialog1.DefaultExt = QStringLiteral("BMP");
+  SavePictureDialog1.Filter = QStringLiteral("Bitmap (*.bmp)|*.BMP");
+  if (!SavePictureDialog1.execute()) return;
+  // Choosing a file and getting none without a word would read as success.
+  if (!reduced_) {
+    throw Error("There is no reduced picture to save yet: press \"Brickcolor ->\" first.");
+  }
+  SaveBmp(LocalPath(SavePictureDialog1.FileName), ReducedPicture());
+}
+
+}  // namespace tilemond

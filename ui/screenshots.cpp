@@ -1,0 +1,92 @@
+// tilemond-screenshots PICTURE OUTDIR: drives the two windows along the whole road of PICTURE
+// (load, "Heller", "Brickcolor ->", "Calculate", "Paint Grid", the exports) and writes
+// OUTDIR/screenshot-main.png and OUTDIR/screenshot-result.png. The exported files go to a
+// temporary folder. A helper of scripts/screenshots, not the program.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <optional>
+
+#include "ui/Bild.h"
+#include "ui/Unit1.h"
+#include "ui/application.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+// Answers every file dialog without showing it: the open dialog with the picture, each save
+// dialog with a file in a temporary folder. Any message box means the road went wrong.
+class ScriptedDialogs : public tilemond::DialogHost {
+ public:
+  ScriptedDialogs(QString picture, QString folder)
+      : picture_(std::move(picture)), folder_(std::move(folder)) {}
+
+  std::optional<QString> chooseFile(QWidget*, const tilemond::FileDialogRequest& request) override {
+    if (!request.save) return picture_;
+    return folder_ + QStringLiteral("/export");
+  }
+
+  void showMessage(QWidget*, const tilemond::MessageRequest& message) override {
+    QTextStream(stderr) << message.caption << ": " << message.text << '\n';
+    failed = true;
+  }
+
+  bool failed = false;
+
+ private:
+  QString picture_;
+  QString folder_;
+};
+
+bool Save(QWidget* window, const QString& path) {
+  QApplication::processEvents();
+  const bool saved = window->grab().save(path);
+  if (!saved) QTextStream(stderr) << "Cannot write " << path << '\n';
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  if (argc != 3) {
+    QTextStream(stderr) << "Usage: tilemond-screenshots PICTURE OUTDIR\n";
+    return 2;
+  }
+  const QString outDir = QString::fromLocal8Bit(argv[2]);
+  QTemporaryDir exports;
+  ScriptedDialogs dialogs(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath(),
+                          exports.path());
+  tilemond::InstallDialogHost(&dialogs);
+
+  tilemond::SetUpApplication();
+  tilemond::TMainForm mainForm;
+  tilemond::TBildForm bildForm;
+  mainForm.show();
+  QApplication::processEvents();
+
+  mainForm.Button4->click();
+  mainForm.Button2->click();
+  mainForm.Button1->click();
+  mainForm.TrackBar1->setValue(5);
+  bildForm.resize(bildForm.width(), 440);
+  mainForm.Button3->click();
+  bildForm.CheckBox1->click();
+  for (QPushButton* button :
+       {mainForm.Button6, mainForm.Button9, mainForm.Button7, mainForm.Button8, bildForm.Button1}) {
+    button->click();
+  }
+  QApplication::processEvents();
+  if (dialogs.failed) return 1;
+
+  QDir().mkpath(outDir);
+  const bool saved = Save(&mainForm, outDir + QStringLiteral("/screenshot-main.png")) &&
+                     Save(&bildForm, outDir + QStringLiteral("/screenshot-result.png"));
+  tilemond::InstallDialogHost(nullptr);
+  return saved ? 0 : 1;
+}
