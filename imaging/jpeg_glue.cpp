@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 // jpeglib.h expects FILE and size_t to be declared before it; jerror.h needs its configuration.
 // clang-format off
+#include <stddef.h>
+#include <stdio.h>
 #include <jpeglib.h>
 #include <jerror.h>
 // clang-format on

@@ -1,10 +1,15 @@
 #include "jpeg_fixture.h"
 
-#include <jpeglib.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+// jpeglib.h needs size_t and FILE declared before it.
+// clang-format off
+#include <stddef.h>
+#include <stdio.h>
+#include <jpeglib.h>
+// clang-format on
 
 namespace tilemond::test {
 
