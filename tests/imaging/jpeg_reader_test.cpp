@@ -125,6 +125,19 @@ TEST(JpegReader, SizeComesFromTheHeaderAlone) {
   EXPECT_THROW(DecodeJpeg(file, kMaxLoadSide), Error);
 }
 
+// Stray bytes between markers leave the picture whole: libjpeg warns, the file loads, and
+// nothing reaches the terminal.
+TEST(JpegReader, AcceptsStrayBytesBetweenMarkersSilently) {
+  Bytes8 file = EncodeJpeg(kSide, kSide, Blocks(kRgbBlocks), {});
+  file.insert(file.begin() + static_cast<std::ptrdiff_t>(FindMarker(file, 0xDA)), {0x12, 0x34});
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  const Picture picture = DecodeJpeg(file, kMaxLoadSide);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ExpectBlocks(picture, kRgbExpected, 4);
+}
+
 struct Broken {
   const char* comment;
   std::function<void(Bytes8&)> change;
