@@ -136,16 +136,15 @@ void TMainForm::CreateDesignedControls() {
 }
 
 void TMainForm::SetTabOrder() {
-  std::vector<QWidget*> chain = {Button1, TrackBar1, Edit1,      Button2,    Button4, Button5,
-                                 Button3, Button6,   ScrollBox1, ScrollBox2, Panel1};
-  for (QObject* child : Panel1->children()) {
-    if (auto* widget = qobject_cast<QWidget*>(child)) chain.push_back(widget);
+  // Panel1 takes no focus itself; its place in the order goes to the cell boxes it holds.
+  std::vector<QWidget*> chain = {Button1, TrackBar1, Edit1,   Button2,    Button4,
+                                 Button5, Button3,   Button6, ScrollBox1, ScrollBox2};
+  for (auto* cell : Panel1->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
+    chain.push_back(cell);
   }
   chain.insert(chain.end(), {Button7, Button8, Button9});
   // Controls made at run time on the window itself come after the designed ones.
-  for (QObject* child : children()) {
-    if (auto* box = qobject_cast<QCheckBox*>(child)) chain.push_back(box);
-  }
+  for (auto* box : findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) chain.push_back(box);
   for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 

@@ -1,0 +1,101 @@
+#include "forms_fixture.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <fstream>
+#include <iterator>
+
+#include "imaging/picture_files.h"
+
+namespace tilemond {
+
+std::optional<QString> FakeDialogs::chooseFile(QWidget* /*parent*/,
+                                               const FileDialogRequest& request) {
+  requests.push_back(request);
+  if (answers.empty()) {
+    ADD_FAILURE() << "a file dialog that the test did not answer";
+    return std::nullopt;
+  }
+  const QString answer = answers.front();
+  answers.pop_front();
+  if (answer.isNull()) return std::nullopt;
+  return answer;
+}
+
+void FakeDialogs::showMessage(QWidget* /*parent*/, const MessageRequest& message) {
+  messages.push_back(message);
+}
+
+FormsTest::FormsTest() : previous_(InstallDialogHost(&dialogs)) {
+  main = std::make_unique<TMainForm>();
+  bild = std::make_unique<TBildForm>();
+}
+
+FormsTest::~FormsTest() {
+  bild.reset();
+  main.reset();
+  InstallDialogHost(previous_);
+}
+
+QString FormsTest::writeBmp(const QString& name, const Picture& picture) const {
+  const QString file = path(name);
+  SaveBmp(LocalPath(file), picture);
+  return file;
+}
+
+QCheckBox* FormsTest::box(const QString& name) const {
+  auto* found = main->findChild<QCheckBox*>(name);
+  EXPECT_NE(found, nullptr) << name.toStdString();
+  return found;
+}
+
+QLabel* FormsTest::label(const QString& name) const {
+  auto* found = main->findChild<QLabel*>(name);
+  EXPECT_NE(found, nullptr) << name.toStdString();
+  return found;
+}
+
+std::vector<std::string> FormsTest::countLabelTexts() const {
+  std::vector<std::string> texts;
+  for (int c = 0; c < 13; ++c) {
+    for (int t = 0; t < 8; ++t) texts.push_back(label(CountLabelName(c, t))->text().toStdString());
+  }
+  return texts;
+}
+
+void FormsTest::click(const char* name) {
+  auto* button = main->findChild<QAbstractButton*>(QString::fromLatin1(name));
+  ASSERT_NE(button, nullptr) << name;
+  button->click();
+  QCoreApplication::processEvents();
+}
+
+void FormsTest::load(const QString& file) {
+  dialogs.choose(file);
+  click("Button4");
+}
+
+std::string FormsTest::fileContent(const QString& path) {
+  std::ifstream in(LocalPath(path), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Picture MakePicture(int width, int height, const std::function<Colour(int, int)>& colour) {
+  Picture picture(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) picture.setPixel(x, y, colour(x, y));
+  }
+  return picture;
+}
+
+Colour ShownPixel(QWidget* view, int x, int y) {
+  const QImage image = view->grab(QRect(x, y, 1, 1)).toImage();
+  const QRgb rgb = image.pixel(0, 0);
+  return MakeColour(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
+
+}  // namespace tilemond

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/picture.h"
+#include "ui/Bild.h"
+#include "ui/Unit1.h"
+#include "ui/dialogs.h"
+
+class QCheckBox;
+class QLabel;
+
+namespace tilemond {
+
+// Answers the windows' file dialogs from a queue and keeps every request and message box.
+class FakeDialogs : public DialogHost {
+ public:
+  std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request) override;
+  void showMessage(QWidget* parent, const MessageRequest& message) override;
+
+  // The next file dialog chooses `path`; cancel() makes the next one cancelled.
+  void choose(const QString& path) { answers.push_back(path); }
+  void cancel() { answers.push_back(QString()); }
+
+  std::deque<QString> answers;  // a null name cancels
+  std::vector<FileDialogRequest> requests;
+  std::vector<MessageRequest> messages;
+};
+
+// Both windows as the program makes them, the fake dialogs installed, and a temporary folder.
+class FormsTest : public testing::Test {
+ protected:
+  FormsTest();
+  ~FormsTest() override;
+
+  QString path(const QString& name) const { return dir_.filePath(name); }
+  QString writeBmp(const QString& name, const Picture& picture) const;
+
+  QCheckBox* box(const QString& name) const;
+  QLabel* label(const QString& name) const;
+  // The texts of all count labels, [colour][type] flattened colour first.
+  std::vector<std::string> countLabelTexts() const;
+
+  // Clicks the main window's button of that name, and lets posted events run.
+  void click(const char* name);
+  // "Load..." answered with `file`.
+  void load(const QString& file);
+
+  static std::string fileContent(const QString& path);
+
+  FakeDialogs dialogs;
+  std::unique_ptr<TMainForm> main;
+  std::unique_ptr<TBildForm> bild;
+
+ private:
+  QTemporaryDir dir_;
+  DialogHost* previous_;
+};
+
+// A picture whose pixel (x, y) is `colour(x, y)`.
+Picture MakePicture(int width, int height, const std::function<Colour(int, int)>& colour);
+
+// The drawing view's pixel at (x, y) as it shows on the screen, 0x00BBGGRR.
+Colour ShownPixel(QWidget* view, int x, int y);
+
+}  // namespace tilemond
