@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <algorithm>
 
 #include "core/brightness.h"
 #include "core/catalogue.h"
@@ -15,6 +16,7 @@
 #include "core/ldraw.h"
 #include "core/reduction.h"
 #include "forms_fixture.h"
+#include "imaging/picture_files.h"
 #include "ui/picture_view.h"
 
 namespace tilemond {
@@ -39,6 +41,19 @@ TEST_F(CommandsTest, LoadShowsThePictureAndItsSize) {
   EXPECT_EQ(dialogs.requests.back().fileName, file) << "the name chosen last is proposed";
 }
 
+TEST_F(CommandsTest, LoadTakesJpegFilesWhateverTheCaseOfTheirExtension) {
+  for (const char* name : {"photo.jpg", "photo.JPG"}) {
+    const QString file = path(QString::fromLatin1(name));
+    SaveJpeg(LocalPath(file), 20, 10, 90,
+             [](std::int64_t, Colour* row) { std::fill(row, row + 20, 0x336699); });
+    load(file);
+    EXPECT_EQ(main->Label6->text(), file);
+    EXPECT_EQ(main->Label4->text(), QStringLiteral("10"));
+    EXPECT_EQ(main->Label5->text(), QStringLiteral("20"));
+  }
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(CommandsTest, RefusedOrUnreadablePicturesChangeNothing) {
   load(writeBmp(QStringLiteral("first.bmp"), Picture(5, 4, 0x123456)));
   const Picture first = main->SourcePicture();
@@ -60,6 +75,8 @@ TEST_F(CommandsTest, RefusedOrUnreadablePicturesChangeNothing) {
        MessageIcon::kNone, tooLarge},
       {writeBmp(QStringLiteral("tall.bmp"), Picture(1, 1000)), "Image too large!",
        MessageIcon::kNone, tooLarge},
+      {path(QStringLiteral("picture.png")), "Error", MessageIcon::kNone,
+       "Only .BMP odr .JPG files can be loaded"},
       {path(QStringLiteral("text.bmp")), "Tilemond", MessageIcon::kError, nullptr},
       {path(QStringLiteral("missing.bmp")), "Tilemond", MessageIcon::kError, nullptr},
   };

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTest>
 
 #include "core/catalogue.h"
@@ -84,11 +86,25 @@ TEST_F(MainWindowTest, DesignedControlsHaveTheirNamesCaptionsAndPlaces) {
   for (QLabel* brick : main->BrickImages) EXPECT_FALSE(brick->pixmap().isNull());
 }
 
-TEST_F(MainWindowTest, CaptionsFitTheirControls) {
-  for (QAbstractButton* button : main->findChildren<QPushButton*>()) {
-    SCOPED_TRACE(button->objectName().toStdString());
-    const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
-    EXPECT_LE(textWidth + 4, button->width()) << "the text fits inside the frame";
+TEST_F(MainWindowTest, CaptionsFitTheirControlsInBothWindows) {
+  for (QWidget* window : {static_cast<QWidget*>(main.get()), static_cast<QWidget*>(bild.get())}) {
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+      if (button->text().trimmed().isEmpty()) continue;
+      SCOPED_TRACE(button->objectName().toStdString());
+      const QStyle* style = button->style();
+      int room = button->width();
+      if (qobject_cast<QPushButton*>(button)) {
+        room -= 4;  // the frame
+      } else if (qobject_cast<QRadioButton*>(button)) {
+        room -= style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+      } else {
+        room -= style->pixelMetric(QStyle::PM_IndicatorWidth) +
+                style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+      }
+      // A trailing space (as in "Bitmap ") shows nothing, so only the visible text counts.
+      EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text().trimmed()), room);
+    }
   }
 }
 
