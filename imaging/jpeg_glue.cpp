@@ -22,6 +22,8 @@ namespace {
 // coefficients; real encoders write about ten. More than this is refused as hostile.
 constexpr int kMaxScans = 500;
 
+static_assert(kMessageSize >= JMSG_LENGTH_MAX, "libjpeg formats messages of up to JMSG_LENGTH_MAX");
+
 struct ErrorManager {
   jpeg_error_mgr base;
   std::jmp_buf jump;
