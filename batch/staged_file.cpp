@@ -3,10 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <random>
 
 #include "core/error.h"
+#include "core/files.h"
 
 namespace tilemond {
 
@@ -25,28 +24,10 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }  // namespace
 
 StagedFile::StagedFile(std::string target) : target_(std::move(target)) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::is_directory(target_, ec)) {
-    throw Error("Cannot write " + Quoted(target_) + ": it is a folder.");
-  }
-  const fs::path path(target_);
-  std::random_device random;
-  int error = EEXIST;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name =
-        "." + path.filename().string() + ".batch" + std::to_string(random() % 1000000);
-    const std::string candidate = (path.parent_path() / name).string();
-    // "x" reserves the name: an existing file of that name is never reused or overwritten.
-    if (std::FILE* file = std::fopen(candidate.c_str(), "wbx")) {
-      std::fclose(file);
-      temp_ = candidate;
-      return;
-    }
-    error = errno;
-    if (error != EEXIST) break;
-  }
-  throw Error("Cannot write " + Quoted(target_) + ": " + std::strerror(error) + ".");
+  // Only the name is reserved here; the writers fill it later.
+  const TempFile temp = CreateTempFileBeside(target_, ".batch");
+  std::fclose(temp.file);
+  temp_ = temp.path;
 }
 
 StagedFile::~StagedFile() {

@@ -37,25 +37,31 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
+TempFile CreateTempFileBeside(const std::string& target, const std::string& tag) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (fs::is_directory(path_, ec)) {
-    throw Error("Cannot write " + Quoted(path_) + ": it is a folder.");
+  if (fs::is_directory(target, ec)) {
+    throw Error("Cannot write " + Quoted(target) + ": it is a folder.");
   }
-  const fs::path target(path_);
+  const fs::path path(target);
   std::random_device random;
-  for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
     std::string name(1, '.');
-    name.append(target.filename().string())
-        .append(".tmp")
-        .append(std::to_string(random() % 1000000));
-    tempPath_ = (target.parent_path() / name).string();
+    name.append(path.filename().string()).append(tag).append(std::to_string(random() % 1000000));
+    TempFile temp{(path.parent_path() / name).string(), nullptr};
     // "x": fail rather than reuse a name that exists, so no other file is ever overwritten.
-    file_ = std::fopen(tempPath_.c_str(), "wbx");
-    if (!file_ && errno != EEXIST) fail("Cannot write", errno);
+    temp.file = std::fopen(temp.path.c_str(), "wbx");
+    if (temp.file) return temp;
+    error = errno;
   }
-  if (!file_) fail("Cannot write", EEXIST);
+  throw Error("Cannot write " + Quoted(target) + ": " + Cause(error) + ".");
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
+  TempFile temp = CreateTempFileBeside(path_, ".tmp");
+  tempPath_ = std::move(temp.path);
+  file_ = temp.file;
 }
 
 AtomicFileWriter::~AtomicFileWriter() { discard(); }

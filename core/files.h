@@ -10,6 +10,15 @@ namespace tilemond {
 // Reads a whole file. Throws Error naming the file and the cause.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 
+// A new, empty file created under a fresh hidden name beside `target` (".NAME<tag>NNNNNN"),
+// never reusing a name that exists. The caller owns and closes `file`. Throws Error naming
+// `target` when the target is a folder or nothing can be created beside it.
+struct TempFile {
+  std::string path;
+  std::FILE* file = nullptr;
+};
+TempFile CreateTempFileBeside(const std::string& target, const std::string& tag);
+
 // Writes a file so that the target is replaced only when the new content is complete: data goes
 // to a temporary file beside the target, which commit() flushes and renames over the target.
 // Destroying the writer without commit() removes the temporary file, so a failed write leaves
