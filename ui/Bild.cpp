@@ -13,6 +13,7 @@
 
 #include "imaging/picture_files.h"
 #include "ui/Unit1.h"
+#include "ui/controls.h"
 #include "ui/drawing_view.h"
 #include "ui/guard.h"
 #include "ui/up_down.h"
@@ -25,31 +26,6 @@ namespace {
 
 constexpr int kImageLeft = 8;
 constexpr int kImageTop = 72;
-
-template <typename Control>
-Control* Make(QWidget* parent, const char* name, int left, int top, int width, int height) {
-  auto* control = new Control(parent);
-  control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(left, top, width, height);
-  return control;
-}
-
-// A label that sizes itself to its text, as the designed labels do.
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int left, int top) {
-  auto* label = new QLabel(QString::fromLatin1(caption), parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->move(left, top);
-  label->adjustSize();
-  return label;
-}
-
-template <typename Control>
-Control* MakeCaptioned(QWidget* parent, const char* name, const char* caption, int left, int top,
-                       int width, int height) {
-  auto* control = Make<Control>(parent, name, left, top, width, height);
-  control->setText(QString::fromLatin1(caption));
-  return control;
-}
 
 QLineEdit* MakeDisplay(QWidget* parent, const char* name, int left, int top, int width,
                        int height) {

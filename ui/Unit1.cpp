@@ -10,6 +10,7 @@
 #include "core/catalogue.h"
 #include "core/error.h"
 #include "ui/brick_pictures.h"
+#include "ui/controls.h"
 #include "ui/guard.h"
 #include "ui/picture_view.h"
 
@@ -22,30 +23,6 @@ namespace {
 constexpr char kOpenFilter[] =
     "Alle (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG-Grafikdatei (*.jpg)|*.jpg|"
     "JPEG-Grafikdatei (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
-
-template <typename Control>
-Control* Make(QWidget* parent, const char* name, int left, int top, int width, int height) {
-  auto* control = new Control(parent);
-  control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(left, top, width, height);
-  return control;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top,
-                        int width, int height) {
-  auto* button = Make<QPushButton>(parent, name, left, top, width, height);
-  button->setText(QString::fromLatin1(caption));
-  return button;
-}
-
-// A label that sizes itself to its text, as the designed labels do.
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int left, int top) {
-  auto* label = new QLabel(QString::fromLatin1(caption), parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->move(left, top);
-  label->adjustSize();
-  return label;
-}
 
 }  // namespace
 
@@ -86,10 +63,10 @@ void TMainForm::CreateDesignedControls() {
   Image1 = Make<PictureView>(this, "Image1", 592, 256, 97, 89);
   Image1->hide();
 
-  Button4 = MakeButton(this, "Button4", "Load...", 255, 12, 48, 25);
-  Button2 = MakeButton(this, "Button2", "Heller", 255, 45, 48, 25);
-  Button5 = MakeButton(this, "Button5", "Dunkler", 255, 77, 48, 25);
-  Button1 = MakeButton(this, "Button1", "Brickcolor ->", 248, 161, 75, 25);
+  Button4 = MakeCaptioned<QPushButton>(this, "Button4", "Load...", 255, 12, 48, 25);
+  Button2 = MakeCaptioned<QPushButton>(this, "Button2", "Heller", 255, 45, 48, 25);
+  Button5 = MakeCaptioned<QPushButton>(this, "Button5", "Dunkler", 255, 77, 48, 25);
+  Button1 = MakeCaptioned<QPushButton>(this, "Button1", "Brickcolor ->", 248, 161, 75, 25);
 
   Label1 = MakeLabel(this, "Label1", "Bricksize", 576, 8);
   TrackBar1 = Make<QSlider>(this, "TrackBar1", 568, 24, 97, 33);
@@ -103,11 +80,11 @@ void TMainForm::CreateDesignedControls() {
   Edit1->setText(QStringLiteral("10"));
   Edit1->setEnabled(false);
 
-  Button3 = MakeButton(this, "Button3", "Calculate", 576, 64, 75, 25);
-  Button6 = MakeButton(this, "Button6", "Export CSV...", 576, 96, 75, 25);
-  Button9 = MakeButton(this, "Button9", "Export XML...", 576, 128, 75, 25);
-  Button7 = MakeButton(this, "Button7", "Export LDR...", 576, 160, 75, 25);
-  Button8 = MakeButton(this, "Button8", "Save Picture...", 576, 192, 75, 25);
+  Button3 = MakeCaptioned<QPushButton>(this, "Button3", "Calculate", 576, 64, 75, 25);
+  Button6 = MakeCaptioned<QPushButton>(this, "Button6", "Export CSV...", 576, 96, 75, 25);
+  Button9 = MakeCaptioned<QPushButton>(this, "Button9", "Export XML...", 576, 128, 75, 25);
+  Button7 = MakeCaptioned<QPushButton>(this, "Button7", "Export LDR...", 576, 160, 75, 25);
+  Button8 = MakeCaptioned<QPushButton>(this, "Button8", "Save Picture...", 576, 192, 75, 25);
 
   Label7 = MakeLabel(this, "Label7", "Name:", 8, 248);
   Label8 = MakeLabel(this, "Label8", "Height:", 8, 264);
