@@ -1,9 +1,26 @@
 #include "layout.h"
 
+#include <string>
+
+#include "error.h"
 #include "fitting.h"
 #include "ldraw.h"
 
 namespace tilemond {
+
+namespace {
+
+void CheckLayoutInputs(const Picture& reduced, std::int32_t studSize) {
+  // The colour grid holds kGridSide cells per side; loading admits 999 pixels.
+  if (reduced.width() > kGridSide || reduced.height() > kGridSide) {
+    throw Error("The picture of " + std::to_string(reduced.width()) + " x " +
+                std::to_string(reduced.height()) + " pixels is too large to lay: at most " +
+                std::to_string(kGridSide) + " pixels per side fit.");
+  }
+  if (studSize < 1) throw Error("The brick size must be at least 1 pixel per stud.");
+}
+
+}  // namespace
 
 void FillAllowedMatrix(Workspace& ws, const MatrixTicks& ticks) {
   for (std::int32_t c = 0; c < ws.ColourCount; ++c) {
@@ -16,6 +33,7 @@ void FillAllowedMatrix(Workspace& ws, const MatrixTicks& ticks) {
 
 void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, ResultDrawing& drawing,
                const TypeLaidCallback& afterType) {
+  CheckLayoutInputs(reduced, studSize);
   StartModel(ws.LDrawLines);
   ws.WorkPicture = reduced;
   ws.PictureHeight = ws.WorkPicture.height();
@@ -47,6 +65,7 @@ void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, Res
 void RunLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                const MatrixTicks& ticks, ResultDrawing& drawing,
                const TypeLaidCallback& afterType) {
+  CheckLayoutInputs(reduced, studSize);
   FillAllowedMatrix(ws, ticks);
   LayBricks(ws, reduced, studSize, drawing, afterType);
 }

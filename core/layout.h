@@ -30,7 +30,8 @@ using TypeLaidCallback = std::function<void(std::int32_t type)>;
 // The layout run after the allowed matrix is filled: starts the model, copies `reduced` into the
 // work picture, takes its size and the stud size, resets `drawing`, fills ColourGrid, zeroes the
 // counts and lays the types from the largest index to the smallest, calling `afterType` after
-// each. The grid of `drawing` is left as it is; the caller sets it.
+// each. The grid of `drawing` is left as it is; the caller sets it. Throws Error, changing
+// nothing, for a picture wider or higher than kGridSide or a stud size below 1.
 void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, ResultDrawing& drawing,
                const TypeLaidCallback& afterType = {});
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/error.h"
 #include "core/layout.h"
 #include "core/ldraw.h"
 
@@ -115,6 +116,20 @@ TEST(Layout, EmptyPictureLeavesHeaderAloneAndZeroCounts) {
   EXPECT_EQ(f.ws.LDrawLines, WithHeader({}));
   EXPECT_EQ(f.ws.BrickCounts[0][0], 0);
   EXPECT_EQ(f.drawing.pixelWidth(), 0);
+}
+
+TEST(Layout, RefusesWhatTheGridCannotHoldWithoutChangingAnything) {
+  Fixture f;
+  RunLayout(f.ws, Picture(2, 2, kBlack), 5, MatrixTicks(), f.drawing);
+  const std::vector<std::string> before = f.ws.LDrawLines;
+  EXPECT_THROW(RunLayout(f.ws, Picture(kGridSide + 1, 1, kBlack), 5, MatrixTicks(), f.drawing),
+               Error);
+  EXPECT_THROW(RunLayout(f.ws, Picture(1, kGridSide + 1, kBlack), 5, MatrixTicks(), f.drawing),
+               Error);
+  EXPECT_THROW(RunLayout(f.ws, Picture(2, 2, kBlack), 0, MatrixTicks(), f.drawing), Error);
+  EXPECT_EQ(f.ws.LDrawLines, before);
+  EXPECT_EQ(f.ws.BrickCounts[3][4], 1) << "the 2 x 2 Black brick of the first run stays counted";
+  EXPECT_EQ(f.drawing.widthStuds(), 2);
 }
 
 TEST(Layout, CallsBackAfterEachTypeFromLargestToSmallest) {
