@@ -10,27 +10,28 @@ namespace tilemond {
 
 namespace {
 
-// Extracts one channel of a bit-field pixel and widens or narrows it to 8 bits, so a full
-// channel of any width becomes 255.
+// Extracts one channel of a bit-field pixel and widens or narrows it to 8 bits. A narrow channel
+// is widened by repeating its bits (5 bits abcde give abcdeabc), as Windows and ImageMagick show
+// such files, so a full channel of any width becomes 255; a wide one keeps its top 8 bits.
 class Channel {
  public:
   explicit Channel(std::uint32_t mask)
-      : mask_(mask),
-        shift_(mask ? std::countr_zero(mask) : 0),
-        bits_(std::popcount(mask)),
-        max_(mask ? mask >> shift_ : 1) {}
+      : mask_(mask), shift_(mask ? std::countr_zero(mask) : 0), bits_(std::popcount(mask)) {}
 
   int operator()(std::uint32_t pixel) const {
     const std::uint32_t value = (pixel & mask_) >> shift_;
     if (bits_ >= 8) return static_cast<int>(value >> (bits_ - 8));
-    return static_cast<int>((value * 255 + max_ / 2) / max_);
+    if (bits_ == 0) return 0;
+    std::uint32_t wide = 0;
+    int filled = 0;
+    for (; filled < 8; filled += bits_) wide = wide << bits_ | value;
+    return static_cast<int>(wide >> (filled - 8));
   }
 
  private:
   std::uint32_t mask_;
   int shift_;
   int bits_;
-  std::uint32_t max_;
 };
 
 }  // namespace
