@@ -61,7 +61,6 @@ void ReadCompression(BmpHeader& h, std::uint32_t code) {
                std::to_string(needed) + " bits per pixel, but the header states " +
                std::to_string(h.bitsPerPixel) + ".");
       }
-      if (h.topDown) Refuse("RLE-compressed rows cannot be stored top-down (negative height).");
       h.compression = code == 1 ? BmpCompression::kRle8 : BmpCompression::kRle4;
       return;
     }

@@ -8,16 +8,19 @@ namespace tilemond {
 
 namespace {
 
-// Writes decoded indices at a cursor that counts rows from the bottom of the picture. Pixels
-// past the end of a row or above the top row are dropped: runs are clipped, not wrapped.
+// Writes decoded indices at a cursor that counts rows in the order they are stored: from the
+// bottom, or from the top in a top-down file. Such files are invalid by the format, but Qt and
+// ImageMagick read them in that order, and so do we. Pixels past the end of a row or past the
+// last row are dropped: runs are clipped, not wrapped.
 class RleCursor {
  public:
-  RleCursor(Picture& picture, const std::vector<Colour>& palette)
-      : picture_(picture), palette_(palette) {}
+  RleCursor(Picture& picture, const std::vector<Colour>& palette, bool topDown)
+      : picture_(picture), palette_(palette), topDown_(topDown) {}
 
   void put(int index) {
     if (x_ < picture_.width() && row_ < picture_.height()) {
-      picture_.row(static_cast<int>(picture_.height() - 1 - row_))[x_] = palette_[index];
+      const std::int64_t y = topDown_ ? row_ : picture_.height() - 1 - row_;
+      picture_.row(static_cast<int>(y))[x_] = palette_[index];
     }
     ++x_;
   }
@@ -32,6 +35,7 @@ class RleCursor {
  private:
   Picture& picture_;
   const std::vector<Colour>& palette_;
+  bool topDown_;
   std::int64_t x_ = 0;
   std::int64_t row_ = 0;
 };
@@ -49,8 +53,8 @@ void DecodeBmpRle(const BmpHeader& header, Bytes bytes, const std::vector<Colour
   std::size_t end = bytes.size();
   if (header.imageSize > 0) end = std::min<std::size_t>(end, header.pixelOffset + header.imageSize);
   std::size_t at = header.pixelOffset;
-  RleCursor cursor(picture, palette);
-  // Each code moves the cursor forward or ends the loop; nothing past the top row is drawn.
+  RleCursor cursor(picture, palette, header.topDown);
+  // Each code moves the cursor forward or ends the loop; nothing past the last row is drawn.
   while (at + 2 <= end && cursor.row() < header.height) {
     const int count = bytes[at];
     const int value = bytes[at + 1];
@@ -80,7 +84,8 @@ void DecodeBmpRle(const BmpHeader& header, Bytes bytes, const std::vector<Colour
   if (!cursor.complete()) {
     throw Error("the compressed pixels end in row " + std::to_string(cursor.row() + 1) + " of " +
                 std::to_string(header.height) +
-                " (counted from the bottom) without an "
+                (header.topDown ? " (counted from the top)" : " (counted from the bottom)") +
+                " without an "
                 "end-of-bitmap code: the file is cut short.");
   }
 }

@@ -94,8 +94,6 @@ std::vector<Malformed> Cases() {
       {"mask wider than the pixel", Fields16, u32(54, 0x1F800),
        "red bit mask 0x0001F800 does not fit in 16 bits per pixel."},
       {"cut inside the bit masks", Fields16, cut(60), "cut short in its colour bit masks."},
-      {"RLE stored top-down", Rle8, u32(test::kHeightAt, static_cast<std::uint32_t>(-2)),
-       "RLE-compressed rows cannot be stored top-down"},
       {"RLE codes cut after the first row", Rle8, cut(66), "end in row 2 of 2"},
       {"RLE data size stops after the first run", Rle8, u32(test::kImageSizeAt, 2),
        "end in row 1 of 2"},
