@@ -34,6 +34,11 @@ int ParseNumber(const std::string& option, const std::string& text, int low, int
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   const bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(),
                                                        [](char c) { return c >= '0' && c <= '9'; });
+  if (text.size() > 1 && text[0] == '-' &&
+      std::all_of(text.begin() + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    throw UsageError(option + ": " + Quoted(text) + " is out of range " + std::to_string(low) +
+                     ".." + std::to_string(high));
+  }
   if (!digitsOnly || stop != end) {
     throw UsageError(option + ": " + Quoted(text) + " is not a number");
   }
@@ -80,6 +85,18 @@ std::string NormalPath(const std::string& path) {
   return (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();
 }
 
+// Two spellings of one path, or two names (links) of one existing file.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return NormalPath(a) == NormalPath(b) || (std::filesystem::equivalent(a, b, ec) && !ec);
+}
+
+// A value may start with a dash only when it is a negative number, so that "--quality -5" is
+// reported as out of range rather than as a missing value.
+bool LooksLikeOption(const std::string& arg) {
+  return arg.size() > 1 && arg[0] == '-' && !std::isdigit(static_cast<unsigned char>(arg[1]));
+}
+
 class Parser {
  public:
   explicit Parser(const Catalogue& catalogue) : catalogue_(catalogue) {
@@ -124,8 +141,13 @@ void Parser::setOutput(std::optional<std::string>& slot, const std::string& opti
 
 void Parser::checkOutputsDiffer() const {
   for (std::size_t i = 0; i < outputs_.size(); ++i) {
+    // The picture is read before the outputs are written, but replacing it would lose it.
+    if (SameFile(outputs_[i].second, options_.picture)) {
+      throw UsageError(outputs_[i].first + " names the PICTURE " + Quoted(options_.picture) +
+                       " itself");
+    }
     for (std::size_t j = i + 1; j < outputs_.size(); ++j) {
-      if (NormalPath(outputs_[i].second) == NormalPath(outputs_[j].second)) {
+      if (SameFile(outputs_[i].second, outputs_[j].second)) {
         throw UsageError(outputs_[i].first + " and " + outputs_[j].first + " name the same file " +
                          Quoted(outputs_[j].second));
       }
@@ -149,8 +171,8 @@ void Parser::applyTypes(const std::string& option, const std::string& value) {
 
 void Parser::applyDeny(const std::string& option, const std::string& value) {
   for (const std::string& item : ListItems(option, value)) {
-    const std::size_t colon = item.rfind(':');
-    if (colon == std::string::npos) {
+    const std::size_t colon = item.find(':');
+    if (colon == std::string::npos || item.find(':', colon + 1) != std::string::npos) {
       throw UsageError(option + ": " + Quoted(item) + " is no colour:type pair");
     }
     const int c = ParseColour(option, Trimmed(item.substr(0, colon)), catalogue_);
@@ -229,7 +251,7 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
     std::string value;
     if (equals != std::string::npos) {
       value = arg.substr(equals + 1);
-    } else if (i + 1 < args.size() && !(args[i + 1].size() > 1 && args[i + 1][0] == '-')) {
+    } else if (i + 1 < args.size() && !LooksLikeOption(args[i + 1])) {
       value = args[++i];
     } else {
       throw UsageError(option + " needs a value");

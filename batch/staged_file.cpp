@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "core/error.h"
 #include "core/files.h"
@@ -24,6 +26,15 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }  // namespace
 
 StagedFile::StagedFile(std::string target) : target_(std::move(target)) {
+  // A rename would put a plain file in the place of a device, pipe or socket (as root even
+  // /dev/null or /dev/full), so only regular files are replaced.
+  std::error_code ec;
+  const auto status = std::filesystem::status(target_, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+      !std::filesystem::is_directory(status)) {
+    throw Error("Cannot write " + Quoted(target_) +
+                ": it is no regular file (a device, pipe or socket) and is never replaced.");
+  }
   // Only the name is reserved here; the writers fill it later.
   const TempFile temp = CreateTempFileBeside(target_, ".batch");
   std::fclose(temp.file);

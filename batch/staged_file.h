@@ -11,7 +11,7 @@ namespace tilemond {
 class StagedFile {
  public:
   // Reserves a fresh temporary name beside `target`. Throws Error naming `target` when the
-  // target is a folder or nothing can be created in its folder.
+  // target is a folder, exists but is no regular file, or nothing can be created in its folder.
   explicit StagedFile(std::string target);
   ~StagedFile();
   StagedFile(const StagedFile&) = delete;

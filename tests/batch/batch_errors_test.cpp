@@ -99,7 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
             {"pic.bmp", "--colours", "1,,2"}, kUsage, "--colours: empty item in the list '1,,2'"},
         ErrorCase{{"pic.bmp", "--colours="}, kUsage, "--colours: empty item in the list ''"},
         ErrorCase{{"pic.bmp", "--types", "8"}, kUsage, "--types: '8' is out of range 0..7"},
-        ErrorCase{{"pic.bmp", "--types", "-1"}, kUsage, "--types needs a value"},
+        ErrorCase{{"pic.bmp", "--types", "-1"}, kUsage, "--types: '-1' is out of range 0..7"},
+        ErrorCase{{"pic.bmp", "--quality", "-5"}, kUsage, "--quality: '-5' is out of range 1..100"},
+        ErrorCase{{"pic.bmp", "--source", "pic.bmp"},
+                  kUsage,
+                  "--source names the PICTURE 'pic.bmp' itself"},
+        ErrorCase{{"pic.bmp", "--format", "bmp", "--result", "./pic.bmp"},
+                  kUsage,
+                  "--result names the PICTURE 'pic.bmp' itself"},
+        ErrorCase{{"pic.bmp", "--deny", "3:1:2"}, kUsage, "--deny: '3:1:2' is no colour:type pair"},
         ErrorCase{{"pic.bmp", "--deny", "3"}, kUsage, "--deny: '3' is no colour:type pair"},
         ErrorCase{{"pic.bmp", "--deny", "3:8"}, kUsage, "--deny: '8' is out of range 0..7"},
         ErrorCase{{"pic.bmp", "--deny", "13:1"}, kUsage, "--deny: '13' is out of range 0..12"}));
@@ -121,7 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
         // An output that cannot be made stops the run before any output is put in place.
         ErrorCase{{"pic.bmp", "--csv", "a.csv", "--xml", "no/such/folder/b.xml"},
                   kFailed,
-                  "Cannot write \"no/such/folder/b.xml\": No such file or directory."}));
+                  "Cannot write \"no/such/folder/b.xml\": No such file or directory."},
+        // A device is never replaced by a plain file.
+        ErrorCase{{"pic.bmp", "--csv", "a.csv", "--ldr", "/dev/null"},
+                  kFailed,
+                  "Cannot write \"/dev/null\": it is no regular file"}));
 
 TEST(BatchHelp, DocumentsEveryOptionOnStandardOutput) {
   ScratchFolder folder;
