@@ -31,7 +31,10 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   if (options.help) {
-    std::cout << tilemond::UsageText(catalogue);
+    if (!(std::cout << tilemond::UsageText(catalogue)).flush()) {
+      std::cerr << "tilemond-batch: Cannot write the help to the standard output.\n";
+      return kExitFailed;
+    }
     return kExitDone;
   }
   try {
