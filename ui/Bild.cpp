@@ -15,6 +15,7 @@
 #include "ui/Unit1.h"
 #include "ui/controls.h"
 #include "ui/drawing_view.h"
+#include "ui/group_box.h"
 #include "ui/guard.h"
 #include "ui/up_down.h"
 
@@ -80,7 +81,7 @@ void TBildForm::CreateDesignedControls() {
   Image2->setDrawing(&drawing_, false);
   Image2->hide();
 
-  GroupBox1 = Make<QGroupBox>(client_, "GroupBox1", 8, 8, 497, 57);
+  GroupBox1 = Make<GroupBox>(client_, "GroupBox1", 8, 8, 497, 57);
   GroupBox1->setTitle(QStringLiteral("Export"));
   Label1 = MakeLabel(GroupBox1, "Label1", "Compression:", 72, 8);
   RadioButton1 = MakeCaptioned<QRadioButton>(GroupBox1, "RadioButton1", "Bitmap ", 8, 16, 57, 17);

@@ -54,6 +54,22 @@ TEST_F(ResultWindowTest, StartsHiddenWithItsDesignedState) {
   for (QLineEdit* edit : {bild->Edit1, bild->Edit2, bild->Edit3}) EXPECT_FALSE(edit->isEnabled());
 }
 
+TEST_F(ResultWindowTest, ExportFrameRunsAboveTheControlsItHolds) {
+  // The controls stand from 8 pixels below the box's top; its frame must enclose them, not cut
+  // through them. Column 290 lies between "Save..." and "Paint Grid", so only the frame and the
+  // ground show there.
+  const QImage box = bild->GroupBox1->grab().toImage();
+  const QRgb ground = box.pixel(290, 0);
+  int frameTop = 1;
+  while (frameTop < box.height() && box.pixel(290, frameTop) == ground) ++frameTop;
+  int controlsTop = box.height();
+  for (QWidget* control : bild->GroupBox1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    controlsTop = std::min(controlsTop, control->y());
+  }
+  EXPECT_EQ(controlsTop, 8);
+  EXPECT_LT(frameTop, controlsTop);
+}
+
 TEST_F(ResultWindowTest, BitmapChoiceDisablesTheQualityButKeepsIt) {
   bild->TrackBar1->setValue(35);
   bild->RadioButton1->click();
