@@ -69,7 +69,7 @@ QString WithDefaultExtension(const QString& path, const QString& defaultExt) {
   if (defaultExt.isEmpty() || path.isEmpty()) return path;
   const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
   if (path.indexOf(QLatin1Char('.'), slash + 1) >= 0) return path;
-  return path + QLatin1Char('.') + defaultExt.toLower();
+  return path + QLatin1Char('.') + defaultExt;
 }
 
 QStringList QtNameFilters(const QString& filter) {

@@ -58,8 +58,8 @@ class OpenDialog {
 };
 
 // A save dialog object: set DefaultExt and Filter, execute(), read FileName. It keeps the name
-// chosen last; a name chosen without an extension gets DefaultExt, in lower case. Replacing an
-// existing file needs no confirmation.
+// chosen last; a name chosen without an extension gets "." and DefaultExt as it stands ("LDR"
+// gives "model.LDR"). Replacing an existing file needs no confirmation.
 class SaveDialog {
  public:
   explicit SaveDialog(QWidget* parent) : parent_(parent) {}
@@ -73,7 +73,7 @@ class SaveDialog {
   QWidget* parent_;
 };
 
-// `path` with "." and `defaultExt` in lower case appended when the last component of `path`
+// `path` with "." and `defaultExt` appended when the last component of `path`
 // holds no dot; unchanged otherwise or when `defaultExt` is empty.
 QString WithDefaultExtension(const QString& path, const QString& defaultExt);
 

@@ -161,9 +161,9 @@ TEST_F(CommandsTest, ExportsShareOneSaveDialog) {
     const char* written;
   };
   const Case cases[] = {
-      {"Button6", "TXT", "Text (*.txt)|*.TXT", "parts", "parts.txt"},
-      {"Button9", "XML", "Bricklink XML (*.xml)|*.XML", "wanted", "wanted.xml"},
-      {"Button7", "LDR", "LDraw Image (*.ldr)|*.LDR", "model.LDR", "model.LDR"},
+      {"Button6", "TXT", "Text (*.txt)|*.TXT", "parts", "parts.TXT"},
+      {"Button9", "XML", "Bricklink XML (*.xml)|*.XML", "wanted", "wanted.XML"},
+      {"Button7", "LDR", "LDraw Image (*.ldr)|*.LDR", "model", "model.LDR"},
   };
   QString proposed;
   for (const Case& c : cases) {
@@ -179,8 +179,8 @@ TEST_F(CommandsTest, ExportsShareOneSaveDialog) {
     EXPECT_TRUE(QFile::exists(proposed));
   }
   // Before any layout run: an empty parts list, the bare inventory, an empty model.
-  EXPECT_EQ(fileContent(path(QStringLiteral("parts.txt"))), "");
-  EXPECT_EQ(fileContent(path(QStringLiteral("wanted.xml"))), "<INVENTORY>\r\n</INVENTORY>\r\n");
+  EXPECT_EQ(fileContent(path(QStringLiteral("parts.TXT"))), "");
+  EXPECT_EQ(fileContent(path(QStringLiteral("wanted.XML"))), "<INVENTORY>\r\n</INVENTORY>\r\n");
   EXPECT_EQ(fileContent(path(QStringLiteral("model.LDR"))), "");
 
   // A cancelled dialog touches no file; an existing file is replaced without a question.
@@ -222,7 +222,7 @@ TEST_F(CommandsTest, SavePictureBeforeAnyReductionSaysSoAndWritesNothing) {
   EXPECT_EQ(dialogs.requests.back().filter, QStringLiteral("Bitmap (*.bmp)|*.BMP"));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("Brickcolor ->")));
-  EXPECT_FALSE(QFile::exists(path(QStringLiteral("reduced.bmp"))));
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("reduced.BMP"))));
 }
 
 TEST_F(CommandsTest, CalculateBeforeReductionShowsAnEmptyDrawing) {

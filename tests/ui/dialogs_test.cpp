@@ -13,11 +13,11 @@ TEST(DialogsTest, DefaultExtensionOnlyForNamesWithoutOne) {
     const char* expected;
   };
   const Case cases[] = {
-      {"/tmp/parts", "TXT", "/tmp/parts.txt"},
-      {"/tmp/model", "LDR", "/tmp/model.ldr"},
+      {"/tmp/parts", "TXT", "/tmp/parts.TXT"},
+      {"/tmp/model", "LDR", "/tmp/model.LDR"},
       {"/tmp/parts.TXT", "TXT", "/tmp/parts.TXT"},
       {"/tmp/picture.jpg", "BMP", "/tmp/picture.jpg"},  // the name's own extension stays
-      {"/tmp/with.dot/parts", "XML", "/tmp/with.dot/parts.xml"},
+      {"/tmp/with.dot/parts", "XML", "/tmp/with.dot/parts.XML"},
       {"/tmp/parts", "", "/tmp/parts"},
   };
   for (const Case& c : cases) {

@@ -102,10 +102,10 @@ TEST_F(RoadTest, LoadBrightenReduceCalculateExportUntickReexport) {
 
   const QString first = QStringLiteral("-grid");
   exportAll(first);
-  EXPECT_EQ(exported("Button6", first, ".txt"), TextFileContent(PartsListLines(ws, expected)));
-  EXPECT_EQ(exported("Button9", first, ".xml"), TextFileContent(WantedListLines(ws, expected)));
-  EXPECT_EQ(exported("Button7", first, ".ldr"), TextFileContent(ws.LDrawLines));
-  EXPECT_EQ(LoadPicture(LocalPath(path(QStringLiteral("Button8-grid.bmp")))), reduced);
+  EXPECT_EQ(exported("Button6", first, ".TXT"), TextFileContent(PartsListLines(ws, expected)));
+  EXPECT_EQ(exported("Button9", first, ".XML"), TextFileContent(WantedListLines(ws, expected)));
+  EXPECT_EQ(exported("Button7", first, ".LDR"), TextFileContent(ws.LDrawLines));
+  EXPECT_EQ(LoadPicture(LocalPath(path(QStringLiteral("Button8-grid.BMP")))), reduced);
   EXPECT_EQ(LoadPicture(LocalPath(path(QStringLiteral("result-grid.bmp")))),
             Rendered(drawing, true));
   const Picture jpeg = LoadPicture(LocalPath(path(QStringLiteral("result-grid.jpg"))));
@@ -117,9 +117,9 @@ TEST_F(RoadTest, LoadBrightenReduceCalculateExportUntickReexport) {
   exportAll(second);
   EXPECT_EQ(LoadPicture(LocalPath(path(QStringLiteral("result-clean.bmp")))),
             Rendered(drawing, false));
-  EXPECT_EQ(exported("Button6", second, ".txt"), exported("Button6", first, ".txt"));
-  EXPECT_EQ(exported("Button9", second, ".xml"), exported("Button9", first, ".xml"));
-  EXPECT_EQ(exported("Button7", second, ".ldr"), exported("Button7", first, ".ldr"));
+  EXPECT_EQ(exported("Button6", second, ".TXT"), exported("Button6", first, ".TXT"));
+  EXPECT_EQ(exported("Button9", second, ".XML"), exported("Button9", first, ".XML"));
+  EXPECT_EQ(exported("Button7", second, ".LDR"), exported("Button7", first, ".LDR"));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_TRUE(dialogs.answers.empty());
 }
