@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "core/files.h"
+
 namespace tilemond {
 
 // One output of a batch run, made in full under a temporary name beside its target and put in
@@ -12,12 +14,11 @@ class StagedFile {
  public:
   // Reserves a fresh temporary name beside `target`. Throws Error naming `target` when the
   // target is a folder, exists but is no regular file, or nothing can be created in its folder.
-  explicit StagedFile(std::string target);
-  ~StagedFile();
+  explicit StagedFile(const std::string& target);
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
 
-  const std::string& target() const { return target_; }
+  const std::string& target() const { return replacement_.target(); }
 
   // Runs `write` with the temporary path. An Error it throws comes back naming the target in
   // place of the temporary path.
@@ -28,8 +29,7 @@ class StagedFile {
   void place();
 
  private:
-  std::string target_;
-  std::string temp_;
+  FileReplacement replacement_;
 };
 
 }  // namespace tilemond

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "error.h"
 
@@ -37,65 +38,85 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-TempFile CreateTempFileBeside(const std::string& target, const std::string& tag) {
+FileReplacement::FileReplacement(std::string target, const std::string& tag)
+    : target_(std::move(target)) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (fs::is_directory(target, ec)) {
-    throw Error("Cannot write " + Quoted(target) + ": it is a folder.");
+  const fs::file_status status = fs::status(target_, ec);
+  if (fs::is_directory(status)) {
+    throw Error("Cannot write " + Quoted(target_) + ": it is a folder.");
   }
-  const fs::path path(target);
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    throw Error("Cannot write " + Quoted(target_) +
+                ": it is no regular file (a device, pipe or socket) and is never replaced.");
+  }
+  fs::path resolved(target_);
+  if (fs::is_symlink(fs::symlink_status(resolved, ec))) {
+    const fs::path followed = fs::weakly_canonical(resolved, ec);
+    if (!ec) resolved = followed;
+  }
+  resolved_ = resolved.string();
+
+  // The hidden name keeps the target's name readable but bounded, so a long target name still
+  // leaves room for it within the file system's name limit.
+  const std::string stem = resolved.filename().string().substr(0, 64);
   std::random_device random;
   int error = EEXIST;
   for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
     std::string name(1, '.');
-    name.append(path.filename().string()).append(tag).append(std::to_string(random() % 1000000));
-    TempFile temp{(path.parent_path() / name).string(), nullptr};
+    name.append(stem).append(tag).append(std::to_string(random() % 1000000));
+    temp_ = (resolved.parent_path() / name).string();
     // "x": fail rather than reuse a name that exists, so no other file is ever overwritten.
-    temp.file = std::fopen(temp.path.c_str(), "wbx");
-    if (temp.file) return temp;
+    file_ = std::fopen(temp_.c_str(), "wbx");
+    if (file_) return;
     error = errno;
   }
-  throw Error("Cannot write " + Quoted(target) + ": " + Cause(error) + ".");
+  temp_.clear();
+  throw Error("Cannot write " + Quoted(target_) + ": " + Cause(error) + ".");
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
-  TempFile temp = CreateTempFileBeside(path_, ".tmp");
-  tempPath_ = std::move(temp.path);
-  file_ = temp.file;
+FileReplacement::~FileReplacement() {
+  if (file_) std::fclose(file_);
+  if (!temp_.empty()) std::remove(temp_.c_str());
 }
 
-AtomicFileWriter::~AtomicFileWriter() { discard(); }
+std::FILE* FileReplacement::takeFile() { return std::exchange(file_, nullptr); }
 
-void AtomicFileWriter::discard() {
-  if (file_) {
-    std::fclose(file_);
-    file_ = nullptr;
+void FileReplacement::place() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status old = fs::status(resolved_, ec);
+  if (!ec && fs::is_regular_file(old)) fs::permissions(temp_, old.permissions(), ec);
+  if (std::rename(temp_.c_str(), resolved_.c_str()) != 0) {
+    throw Error("Cannot replace " + Quoted(target_) + ": " + Cause(errno) + ".");
   }
-  if (!committed_ && !tempPath_.empty()) {
-    std::remove(tempPath_.c_str());
-    tempPath_.clear();
-  }
+  temp_.clear();
 }
 
-void AtomicFileWriter::fail(const std::string& what, int error) {
-  discard();
-  throw Error(what + " " + Quoted(path_) + ": " + Cause(error) + ".");
+AtomicFileWriter::AtomicFileWriter(std::string path)
+    : path_(std::move(path)), replacement_(path_, ".tmp"), file_(replacement_.takeFile()) {}
+
+AtomicFileWriter::~AtomicFileWriter() { close(); }
+
+void AtomicFileWriter::close() {
+  if (file_) std::fclose(std::exchange(file_, nullptr));
+}
+
+void AtomicFileWriter::fail(int error) {
+  close();
+  throw Error("Cannot write " + Quoted(path_) + ": " + Cause(error) + ".");
 }
 
 void AtomicFileWriter::write(const void* data, std::size_t size) {
   if (!file_) throw Error("Cannot write " + Quoted(path_) + ": the file is already closed.");
-  if (size > 0 && std::fwrite(data, 1, size, file_) != size) fail("Cannot write", errno);
+  if (size > 0 && std::fwrite(data, 1, size, file_) != size) fail(errno);
 }
 
 void AtomicFileWriter::commit() {
   if (!file_) throw Error("Cannot write " + Quoted(path_) + ": the file is already closed.");
-  if (std::fflush(file_) != 0) fail("Cannot write", errno);
-  std::FILE* f = file_;
-  file_ = nullptr;
-  if (std::fclose(f) != 0) fail("Cannot write", errno);
-  if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) fail("Cannot replace", errno);
-  committed_ = true;
-  tempPath_.clear();
+  if (std::fflush(file_) != 0) fail(errno);
+  if (std::fclose(std::exchange(file_, nullptr)) != 0) fail(errno);
+  replacement_.place();
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& content) {

@@ -10,14 +10,35 @@ namespace tilemond {
 // Reads a whole file. Throws Error naming the file and the cause.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 
-// A new, empty file created under a fresh hidden name beside `target` (".NAME<tag>NNNNNN"),
-// never reusing a name that exists. The caller owns and closes `file`. Throws Error naming
-// `target` when the target is a folder or nothing can be created beside it.
-struct TempFile {
-  std::string path;
-  std::FILE* file = nullptr;
+// Replacing a file by renaming a finished temporary file over it. Made for a target named by the
+// user: it refuses a folder and an existing target that is no regular file (a rename would put
+// a plain file in the place of a device, pipe or socket: as root even /dev/null), follows a
+// symbolic link so that the link stays a link and the file it leads to is replaced, and gives
+// the new file the permissions of the one it replaces. Every Error names the target as given.
+class FileReplacement {
+ public:
+  // Creates an empty temporary file under a fresh hidden name beside the (resolved) target,
+  // never reusing a name that exists. Throws Error.
+  FileReplacement(std::string target, const std::string& tag);
+  // Removes the temporary file unless place() has put it in place.
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  const std::string& target() const { return target_; }
+  const std::string& tempPath() const { return temp_; }
+  // The temporary file, open for writing; take it to close it yourself.
+  std::FILE* takeFile();
+
+  // Renames the temporary file over the target. Throws Error; the target is then unchanged.
+  void place();
+
+ private:
+  std::string target_;
+  std::string resolved_;
+  std::string temp_;
+  std::FILE* file_ = nullptr;
 };
-TempFile CreateTempFileBeside(const std::string& target, const std::string& tag);
 
 // Writes a file so that the target is replaced only when the new content is complete: data goes
 // to a temporary file beside the target, which commit() flushes and renames over the target.
@@ -36,13 +57,12 @@ class AtomicFileWriter {
   const std::string& path() const { return path_; }
 
  private:
-  [[noreturn]] void fail(const std::string& what, int error);
-  void discard();
+  [[noreturn]] void fail(int error);
+  void close();
 
   std::string path_;
-  std::string tempPath_;
+  FileReplacement replacement_;
   std::FILE* file_ = nullptr;
-  bool committed_ = false;
 };
 
 // Writes `content` to `path` through an AtomicFileWriter.

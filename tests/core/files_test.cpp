@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -83,6 +84,36 @@ TEST_F(FilesTest, WriterDroppedWithoutCommitLeavesNothingBehind) {
     writer.write("abc", 3);
   }
   EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(FilesTest, ReplacingKeepsLinksAndPermissionsAndAllowsLongNames) {
+  const std::string real = Path("real.txt");
+  WriteTextFile(real, {"old"});
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink(real, dir_ / "link.txt");
+  WriteTextFile(Path("link.txt"), {"new"});
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt")) << "the link stays a link";
+  EXPECT_EQ(Read(real), "new\r\n");
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  const std::string longName = Path(std::string(250, 'n') + ".txt");
+  WriteTextFile(longName, {"x"});
+  EXPECT_EQ(Read(longName), "x\r\n");
+}
+
+// A rename over a pipe or device would put a plain file in its place.
+TEST_F(FilesTest, NeverReplacesWhatIsNoRegularFile) {
+  const std::string pipe = Path("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  try {
+    WriteTextFile(pipe, {"x"});
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("no regular file"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"pipe"});
 }
 
 TEST_F(FilesTest, ErrorsNameTheFileAndTheCause) {
