@@ -195,6 +195,8 @@ void TBildForm::ShowCleanCopy() {
 
 void TBildForm::PrepareForRun(std::int32_t studSize, std::int32_t widthStuds,
                               std::int32_t heightStuds) {
+  // A minimized window would stay out of sight: every run shows the drawing.
+  setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();

@@ -160,6 +160,9 @@ TEST_F(ResultWindowTest, ClosingHidesAndTheNextRunShowsItAgain) {
   EXPECT_TRUE(bild->isHidden());
   click("Button3");
   EXPECT_TRUE(bild->isVisible());
+  bild->showMinimized();
+  click("Button3");
+  EXPECT_FALSE(bild->isMinimized());
 }
 
 TEST_F(ResultWindowTest, HugeDrawingShowsScrollsAndTakesItsGridWithoutARaster) {
