@@ -58,8 +58,11 @@ QPixmap BrickPicture(const BrickType& type) {
   const int topWidth = std::min(roomX, columns * cell);
   const int topHeight = std::min(roomY, rows * cell);
   const int blockHeight = topHeight + front;
-  const qreal left = (kBrickPictureWidth - topWidth) / 2;
-  const qreal top = (kBrickPictureHeight - blockHeight) / 2;
+  // Centred on whole pixels, so the outlines stay sharp.
+  const int leftPixel = (kBrickPictureWidth - topWidth) / 2;
+  const int topPixel = (kBrickPictureHeight - blockHeight) / 2;
+  const qreal left = leftPixel;
+  const qreal top = topPixel;
 
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -122,7 +125,9 @@ QImage IconImage(int size) {
   const qreal stud = tile / studs;
   for (int i = 0; i < 4; ++i) {
     const QColor& colour = colours[i];
-    const QRectF brick((i % 2) * tile + 0.5, (i / 2) * tile + 0.5, tile - 1, tile - 1);
+    const int column = i % 2;
+    const int row = i / 2;
+    const QRectF brick(column * tile + 0.5, row * tile + 0.5, tile - 1, tile - 1);
     painter.setPen(QPen(colour.darker(170), 1));
     painter.setBrush(colour);
     painter.drawRect(brick);
