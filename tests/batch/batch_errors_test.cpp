@@ -35,7 +35,7 @@ class BatchErrors : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(BatchErrors, GiveTheirStatusAndMessageAndWriteNothing) {
   const ErrorCase& error = GetParam();
-  ScratchFolder folder;
+  TempDir folder;
   SaveBmp(folder / "pic.bmp", Picture(3, 2, 0x0000FF));
   SaveBmp(folder / "wide.bmp", Picture(1000, 1, 0x0000FF));
   SaveBmp(folder / "high.bmp", Picture(1, 1000, 0x0000FF));
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Cannot write \"/dev/null\": it is no regular file"}));
 
 TEST(BatchHelp, DocumentsEveryOptionOnStandardOutput) {
-  ScratchFolder folder;
+  TempDir folder;
   for (const char* help : {"-h", "--help"}) {
     const BatchOutcome outcome = RunBatchTool({"pic.bmp", "--bogus", help}, folder.path());
     EXPECT_EQ(outcome.status, 0);
@@ -154,7 +154,7 @@ TEST(BatchHelp, DocumentsEveryOptionOnStandardOutput) {
 // An output that cannot be written leaves the earlier file of that name as it was, and no other
 // output of the run is put in place.
 TEST(BatchOutputs, OneThatCannotBeWrittenLeavesEveryEarlierFileAndWritesNoOther) {
-  ScratchFolder folder;
+  TempDir folder;
   SaveBmp(folder / "pic.bmp", Picture(8, 6, 0x00FFFF));
   WriteText(folder / "parts.csv", "earlier parts");
   WriteText(folder / "model.ldr", "earlier model");
@@ -173,7 +173,7 @@ TEST(BatchOutputs, OneThatCannotBeWrittenLeavesEveryEarlierFileAndWritesNoOther)
 }
 
 TEST(BatchOutputs, ReplaceEarlierFilesAndLeaveNoTemporaryFileBehind) {
-  ScratchFolder folder;
+  TempDir folder;
   SaveBmp(folder / "pic.bmp", Picture(8, 6, 0x00FFFF));
   WriteText(folder / "parts.csv", "earlier parts");
 

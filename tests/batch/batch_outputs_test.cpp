@@ -72,7 +72,7 @@ struct Choices {
 
 // Writes the six files as the windows' commands write them after these choices.
 void WriteExpectedFiles(const std::string& picturePath, const Choices& choices,
-                        const ScratchFolder& folder) {
+                        const TempDir& folder) {
   auto ws = std::make_unique<Workspace>();
   FillCatalogue(*ws);
   Picture source = LoadPicture(picturePath);
@@ -116,16 +116,16 @@ class BatchFiles : public testing::TestWithParam<RunCase> {};
 
 TEST_P(BatchFiles, EqualWhatTheCoreWritesForTheSameChoices) {
   const RunCase& run = GetParam();
-  ScratchFolder pictures;
+  TempDir pictures;
   SaveBmp(pictures / "blocks.bmp", BlocksPicture());
   SaveBmp(pictures / "noise.bmp", NoisePicture());
   SaveGradientJpeg(pictures / "gradient.jpg");
   const std::string picture = pictures / run.picture;
 
-  ScratchFolder expected;
+  TempDir expected;
   WriteExpectedFiles(picture, run.choices, expected);
 
-  ScratchFolder actual;
+  TempDir actual;
   std::vector<std::string> args = {picture,  "--csv",     "parts.csv", "--xml",       "wanted.xml",
                                    "--ldr",  "model.ldr", "--reduced", "reduced.bmp", "--result",
                                    "result", "--source",  "source.bmp"};
@@ -204,7 +204,7 @@ TEST(BatchCounts, WithoutOutputsPrintsOneLinePerColourAndTypeThenTheTotal) {
   // A red 6 x 4 plate over a white 1x2 brick and a blue 1x4 brick.
   Picture picture(6, 5, 0x0000FF);
   for (int x = 0; x < 6; ++x) picture.setPixel(x, 4, x < 2 ? 0xFFFFFF : 0xFF0000);
-  ScratchFolder folder;
+  TempDir folder;
   SaveBmp(folder / "plate.bmp", picture);
 
   const BatchOutcome outcome = RunBatchTool({"plate.bmp"}, folder.path());

@@ -6,10 +6,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "core/error.h"
+#include "tests/support/temp_dir.h"
 
 namespace tilemond {
 namespace {
@@ -18,30 +17,11 @@ namespace fs = std::filesystem;
 
 class FilesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("tilemond-files-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return dir_.file(name); }
+  static std::string Read(const std::string& path) { return test::ReadText(path); }
+  std::vector<std::string> Entries() const { return dir_.names(); }
 
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_))
-      names.push_back(e.path().filename().string());
-    return names;
-  }
-
-  fs::path dir_;
+  test::TempDir dir_;
 };
 
 TEST_F(FilesTest, WritesItemsEachFollowedByCrLfAndReplacesAnEarlierFile) {
@@ -90,9 +70,9 @@ TEST_F(FilesTest, ReplacingKeepsLinksAndPermissionsAndAllowsLongNames) {
   const std::string real = Path("real.txt");
   WriteTextFile(real, {"old"});
   fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  fs::create_symlink(real, dir_ / "link.txt");
+  fs::create_symlink(real, dir_.path() / "link.txt");
   WriteTextFile(Path("link.txt"), {"new"});
-  EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt")) << "the link stays a link";
+  EXPECT_TRUE(fs::is_symlink(dir_.path() / "link.txt")) << "the link stays a link";
   EXPECT_EQ(Read(real), "new\r\n");
   EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -122,7 +102,7 @@ TEST_F(FilesTest, ErrorsNameTheFileAndTheCause) {
     bool write;
     const char* cause;
   };
-  fs::create_directory(dir_ / "folder");
+  fs::create_directory(dir_.path() / "folder");
   const Case cases[] = {
       {Path("missing/out.txt"), true, "No such file or directory"},
       {Path("folder"), true, "folder"},

@@ -7,7 +7,7 @@
 #include "core/error.h"
 #include "imaging/bmp_reader.h"
 #include "imaging/picture_files.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace tilemond {
 namespace {

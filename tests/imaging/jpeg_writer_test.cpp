@@ -8,7 +8,7 @@
 #include "imaging/jpeg_reader.h"
 #include "imaging/picture_files.h"
 #include "jpeg_fixture.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace tilemond {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/error.h"
 #include "imaging/picture_files.h"
 #include "jpeg_fixture.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace tilemond {
 namespace {
