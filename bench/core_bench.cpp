@@ -60,10 +60,10 @@ void BM_ReducePhoto(benchmark::State& state) {
 }
 BENCHMARK(BM_ReducePhoto)->Unit(benchmark::kMillisecond);
 
-void BM_LayoutPhoto(benchmark::State& state) {
+// The whole layout run on `reduced`, all types allowed, at the largest stud size.
+void LayoutRun(benchmark::State& state, const Picture& reduced) {
   static Workspace ws;
   FillCatalogue(ws);
-  const Picture reduced = ReducePicture(AllEnabled(), PhotoLike());
   ResultDrawing drawing;
   for (auto _ : state) {
     RunLayout(ws, reduced, 30, MatrixTicks(), drawing);
@@ -71,18 +71,16 @@ void BM_LayoutPhoto(benchmark::State& state) {
   }
   state.counters["bricks"] = static_cast<double>(drawing.bricks().size());
 }
+
+void BM_LayoutPhoto(benchmark::State& state) {
+  LayoutRun(state, ReducePicture(AllEnabled(), PhotoLike()));
+}
 BENCHMARK(BM_LayoutPhoto)->Unit(benchmark::kMillisecond);
 
 void BM_LayoutWorstCase(benchmark::State& state) {
-  static Workspace ws;
-  FillCatalogue(ws);
-  const Picture reduced = WorstCase(ws);
-  ResultDrawing drawing;
-  for (auto _ : state) {
-    RunLayout(ws, reduced, 30, MatrixTicks(), drawing);
-    benchmark::DoNotOptimize(drawing.bricks().size());
-  }
-  state.counters["bricks"] = static_cast<double>(drawing.bricks().size());
+  Catalogue cat;
+  FillCatalogue(cat);
+  LayoutRun(state, WorstCase(cat));
 }
 BENCHMARK(BM_LayoutWorstCase)->Unit(benchmark::kMillisecond);
 
