@@ -12,33 +12,33 @@ void PutU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t valu
   PutU16(bytes, at + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
-std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec) {
-  const bool core = spec.headerSize == 12;
-  std::vector<std::uint8_t> bytes(14 + spec.headerSize, 0);
+std::vector<std::uint8_t> BuildBmp(const BmpFields& fields) {
+  const bool core = fields.headerSize == 12;
+  std::vector<std::uint8_t> bytes(14 + fields.headerSize, 0);
   bytes[0] = 'B', bytes[1] = 'M';
-  PutU32(bytes, kHeaderSizeAt, spec.headerSize);
+  PutU32(bytes, kHeaderSizeAt, fields.headerSize);
   if (core) {
-    PutU16(bytes, 18, static_cast<std::uint16_t>(spec.width));
-    PutU16(bytes, 20, static_cast<std::uint16_t>(spec.height));
+    PutU16(bytes, 18, static_cast<std::uint16_t>(fields.width));
+    PutU16(bytes, 20, static_cast<std::uint16_t>(fields.height));
     PutU16(bytes, 22, 1);
-    PutU16(bytes, 24, spec.bitsPerPixel);
+    PutU16(bytes, 24, fields.bitsPerPixel);
   } else {
-    PutU32(bytes, kWidthAt, static_cast<std::uint32_t>(spec.width));
-    PutU32(bytes, kHeightAt, static_cast<std::uint32_t>(spec.height));
+    PutU32(bytes, kWidthAt, static_cast<std::uint32_t>(fields.width));
+    PutU32(bytes, kHeightAt, static_cast<std::uint32_t>(fields.height));
     PutU16(bytes, kPlanesAt, 1);
-    PutU16(bytes, kBitsAt, spec.bitsPerPixel);
-    PutU32(bytes, kCompressionAt, spec.compression);
-    PutU32(bytes, kColoursUsedAt, spec.coloursUsed);
+    PutU16(bytes, kBitsAt, fields.bitsPerPixel);
+    PutU32(bytes, kCompressionAt, fields.compression);
+    PutU32(bytes, kColoursUsedAt, fields.coloursUsed);
   }
-  for (std::size_t i = 0; i < spec.masks.size(); ++i) {
-    if (spec.headerSize >= 52) {
-      PutU32(bytes, 14 + 40 + 4 * i, spec.masks[i]);
+  for (std::size_t i = 0; i < fields.masks.size(); ++i) {
+    if (fields.headerSize >= 52) {
+      PutU32(bytes, 14 + 40 + 4 * i, fields.masks[i]);
     } else {
       bytes.resize(bytes.size() + 4);
-      PutU32(bytes, bytes.size() - 4, spec.masks[i]);
+      PutU32(bytes, bytes.size() - 4, fields.masks[i]);
     }
   }
-  for (Colour c : spec.palette) {
+  for (Colour c : fields.palette) {
     bytes.push_back(static_cast<std::uint8_t>(BlueOf(c)));
     bytes.push_back(static_cast<std::uint8_t>(GreenOf(c)));
     bytes.push_back(static_cast<std::uint8_t>(RedOf(c)));
@@ -46,11 +46,11 @@ std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec) {
   }
   const std::size_t pixelOffset = bytes.size();
   PutU32(bytes, kPixelOffsetAt, static_cast<std::uint32_t>(pixelOffset));
-  for (const auto& row : spec.rows) {
+  for (const auto& row : fields.rows) {
     bytes.insert(bytes.end(), row.begin(), row.end());
     bytes.resize(bytes.size() + (4 - row.size() % 4) % 4, 0);
   }
-  bytes.insert(bytes.end(), spec.data.begin(), spec.data.end());
+  bytes.insert(bytes.end(), fields.data.begin(), fields.data.end());
   if (!core) PutU32(bytes, kImageSizeAt, static_cast<std::uint32_t>(bytes.size() - pixelOffset));
   PutU32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
   return bytes;

@@ -19,7 +19,7 @@ inline constexpr std::size_t kImageSizeAt = 34;
 inline constexpr std::size_t kColoursUsedAt = 46;
 
 // A BMP file described field by field, so a test states exactly what the file holds.
-struct BmpSpec {
+struct BmpFields {
   std::uint32_t headerSize = 40;  // 12 writes the OS/2 core header
   std::int32_t width = 1;
   std::int32_t height = 1;
@@ -33,7 +33,7 @@ struct BmpSpec {
   std::vector<std::uint8_t> data = {};               // raw pixel data after the rows (RLE codes)
 };
 
-std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec);
+std::vector<std::uint8_t> BuildBmp(const BmpFields& fields);
 
 // Little-endian field writers for changing a built file.
 void PutU16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value);

@@ -13,7 +13,7 @@
 namespace tilemond {
 namespace {
 
-using test::BmpSpec;
+using test::BmpFields;
 using test::BuildBmp;
 using test::PutU16;
 using test::PutU32;

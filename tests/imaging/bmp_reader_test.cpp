@@ -8,7 +8,7 @@
 namespace tilemond {
 namespace {
 
-using test::BmpSpec;
+using test::BmpFields;
 using test::BuildBmp;
 using test::MakePicture;
 
@@ -21,7 +21,7 @@ const Colour C = MakeColour(12, 34, 56);
 
 struct Variant {
   const char* name;
-  BmpSpec spec;
+  BmpFields fields;
   Picture expected;
 };
 
@@ -177,7 +177,7 @@ std::vector<Variant> Variants() {
 TEST(BmpReader, DecodesEveryVariantToItsPixels) {
   for (const Variant& v : Variants()) {
     SCOPED_TRACE(v.name);
-    const std::vector<std::uint8_t> file = BuildBmp(v.spec);
+    const std::vector<std::uint8_t> file = BuildBmp(v.fields);
     EXPECT_EQ(DecodeBmp(file, kMaxLoadSide), v.expected);
   }
 }
