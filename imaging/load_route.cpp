@@ -25,6 +25,15 @@ std::string LowerAscii(std::string text) {
       "Image too large!");
 }
 
+// The route of `path`; an extension no reader knows is refused before the file is read.
+PictureRoute ReadableRoute(const std::string& path) {
+  const PictureRoute route = RouteOf(path);
+  if (route == PictureRoute::kRefused) {
+    throw PictureRefused("Only .BMP odr .JPG files can be loaded", "Error");
+  }
+  return route;
+}
+
 void CheckSize(std::int64_t width, std::int64_t height) {
   if (width > kMaxLoadSide || height > kMaxLoadSide) ThrowTooLarge();
 }
@@ -41,11 +50,7 @@ PictureRoute RouteOf(const std::string& path) {
 }
 
 Picture DecodePictureFile(const std::string& path, Bytes bytes) {
-  const PictureRoute route = RouteOf(path);
-  if (route == PictureRoute::kRefused) {
-    throw PictureRefused("Only .BMP odr .JPG files can be loaded", "Error");
-  }
-  const bool jpeg = route == PictureRoute::kJpeg;
+  const bool jpeg = ReadableRoute(path) == PictureRoute::kJpeg;
   try {
     if (jpeg) {
       const PictureSize size = ReadJpegSize(bytes);
@@ -64,9 +69,7 @@ Picture DecodePictureFile(const std::string& path, Bytes bytes) {
 }
 
 Picture LoadPicture(const std::string& path) {
-  if (RouteOf(path) == PictureRoute::kRefused) {
-    throw PictureRefused("Only .BMP odr .JPG files can be loaded", "Error");
-  }
+  ReadableRoute(path);
   const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
   return DecodePictureFile(path, bytes);
 }
