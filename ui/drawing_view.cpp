@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <vector>
 
+#include "ui/picture_view.h"
+
 namespace tilemond {
 
 void DrawingView::setDrawing(const ResultDrawing* drawing, bool withGrid) {
@@ -24,10 +26,7 @@ void DrawingView::paintEvent(QPaintEvent* event) {
   std::vector<Colour> row(static_cast<std::size_t>(area.width()));
   for (int y = 0; y < area.height(); ++y) {
     drawing_->renderRow(area.top() + y, area.left(), area.width(), row.data(), withGrid_);
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < area.width(); ++x) {
-      out[x] = qRgb(RedOf(row[x]), GreenOf(row[x]), BlueOf(row[x]));
-    }
+    ToScanLine(row.data(), area.width(), image.scanLine(y));
   }
   QPainter(this).drawImage(area.topLeft(), image);
 }

@@ -9,13 +9,16 @@ namespace tilemond {
 QImage ToQImage(const Picture& picture) {
   QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
   for (int y = 0; y < picture.height(); ++y) {
-    const Colour* in = picture.row(y);
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < picture.width(); ++x) {
-      out[x] = qRgb(RedOf(in[x]), GreenOf(in[x]), BlueOf(in[x]));
-    }
+    ToScanLine(picture.row(y), picture.width(), image.scanLine(y));
   }
   return image;
+}
+
+void ToScanLine(const Colour* colours, int count, uchar* scanLine) {
+  auto* out = reinterpret_cast<QRgb*>(scanLine);
+  for (int x = 0; x < count; ++x) {
+    out[x] = qRgb(RedOf(colours[x]), GreenOf(colours[x]), BlueOf(colours[x]));
+  }
 }
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {}

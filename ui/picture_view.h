@@ -55,4 +55,7 @@ class ScrollBox : public QScrollArea {
 // The picture as a Qt image, pixel for pixel.
 QImage ToQImage(const Picture& picture);
 
+// Writes `count` colours as the pixels of a QImage::Format_RGB32 scan line.
+void ToScanLine(const Colour* colours, int count, uchar* scanLine);
+
 }  // namespace tilemond
