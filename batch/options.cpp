@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <string_view>
 
 #include "core/brightness.h"
 
@@ -27,22 +28,21 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// Plain decimal digits only: no sign, no spaces, nothing after the number.
+bool AllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Plain decimal digits only: no plus sign, no spaces, nothing after the number. A negative
+// number is a number, out of range.
 int ParseNumber(const std::string& option, const std::string& text, int low, int high) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  const bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(),
-                                                       [](char c) { return c >= '0' && c <= '9'; });
-  if (text.size() > 1 && text[0] == '-' &&
-      std::all_of(text.begin() + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    throw UsageError(option + ": " + Quoted(text) + " is out of range " + std::to_string(low) +
-                     ".." + std::to_string(high));
-  }
-  if (!digitsOnly || stop != end) {
+  const bool negative = text.size() > 1 && text[0] == '-';
+  if (!AllDigits(negative ? std::string_view(text).substr(1) : std::string_view(text))) {
     throw UsageError(option + ": " + Quoted(text) + " is not a number");
   }
-  if (error == std::errc::result_out_of_range || value < low || value > high) {
+  int value = 0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (negative || error == std::errc::result_out_of_range || value < low || value > high) {
     throw UsageError(option + ": " + Quoted(text) + " is out of range " + std::to_string(low) +
                      ".." + std::to_string(high));
   }
