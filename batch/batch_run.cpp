@@ -44,7 +44,10 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws, const Pictur
   };
   const std::vector<Output> outputs = {
       {options.csv, [&](auto& path) { WriteTextFile(path, PartsListLines(ws, counts)); }},
-      {options.xml, [&](auto& path) { WriteTextFile(path, WantedListLines(ws, counts)); }},
+      {options.xml,
+       [&](auto& path) {
+         WriteTextFile(path, WantedListLines(ws, counts, options.wantedQuantity));
+       }},
       {options.ldr, [&](auto& path) { WriteTextFile(path, ws.LDrawLines); }},
       {options.reduced, [&](auto& path) { SaveBmp(path, reduced); }},
       {options.result,
@@ -73,9 +76,9 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws, const Pictur
 
 }  // namespace
 
-void RunBatch(const BatchOptions& options, std::ostream& out) {
+void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostream& out) {
   auto ws = std::make_unique<Workspace>();
-  FillCatalogue(*ws);
+  static_cast<Catalogue&>(*ws) = catalogue;
 
   Picture source = LoadPicture(options.picture);
   for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(source, step);

@@ -40,6 +40,7 @@ Picture ReducePicture(const Catalogue& catalogue, const Picture& source) {
   // Photos repeat colours a lot: the nearest colour of each distinct value is found once, and
   // remembered in a table over all 2^24 colours (index kUnknown: not looked up yet).
   constexpr std::uint8_t kUnknown = 0xFF;
+  static_assert(kMaxColours <= kUnknown, "every colour index fits below kUnknown");
   std::vector<std::uint8_t> nearest;
   if (!source.empty()) nearest.assign(std::size_t{1} << 24, kUnknown);
   for (int y = 0; y < source.height(); ++y) {
