@@ -60,8 +60,7 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws, const Pictur
        [&](auto& path) {
          SaveInstructions(path, ws, drawing, options.sectionSide, options.paper);
        }},
-      {options.preview,
-       [&](auto& path) { SavePreview(path, drawing, options.previewStud); }},
+      {options.preview, [&](auto& path) { SavePreview(path, drawing, options.previewStud); }},
   };
 
   // Every target is checked and reserved before the first picture is rendered, so a folder

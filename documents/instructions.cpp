@@ -15,8 +15,7 @@ std::int32_t CeilDiv(std::int32_t a, std::int32_t b) { return (a + b - 1) / b; }
 
 std::string HexName(Colour colour) {
   char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(colour), GreenOf(colour),
-                BlueOf(colour));
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(colour), GreenOf(colour), BlueOf(colour));
   return text;
 }
 

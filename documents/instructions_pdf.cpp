@@ -19,6 +19,12 @@ namespace {
 constexpr double kMargin = 36.0;
 constexpr Colour kMarkRed = MakeColour(0xD0, 0x20, 0x20);
 constexpr Colour kEmptyStud = kWhite;
+// A section page: the map's box at the top right, the parts list in columns below the grid.
+constexpr double kMapWidth = 120.0;
+constexpr double kMapHeight = 90.0;
+constexpr double kPartRow = 12.0;
+constexpr double kPartWidth = 130.0;
+constexpr double kLabels = 16.0;  // room for the row and column numbers
 // The cover's preview picture is made at most this many pixels on its longer side.
 constexpr std::int64_t kPreviewPixels = 1400;
 
@@ -29,6 +35,11 @@ struct PaperSize {
 
 PaperSize SizeOf(Paper paper) {
   return paper == Paper::kA4 ? PaperSize{595.276, 841.89} : PaperSize{612.0, 792.0};
+}
+
+std::size_t PartColumns(PaperSize size) {
+  return std::max<std::size_t>(1,
+                               static_cast<std::size_t>((size.width - 2 * kMargin) / kPartWidth));
 }
 
 std::string Decimal(double value) {
@@ -59,7 +70,8 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 Surface PreviewImage(const ResultDrawing& drawing) {
   const std::int64_t side = std::max(drawing.widthStuds(), drawing.heightStuds());
   if (side == 0) return nullptr;
-  const auto perStud = static_cast<std::int32_t>(std::clamp<std::int64_t>(kPreviewPixels / side, 1, 16));
+  const auto perStud =
+      static_cast<std::int32_t>(std::clamp<std::int64_t>(kPreviewPixels / side, 1, 16));
   const StudPreview preview(drawing, perStud);
   const auto width = static_cast<int>(preview.pixelWidth());
   const auto height = static_cast<int>(preview.pixelHeight());
@@ -72,9 +84,12 @@ Surface PreviewImage(const ResultDrawing& drawing) {
     preview.renderRow(y, 0, width, row.data());
     auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
     for (int x = 0; x < width; ++x) {
-      const Colour c = row[static_cast<std::size_t>(x)] == kUsedMarker ? kEmptyStud : row[static_cast<std::size_t>(x)];
+      const Colour c = row[static_cast<std::size_t>(x)] == kUsedMarker
+                           ? kEmptyStud
+                           : row[static_cast<std::size_t>(x)];
       out[x] = (static_cast<std::uint32_t>(RedOf(c)) << 16) |
-               (static_cast<std::uint32_t>(GreenOf(c)) << 8) | static_cast<std::uint32_t>(BlueOf(c));
+               (static_cast<std::uint32_t>(GreenOf(c)) << 8) |
+               static_cast<std::uint32_t>(BlueOf(c));
     }
   }
   cairo_surface_mark_dirty(image.get());
@@ -84,10 +99,12 @@ Surface PreviewImage(const ResultDrawing& drawing) {
 class Writer {
  public:
   Writer(const InstructionsModel& model, const ResultDrawing& drawing, Paper paper)
-      : model_(model), drawing_(drawing), size_(SizeOf(paper)) {
-    surface_.reset(cairo_pdf_surface_create_for_stream(&AppendBytes, &bytes_, size_.width, size_.height));
+      : model_(model), drawing_(drawing), paper_(paper), size_(SizeOf(paper)) {
+    surface_.reset(
+        cairo_pdf_surface_create_for_stream(&AppendBytes, &bytes_, size_.width, size_.height));
     // The date of making would make every file differ; the same mosaic gives the same bytes.
-    cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_TITLE, "Building instructions");
+    cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_TITLE,
+                                   "Building instructions");
     cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, "Tilemond");
     cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
     context_.reset(cairo_create(surface_.get()));
@@ -101,7 +118,8 @@ class Writer {
     cairo_surface_finish(surface_.get());
     const cairo_status_t status = cairo_surface_status(surface_.get());
     if (status != CAIRO_STATUS_SUCCESS) {
-      throw Error(std::string("The instructions could not be made: ") + cairo_status_to_string(status));
+      throw Error(std::string("The instructions could not be made: ") +
+                  cairo_status_to_string(status));
     }
     return {std::move(bytes_), pages_};
   }
@@ -121,7 +139,8 @@ class Writer {
   }
 
   // The preview fitted into the box, with the section boundaries over it; returns its height.
-  double paintMap(double x, double y, double maxWidth, double maxHeight, const Section* marked) const;
+  double paintMap(double x, double y, double maxWidth, double maxHeight,
+                  const Section* marked) const;
   void cover();
   void coverTable(double top);
   void section(std::size_t index);
@@ -130,6 +149,7 @@ class Writer {
 
   const InstructionsModel& model_;
   const ResultDrawing& drawing_;
+  Paper paper_;
   PaperSize size_;
   std::string bytes_;
   Surface surface_;
@@ -220,10 +240,12 @@ void Writer::coverTable(double top) {
   std::vector<std::int32_t> rank(typeNames.size(), 0);
   for (std::size_t i = 0; i < typeNames.size(); ++i) {
     for (const PartCount& part : model_.parts) {
-      if (part.typeName == typeNames[i]) rank[i] = part.type < 0 ? kTableCapacity + static_cast<std::int32_t>(i) : part.type;
+      if (part.typeName == typeNames[i])
+        rank[i] = part.type < 0 ? kTableCapacity + static_cast<std::int32_t>(i) : part.type;
     }
   }
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
 
   constexpr double kRow = 14.0;
   constexpr double kNameWidth = 80.0, kIdWidth = 40.0, kCountWidth = 36.0, kTypeWidth = 38.0;
@@ -315,8 +337,10 @@ void Writer::section(std::size_t index) {
   const Section& s = model_.sections[index];
   const PageCanvas page = canvas();
   page.setGrey(0);
-  page.text(kMargin, kMargin + 16, "Section " + std::to_string(index + 1) + " of " +
-                                       std::to_string(model_.sections.size()), 16, true);
+  page.text(
+      kMargin, kMargin + 16,
+      "Section " + std::to_string(index + 1) + " of " + std::to_string(model_.sections.size()), 16,
+      true);
   page.text(kMargin, kMargin + 32,
             "Row " + std::to_string(s.row + 1) + ", column " + std::to_string(s.column + 1) +
                 ": studs " + Range(s.x0, s.width) + " across, " + Range(s.y0, s.height) + " down",
@@ -325,20 +349,10 @@ void Writer::section(std::size_t index) {
             std::to_string(s.brickCount) +
                 " bricks start here; hatched ones belong to an earlier section",
             9);
-  const double mapHeight = paintMap(right() - 120, kMargin, 120, 90, &s);
-
-  // The grid fills the width, leaving room below for the section's parts.
-  constexpr double kPartRow = 12.0;
-  constexpr double kPartWidth = 130.0;
-  const auto partColumns = std::max<std::size_t>(1, static_cast<std::size_t>((right() - kMargin) / kPartWidth));
-  const double partsHeight = 30 + std::ceil(static_cast<double>(s.parts.size()) / partColumns) * kPartRow;
-  const double labels = 16.0;
-  const double top = kMargin + std::max(mapHeight, 50.0) + 12 + labels;
-  const double availableWidth = right() - kMargin - labels;
-  const double availableHeight = bottom() - 14 - partsHeight - top;
-  const double cell = std::max(1.0, std::min({availableWidth / s.width, availableHeight / s.height, 40.0}));
-  sectionGrid(s, kMargin + labels, top, cell);
-  sectionParts(s, top + cell * s.height + 24);
+  paintMap(right() - kMapWidth, kMargin, kMapWidth, kMapHeight, &s);
+  const GridPlacement grid = SectionGridPlacement(model_, s, paper_);
+  sectionGrid(s, grid.left, grid.top, grid.cell);
+  sectionParts(s, grid.top + grid.cell * s.height + 24);
   endPage();
 }
 
@@ -353,11 +367,13 @@ void Writer::sectionGrid(const Section& s, double left, double top, double cell)
   page.setGrey(0.3);
   for (std::int32_t i = 0; i < s.width; ++i) {
     if ((s.x0 + i + 1) % every != 0 && i != 0) continue;
-    page.text(left + (i + 0.5) * cell, top - 4, std::to_string(s.x0 + i + 1), labelSize, false, PageCanvas::Align::kCentre);
+    page.text(left + (i + 0.5) * cell, top - 4, std::to_string(s.x0 + i + 1), labelSize, false,
+              PageCanvas::Align::kCentre);
   }
   for (std::int32_t j = 0; j < s.height; ++j) {
     if ((s.y0 + j + 1) % every != 0 && j != 0) continue;
-    page.text(left - 3, top + (j + 0.5) * cell + labelSize * 0.35, std::to_string(s.y0 + j + 1), labelSize, false, PageCanvas::Align::kRight);
+    page.text(left - 3, top + (j + 0.5) * cell + labelSize * 0.35, std::to_string(s.y0 + j + 1),
+              labelSize, false, PageCanvas::Align::kRight);
   }
 
   cairo_save(cr);
@@ -378,7 +394,8 @@ void Writer::sectionGrid(const Section& s, double left, double top, double cell)
   const double symbolSize = std::clamp(cell * 0.55, 3.0, 14.0);
   for (const std::int32_t b : shown) {
     const LaidBrick& brick = bricks[static_cast<std::size_t>(b)];
-    const LegendEntry& entry = model_.legend[static_cast<std::size_t>(model_.brickLegend[static_cast<std::size_t>(b)])];
+    const LegendEntry& entry =
+        model_.legend[static_cast<std::size_t>(model_.brickLegend[static_cast<std::size_t>(b)])];
     const double bx = left + (brick.x0 - s.x0) * cell;
     const double by = top + (brick.y0 - s.y0) * cell;
     const double bw = brick.ex * cell;
@@ -406,7 +423,8 @@ void Writer::sectionGrid(const Section& s, double left, double top, double cell)
       cairo_save(cr);
       cairo_rectangle(cr, vx0, vy0, vx1 - vx0, vy1 - vy0);
       cairo_clip(cr);
-      cairo_set_source_rgba(cr, DarkTextOn(brick.colour) ? 0 : 1, DarkTextOn(brick.colour) ? 0 : 1, DarkTextOn(brick.colour) ? 0 : 1, 0.45);
+      cairo_set_source_rgba(cr, DarkTextOn(brick.colour) ? 0 : 1, DarkTextOn(brick.colour) ? 0 : 1,
+                            DarkTextOn(brick.colour) ? 0 : 1, 0.45);
       cairo_set_line_width(cr, 0.6);
       for (double d = -(vy1 - vy0); d < vx1 - vx0; d += 4) {
         cairo_move_to(cr, vx0 + d, vy1);
@@ -426,9 +444,7 @@ void Writer::sectionGrid(const Section& s, double left, double top, double cell)
 
 void Writer::sectionParts(const Section& s, double top) const {
   const PageCanvas page = canvas();
-  constexpr double kPartRow = 12.0;
-  constexpr double kPartWidth = 130.0;
-  const auto columns = std::max<std::size_t>(1, static_cast<std::size_t>((right() - kMargin) / kPartWidth));
+  const std::size_t columns = PartColumns(size_);
   page.setGrey(0);
   page.text(kMargin, top, "Parts of this section", 10, true);
   const std::size_t rows = (s.parts.size() + columns - 1) / columns;
@@ -449,6 +465,27 @@ void Writer::sectionParts(const Section& s, double top) const {
 }
 
 }  // namespace
+
+GridPlacement SectionGridPlacement(const InstructionsModel& model, const Section& section,
+                                   Paper paper) {
+  const PaperSize size = SizeOf(paper);
+  // The map keeps the mosaic's proportions inside its box.
+  const double mapHeight = model.widthStuds > 0 && model.heightStuds > 0
+                               ? model.heightStuds * std::min(kMapWidth / model.widthStuds,
+                                                              kMapHeight / model.heightStuds)
+                               : 0.0;
+  const double partRows =
+      std::ceil(static_cast<double>(section.parts.size()) / static_cast<double>(PartColumns(size)));
+  const double partsHeight = 30 + partRows * kPartRow;
+  GridPlacement grid;
+  grid.left = kMargin + kLabels;
+  grid.top = kMargin + std::max(mapHeight, 50.0) + 12 + kLabels;
+  const double availableWidth = size.width - kMargin - grid.left;
+  const double availableHeight = size.height - kMargin - 14 - partsHeight - grid.top;
+  grid.cell = std::max(
+      1.0, std::min({availableWidth / section.width, availableHeight / section.height, 40.0}));
+  return grid;
+}
 
 InstructionsPdf RenderInstructions(const InstructionsModel& model, const ResultDrawing& drawing,
                                    Paper paper) {

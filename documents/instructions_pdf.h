@@ -24,6 +24,16 @@ struct InstructionsPdf {
 InstructionsPdf RenderInstructions(const InstructionsModel& model, const ResultDrawing& drawing,
                                    Paper paper);
 
+// Where a section's page puts the section's grid: its top left corner and the side of a stud,
+// in points from the top left corner of the page.
+struct GridPlacement {
+  double left = 0;
+  double top = 0;
+  double cell = 0;
+};
+GridPlacement SectionGridPlacement(const InstructionsModel& model, const Section& section,
+                                   Paper paper);
+
 // BuildInstructions and RenderInstructions, written to `path` through the project's file
 // writer. Throws Error naming the file.
 void SaveInstructions(const std::string& path, const Catalogue& catalogue,

@@ -4,14 +4,13 @@ namespace tilemond {
 
 bool DarkTextOn(Colour colour) {
   // Relative luminance with the sRGB weights, on the 0..255 scale.
-  const double luminance = 0.2126 * RedOf(colour) + 0.7152 * GreenOf(colour) +
-                           0.0722 * BlueOf(colour);
+  const double luminance =
+      0.2126 * RedOf(colour) + 0.7152 * GreenOf(colour) + 0.0722 * BlueOf(colour);
   return luminance > 140.0;
 }
 
 void PageCanvas::setColour(Colour colour) const {
-  cairo_set_source_rgb(cr_, RedOf(colour) / 255.0, GreenOf(colour) / 255.0,
-                       BlueOf(colour) / 255.0);
+  cairo_set_source_rgb(cr_, RedOf(colour) / 255.0, GreenOf(colour) / 255.0, BlueOf(colour) / 255.0);
 }
 
 void PageCanvas::font(double size, bool bold) const {

@@ -16,7 +16,8 @@ constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '
 constexpr std::size_t kChunkSize = 1 << 16;
 
 void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 // Writes one chunk: length, type, data, CRC over type and data.
@@ -38,7 +39,8 @@ void WriteChunk(AtomicFileWriter& file, const char (&type)[5], const std::uint8_
 class ImageData {
  public:
   ImageData(AtomicFileWriter& file) : file_(file), chunk_(kChunkSize) {
-    if (deflateInit(&stream_, 6) != Z_OK) throw Error("Cannot write " + file.path() + ": out of memory");
+    if (deflateInit(&stream_, 6) != Z_OK)
+      throw Error("Cannot write \"" + file.path() + "\": out of memory.");
   }
   ~ImageData() { deflateEnd(&stream_); }
   ImageData(const ImageData&) = delete;
@@ -52,7 +54,8 @@ class ImageData {
       stream_.next_out = chunk_.data() + used_;
       stream_.avail_out = static_cast<uInt>(chunk_.size() - used_);
       const int status = deflate(&stream_, flush);
-      if (status == Z_STREAM_ERROR) throw Error("Cannot write " + file_.path() + ": compression failed");
+      if (status == Z_STREAM_ERROR)
+        throw Error("Cannot write \"" + file_.path() + "\": compression failed.");
       used_ = chunk_.size() - stream_.avail_out;
       if (used_ == chunk_.size()) {
         WriteChunk(file_, "IDAT", chunk_.data(), used_);
@@ -77,8 +80,8 @@ void SavePng(const std::string& path, std::int64_t width, std::int64_t height,
              const RowSource& rows) {
   constexpr std::int64_t kMaxSide = 0x7FFFFFFF;
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-    throw Error("Cannot write " + path + ": a PNG picture of " + std::to_string(width) + " x " +
-                std::to_string(height) + " pixels is not possible");
+    throw Error("Cannot write \"" + path + "\": a PNG picture of " + std::to_string(width) +
+                " x " + std::to_string(height) + " pixels is not possible.");
   }
   AtomicFileWriter file(path);
   file.write(kSignature.data(), kSignature.size());

@@ -38,8 +38,7 @@ StudPreview::StudPreview(const ResultDrawing& drawing, std::int32_t pixelsPerStu
       const double distance = std::hypot(dx, dy);
       // Coverage of the knob and of its shadow, smoothed over about one pixel.
       const double knob = Clamp01(radius - distance + 0.5);
-      const double shadowDistance =
-          std::hypot(dx - kShadowOffset * p, dy - kShadowOffset * p);
+      const double shadowDistance = std::hypot(dx - kShadowOffset * p, dy - kShadowOffset * p);
       const double shadow = Clamp01((radius - shadowDistance) / 1.5 + 0.5);
       const double plateMul = 1.0 - kShadowDepth * shadow;
 
@@ -62,14 +61,13 @@ StudPreview::StudPreview(const ResultDrawing& drawing, std::int32_t pixelsPerStu
 
 Colour StudPreview::shaded(Colour colour, const Shade& shade) const {
   const auto channel = [&shade](int value) {
-    return std::clamp(static_cast<int>(static_cast<float>(value) * shade.mul + shade.add + 0.5F),
-                      0, 255);
+    return std::clamp(static_cast<int>(static_cast<float>(value) * shade.mul + shade.add + 0.5F), 0,
+                      255);
   };
   return MakeColour(channel(RedOf(colour)), channel(GreenOf(colour)), channel(BlueOf(colour)));
 }
 
-void StudPreview::renderRow(std::int64_t y, std::int64_t x, std::int64_t count,
-                            Colour* out) const {
+void StudPreview::renderRow(std::int64_t y, std::int64_t x, std::int64_t count, Colour* out) const {
   const std::int64_t width = pixelWidth();
   if (y < 0 || y >= pixelHeight()) {
     std::fill(out, out + count, kOutsideColour);
@@ -125,9 +123,8 @@ void SavePreview(const std::string& path, const ResultDrawing& drawing,
   }
   const StudPreview preview(drawing, pixelsPerStud);
   const std::int64_t width = preview.pixelWidth();
-  SavePng(path, width, preview.pixelHeight(), [&preview, width](std::int64_t y, Colour* row) {
-    preview.renderRow(y, 0, width, row);
-  });
+  SavePng(path, width, preview.pixelHeight(),
+          [&preview, width](std::int64_t y, Colour* row) { preview.renderRow(y, 0, width, row); });
 }
 
 }  // namespace tilemond

@@ -50,7 +50,6 @@ inline constexpr std::int32_t kDefaultPreviewStud = 16;
 
 // The preview of `drawing` at `pixelsPerStud` (kMinPreviewStud..kMaxPreviewStud) as a PNG file,
 // written row by row through the project's file writer. Throws Error.
-void SavePreview(const std::string& path, const ResultDrawing& drawing,
-                 std::int32_t pixelsPerStud);
+void SavePreview(const std::string& path, const ResultDrawing& drawing, std::int32_t pixelsPerStud);
 
 }  // namespace tilemond
