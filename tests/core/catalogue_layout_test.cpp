@@ -71,8 +71,8 @@ struct PlainLayout {
 };
 
 // Up to 70 colours whose values come from a small pool, so values repeat, with the drawing's
-// background and outline colours among them; up to 17 types of
-// sides 1..5, sorted by area so that equal areas stand in any order.
+// background and outline colours among them; up to 17 types of sides 1..5, sorted by area so
+// that equal areas stand in any order.
 Catalogue RandomCatalogue(std::mt19937& random) {
   const Colour pool[] = {kBlack, kWhite, kUsedMarker, 0x0000FF, 0x00FF00, 0x123456, kSilver};
   std::vector<PaletteColour> colours(1 + random() % 70);
