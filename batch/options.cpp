@@ -118,6 +118,7 @@ class Parser {
   void applyDeny(const std::string& option, const std::string& value);
   void applyGrid(const std::string& option, const std::string& value);
   void applyFormat(const std::string& option, const std::string& value);
+  void applyLayout(const std::string& option, const std::string& value);
 
   const Catalogue& catalogue_;
   BatchOptions options_;
@@ -199,6 +200,17 @@ void Parser::applyFormat(const std::string& option, const std::string& value) {
   }
 }
 
+void Parser::applyLayout(const std::string& option, const std::string& value) {
+  const std::string layout = Lower(value);
+  if (layout == "greedy") {
+    options_.layout = LayoutStrategy::kGreedy;
+  } else if (layout == "fewest") {
+    options_.layout = LayoutStrategy::kFewest;
+  } else {
+    throw UsageError(option + ": " + Quoted(value) + " is neither greedy nor fewest");
+  }
+}
+
 BatchOptions Parser::parse(const std::vector<std::string>& args) {
   const std::map<std::string, std::int32_t> presses = {{"--brighten", kBrightenStep},
                                                        {"--darken", kDarkenStep}};
@@ -207,6 +219,7 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
       {"--types", [this](auto& o, auto& v) { applyTypes(o, v); }},
       {"--deny", [this](auto& o, auto& v) { applyDeny(o, v); }},
       {"--stud-size", [this](auto& o, auto& v) { options_.studSize = ParseNumber(o, v, 5, 30); }},
+      {"--layout", [this](auto& o, auto& v) { applyLayout(o, v); }},
       {"--grid", [this](auto& o, auto& v) { applyGrid(o, v); }},
       {"--format", [this](auto& o, auto& v) { applyFormat(o, v); }},
       {"--quality", [this](auto& o, auto& v) { options_.quality = ParseNumber(o, v, 1, 100); }},
