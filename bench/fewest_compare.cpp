@@ -97,7 +97,7 @@ void CompareOne(const std::string& path, double seconds) {
   FillAllowedMatrix(*ws, MatrixTicks());
   ResultDrawing drawing;
   StartLayout(*ws, reduced, 1, drawing);
-  const TilingProblem problem = TilingProblemOf(*ws);
+  const TilingProblem problem = TilingProblemOf(*ws, reduced);
 
   const auto greedy = GreedyPlacements(problem);
   const auto begin = std::chrono::steady_clock::now();

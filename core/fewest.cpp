@@ -1,7 +1,6 @@
 #include "fewest.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 
 #include "fewest_shapes.h"
@@ -62,7 +61,7 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem,
   const auto shapes = ShapesOf(problem);
   LocalSearch search(problem, shapes, GreedyPlacements(problem));
   const std::int64_t cells = static_cast<std::int64_t>(problem.cells.size());
-  const std::int64_t effort = std::max<std::int64_t>(cells * limits.nodesPerCell, 100000);
+  const std::int64_t effort = std::max<std::int64_t>(cells * limits.nodesPerCell, 20000);
   auto outOfTime = [&] {
     return std::chrono::steady_clock::now() - start >= limits.budget ||
            search.nodesSpent() >= effort;

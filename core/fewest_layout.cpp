@@ -7,7 +7,7 @@
 
 namespace tilemond {
 
-TilingProblem TilingProblemOf(const Workspace& ws) {
+TilingProblem TilingProblemOf(const Workspace& ws, const Picture& reduced) {
   TilingProblem problem;
   problem.width = ws.PictureWidth;
   problem.height = ws.PictureHeight;
@@ -15,7 +15,7 @@ TilingProblem TilingProblemOf(const Workspace& ws) {
   problem.cells.assign(static_cast<std::size_t>(problem.width) * problem.height, -1);
   for (std::int32_t y = 0; y < problem.height; ++y) {
     for (std::int32_t x = 0; x < problem.width; ++x) {
-      const Colour pixel = ws.WorkPicture.pixel(x, y);
+      const Colour pixel = reduced.pixel(x, y);
       for (std::int32_t k = 0; k < ws.ColourCount; ++k) {
         if (ws.Palette[k].Value == pixel) {
           problem.cells[static_cast<std::size_t>(y) * problem.width + x] = k;
@@ -48,7 +48,9 @@ void WritePlacements(Workspace& ws, ResultDrawing& drawing, std::vector<Placemen
       const Placement& p = *next;
       const PaletteColour& colour = ws.Palette[p.colour];
       for (std::int32_t y = p.y0; y < p.y0 + p.ey; ++y) {
-        for (std::int32_t x = p.x0; x < p.x0 + p.ex; ++x) ws.WorkPicture.setPixel(x, y, kUsedMarker);
+        for (std::int32_t x = p.x0; x < p.x0 + p.ex; ++x) {
+          ws.CoveredCells[static_cast<std::size_t>(x) * kGridSide + y] = 1;
+        }
       }
       drawing.addBrick(LaidBrick{p.x0, p.y0, p.ex, p.ey, colour.Value});
       ws.LDrawLines.push_back(LDrawBrickLine(colour.LDrawCode, p.x0, p.y0, p.ex, p.ey,
@@ -63,7 +65,7 @@ void LayFewestBricks(Workspace& ws, const Picture& reduced, std::int32_t studSiz
                      ResultDrawing& drawing, const TypeLaidCallback& afterType,
                      const FewestLimits& limits) {
   StartLayout(ws, reduced, studSize, drawing);
-  WritePlacements(ws, drawing, FewestPlacements(TilingProblemOf(ws), limits), afterType);
+  WritePlacements(ws, drawing, FewestPlacements(TilingProblemOf(ws, reduced), limits), afterType);
 }
 
 }  // namespace tilemond

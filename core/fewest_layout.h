@@ -11,12 +11,12 @@
 
 namespace tilemond {
 
-// The problem the fewest-bricks layout solves for a started run: each cell's palette index
-// (the first colour whose Value equals the work picture's pixel, -1 where none does), the
+// The problem the fewest-bricks layout solves for a started run on `reduced`: each cell's
+// palette index (the first colour whose Value equals the pixel, -1 where none does), the
 // catalogue's type dimensions and the allowed matrix.
-TilingProblem TilingProblemOf(const Workspace& ws);
+TilingProblem TilingProblemOf(const Workspace& ws, const Picture& reduced);
 
-// Writes `bricks` into the run as greedy fitting writes its own: marks the work picture, draws
+// Writes `bricks` into the run as greedy fitting writes its own: marks their cells covered, draws
 // each brick, counts it and appends its LDraw line. The bricks go by type from the largest index
 // down, within a type orientation 1 before 2, within those in scan order (x outer, y inner), so
 // the model is grouped by type as the classic one is; `afterType` is called after each type.

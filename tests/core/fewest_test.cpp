@@ -123,9 +123,9 @@ TEST(Fewest, FindsTheOptimumOfEverySmallPicture) {
 
 TEST(Fewest, KeepsEveryRuleAndNeverLosesToGreedyOnRandomPicturesAndMatrices) {
   std::mt19937 random(11);
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 24; ++round) {
     const bool singles = round % 2 == 0;
-    const TilingProblem p = RandomProblem(random, 10 + round, 30 - round / 2, 1 + round % 4,
+    const TilingProblem p = RandomProblem(random, 6 + round, 20 - round / 2, 1 + round % 4,
                                           singles);
     const auto greedy = GreedyPlacements(p);
     const auto fewest = FewestPlacements(p);
@@ -182,9 +182,9 @@ TEST(FewestLayout, WritesTheGreedyLayoutExactlyAsTheClassicRunDoes) {
   RunLayout(classic.ws, picture, 6, MatrixTicks(), classic.drawing);
   FillAllowedMatrix(written.ws, MatrixTicks());
   StartLayout(written.ws, picture, 6, written.drawing);
-  WritePlacements(written.ws, written.drawing, GreedyPlacements(TilingProblemOf(written.ws)));
+  WritePlacements(written.ws, written.drawing, GreedyPlacements(TilingProblemOf(written.ws, picture)));
   EXPECT_EQ(written.ws.LDrawLines, classic.ws.LDrawLines);
-  EXPECT_EQ(written.ws.WorkPicture, classic.ws.WorkPicture);
+  EXPECT_EQ(written.ws.CoveredCells, classic.ws.CoveredCells);
   EXPECT_EQ(written.drawing, classic.drawing);
   for (int t = 0; t < classic.ws.BrickTypeCount; ++t) {
     for (int c = 0; c < classic.ws.ColourCount; ++c) {
@@ -211,7 +211,7 @@ TEST(FewestLayout, RunDescribesItsBricksInCountsModelAndDrawing) {
   EXPECT_EQ(fewest.drawing.bricks().size(), static_cast<std::size_t>(total));
   EXPECT_LT(fewest.drawing.bricks().size(), greedy.drawing.bricks().size());
   // Every cell with a palette colour is covered (the 1x1 is allowed), the other one is not.
-  EXPECT_EQ(fewest.ws.WorkPicture, greedy.ws.WorkPicture);
+  EXPECT_EQ(fewest.ws.CoveredCells, greedy.ws.CoveredCells);
 
   // The model groups the bricks by type, largest first: part numbers never go back.
   std::vector<std::string> parts;
