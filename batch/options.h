@@ -10,6 +10,7 @@
 #include "core/drawing.h"
 #include "core/error.h"
 #include "core/layout.h"
+#include "imaging/photo.h"
 
 namespace tilemond {
 
@@ -25,6 +26,8 @@ enum class ResultFormat { kBmp, kJpg };
 struct BatchOptions {
   std::string picture;
   bool help = false;
+  // Set by --studs: PICTURE goes the photo road and is scaled to this many studs.
+  std::optional<StudCount> studs;
   // One entry per "Heller" or "Dunkler" press, in command-line order.
   std::vector<std::int32_t> brightnessSteps;
   // The ticked column boxes; they become Palette[c].Enabled before the reduction.
