@@ -8,9 +8,8 @@
 
 namespace tilemond {
 
-// Limits of a catalogue. Colour reduction remembers the nearest colour of each RGB value in one
-// byte, 255 meaning "not looked up yet"; the main window makes two controls per cell of the
-// selection matrix, and 255 x 64 cells keep that within what it builds in a moment.
+// Limits of a catalogue. The main window makes two controls for every cell of the selection
+// matrix; 255 x 64 cells keep that within what it builds in a moment.
 inline constexpr int kMaxColours = 255;
 inline constexpr int kMaxTypes = 64;
 // The largest side of a brick type in studs: no picture is larger.
