@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "documents/pdf_writer.h"
+#include "imaging/photo.h"
 
 namespace tilemond::pdf {
 
@@ -26,8 +27,8 @@ void InstructionsWriter::cover() {
   y += 20;
   const std::string size = std::to_string(model_.widthStuds) + " x " +
                            std::to_string(model_.heightStuds) + " studs (" +
-                           Decimal(model_.widthStuds * kStudMillimetres / 10) + " x " +
-                           Decimal(model_.heightStuds * kStudMillimetres / 10) + " cm), " +
+                           Decimal(model_.widthStuds * kStudMillimetres / 10.0) + " x " +
+                           Decimal(model_.heightStuds * kStudMillimetres / 10.0) + " cm), " +
                            std::to_string(model_.brickCount) + " bricks in " +
                            std::to_string(model_.legend.size()) + " colours";
   page.text(kMargin, y, size, 11);
