@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "core/reduction.h"
 #include "core/workspace.h"
+#include "imaging/photo.h"
 #include "imaging/picture_files.h"
 
 namespace tilemond {
@@ -85,7 +86,8 @@ void RunBatch(const BatchOptions& options, std::ostream& out) {
   auto ws = std::make_unique<Workspace>();
   FillCatalogue(*ws);
 
-  Picture picture = LoadPicture(options.picture);
+  Picture picture =
+      options.studs ? LoadPhoto(options.picture, *options.studs) : LoadPicture(options.picture);
   for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(picture, step);
 
   for (int c = 0; c < ws->ColourCount; ++c) ws->Palette[c].Enabled = options.colours[c] ? 1 : 0;
@@ -96,7 +98,7 @@ void RunBatch(const BatchOptions& options, std::ostream& out) {
 
   ResultDrawing drawing;
   if (options.needsLayout()) {
-    RunLayout(*ws, reduced, options.studSize, options.ticks, drawing);
+    RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, {}, options.layout);
     drawing.setGrid(options.grid);
   }
 
