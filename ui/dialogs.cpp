@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include "ui/studs_dialog.h"
+
 namespace tilemond {
 
 namespace {
@@ -31,6 +33,13 @@ class QtDialogHost : public DialogHost {
         message.icon == MessageIcon::kError ? QMessageBox::Critical : QMessageBox::NoIcon;
     QMessageBox box(icon, message.caption, message.text, QMessageBox::Ok, parent);
     box.exec();
+  }
+
+  std::optional<StudCount> askStuds(QWidget* parent, const QString& photoName,
+                                    PhotoSize photo) override {
+    StudsDialog dialog(parent, photoName, photo);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.studs();
   }
 };
 
