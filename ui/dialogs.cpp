@@ -34,13 +34,6 @@ class QtDialogHost : public DialogHost {
     QMessageBox box(icon, message.caption, message.text, QMessageBox::Ok, parent);
     box.exec();
   }
-
-  std::optional<StudCount> askStuds(QWidget* parent, const QString& photoName,
-                                    PhotoSize photo) override {
-    StudsDialog dialog(parent, photoName, photo);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.studs();
-  }
 };
 
 QtDialogHost& QtHost() {
@@ -51,6 +44,13 @@ QtDialogHost& QtHost() {
 DialogHost* installed = nullptr;
 
 }  // namespace
+
+std::optional<StudCount> DialogHost::askStuds(QWidget* parent, const QString& photoName,
+                                              PhotoSize photo) {
+  StudsDialog dialog(parent, photoName, photo);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.studs();
+}
 
 DialogHost& Dialogs() { return installed ? *installed : QtHost(); }
 
