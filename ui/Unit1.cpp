@@ -42,7 +42,9 @@ TMainForm::TMainForm(QWidget* parent)
       OpenPictureDialog1(this),
       OpenPhotoDialog(this),
       SaveDialog1(this),
-      SavePictureDialog1(this) {
+      SavePictureDialog1(this),
+      SaveInstructionsDialog(this),
+      SavePreviewDialog(this) {
   MainForm = this;
   CreateDesignedControls();
   BindCommands();
