@@ -14,6 +14,8 @@ inline constexpr int kMaxPhotoSide = 16383;
 inline constexpr int kMaxStuds = 999;
 // What "Load photo..." offers as the width of the mosaic.
 inline constexpr int kDefaultStudWidth = 48;
+// The side of one stud in millimetres, for telling the size of a mosaic.
+inline constexpr int kStudMillimetres = 8;
 
 // The size of the mosaic asked for: `width` studs across, and `height` studs down, or 0 for the
 // height that follows from the photo's aspect.
