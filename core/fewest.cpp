@@ -76,7 +76,8 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem,
         for (std::int32_t ox = 0; ox < sweep.side && !outOfTime(); ox += sweep.shift) {
           for (std::int32_t y = oy - sweep.side; y < problem.height && !outOfTime();
                y += sweep.side) {
-            for (std::int32_t x = ox - sweep.side; x < problem.width; x += sweep.side) {
+            for (std::int32_t x = ox - sweep.side; x < problem.width && !outOfTime();
+                 x += sweep.side) {
               if (search.improveWindow(x, y, sweep.side, sweep.side)) improved = true;
             }
           }

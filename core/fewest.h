@@ -54,7 +54,7 @@ struct FewestLimits {
   // Wall-clock budget; when it runs out the best layout found so far is returned. Runs on
   // mosaics up to 128 x 128 end on their effort limit well before it, so their result does not
   // depend on the machine.
-  std::chrono::milliseconds budget{1800};
+  std::chrono::milliseconds budget{1500};
   // Search effort per cell of the picture, counted in search nodes.
   std::int64_t nodesPerCell = 60;
 };
