@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 
 #include "core/catalogue.h"
 #include "core/error.h"
+#include "ui/Bild.h"
 #include "ui/brick_pictures.h"
 #include "ui/controls.h"
 #include "ui/guard.h"
@@ -34,8 +36,27 @@ constexpr char kPhotoFilter[] =
 QString SwatchName(int c) { return QStringLiteral("CImage%1").arg(c); }
 QString ColourBoxName(int c) { return QStringLiteral("CBoxcolor%1").arg(c); }
 QString RowBoxName(int t) { return QStringLiteral("CBoxsteine%1").arg(t); }
-QString CellBoxName(int c, int t) { return QStringLiteral("CBox%1%2").arg(c).arg(t); }
-QString CountLabelName(int c, int t) { return QStringLiteral("CLabel%1%2").arg(c).arg(t); }
+namespace {
+
+QString TwoIndexName(const char* prefix, int c, int t, int typeCount) {
+  const QString form = typeCount > 10 ? QStringLiteral("%1%2_%3") : QStringLiteral("%1%2%3");
+  return form.arg(QString::fromLatin1(prefix)).arg(c).arg(t);
+}
+
+// The designed brick pictures beside the first eight rows.
+constexpr const char* kBrickImageNames[] = {"Image10", "Image11", "Image12", "Image13",
+                                            "Image14", "Image4",  "Image3",  "Image5"};
+constexpr int kBrickImageTops[] = {344, 384, 424, 464, 504, 543, 582, 622};
+
+// Where the matrix region of the window starts: the swatches stand at 295.
+constexpr int kMatrixRegionTop = 290;
+
+}  // namespace
+
+QString CellBoxName(int c, int t, int typeCount) { return TwoIndexName("CBox", c, t, typeCount); }
+QString CountLabelName(int c, int t, int typeCount) {
+  return TwoIndexName("CLabel", c, t, typeCount);
+}
 
 TMainForm::TMainForm(QWidget* parent)
     : QWidget(parent),
@@ -44,7 +65,8 @@ TMainForm::TMainForm(QWidget* parent)
       SaveDialog1(this),
       SavePictureDialog1(this),
       SaveInstructionsDialog(this),
-      SavePreviewDialog(this) {
+      SavePreviewDialog(this),
+      OpenCatalogueDialog1(this) {
   MainForm = this;
   CreateDesignedControls();
   BindCommands();
@@ -109,13 +131,10 @@ void TMainForm::CreateDesignedControls() {
 
   // The pictures of the brick types beside the matrix rows belong to the design, so they come
   // from a catalogue of their own, not from the workspace that FormCreate fills.
-  static constexpr const char* kBrickImageNames[] = {"Image10", "Image11", "Image12", "Image13",
-                                                     "Image14", "Image4",  "Image3",  "Image5"};
-  static constexpr int kBrickImageTops[] = {344, 384, 424, 464, 504, 543, 582, 622};
   Catalogue design;
   FillCatalogue(design);
-  for (int t = 0; t < static_cast<int>(BrickImages.size()); ++t) {
-    BrickImages[t] = Make<QLabel>(this, kBrickImageNames[t], 0, kBrickImageTops[t], 41, 33);
+  for (int t = 0; t < design.BrickTypeCount; ++t) {
+    BrickImages.push_back(Make<QLabel>(this, kBrickImageNames[t], 0, kBrickImageTops[t], 41, 33));
     BrickImages[t]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     BrickImages[t]->setPixmap(BrickPicture(design.BrickTypes[t]));
   }
@@ -133,7 +152,9 @@ void TMainForm::SetTabOrder() {
   }
   chain.insert(chain.end(), {Button7, Button8, Button9});
   // Controls made at run time on the window itself come after the designed ones.
-  for (auto* box : findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) chain.push_back(box);
+  for (auto* box : matrixHost_->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
+    chain.push_back(box);
+  }
   for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
@@ -179,50 +200,130 @@ void TMainForm::FormCreate(QObject* /*Sender*/) {
   Edit1->setText(QString::number(TrackBar1->value()));
   Panel1->resize(32 * ws_.ColourCount + 5, 42 * ws_.BrickTypeCount);
   ws_.LDrawLines.clear();
+  matrixHost_ = this;
   BuildSelectionMatrix();
+}
+
+void TMainForm::UseCatalogue(const Catalogue& catalogue) {
+  DestroySelectionMatrix();
+  static_cast<Catalogue&>(ws_) = catalogue;
+  PlaceMatrixHost();
+  Panel1->resize(32 * ws_.ColourCount + 5, 42 * ws_.BrickTypeCount);
+  BuildSelectionMatrix();
+  MakeBrickPictures();
+  if (ScrollBox3) ScrollBox3->widget()->adjustSize();
+  SetTabOrder();
+
+  // What was reduced and laid names colours and types of the old catalogue.
+  Image2->setPicture(Picture());
+  Image2->resize(Image15->size());
+  reduced_ = false;
+  ws_.LDrawLines.clear();
+  ws_.AllowedMatrix = IndexTable<std::int32_t>();
+  ws_.BrickCounts = IndexTable<std::int32_t>();
+  if (BildForm) BildForm->ClearResult();
+}
+
+void TMainForm::DestroySelectionMatrix() {
+  const QObjectList cells = Panel1->children();
+  for (QObject* child : cells) delete child;
+  for (QCheckBox* box : HeaderBoxes) delete box;
+  HeaderBoxes.clear();
+  for (int c = 0; c < ws_.ColourCount; ++c)
+    delete matrixHost_->findChild<PictureView*>(SwatchName(c));
+  for (QLabel* picture : BrickImages) delete picture;
+  BrickImages.clear();
+  CurrentBox = nullptr;
+  CurrentLabel = nullptr;
+  CurrentSwatch = nullptr;
+}
+
+void TMainForm::PlaceMatrixHost() {
+  const bool fits =
+      72 + 32 * ws_.ColourCount + 5 <= width() && 336 + 42 * ws_.BrickTypeCount <= height();
+  if (fits) {
+    matrixHost_ = this;
+    hostOrigin_ = QPoint(0, 0);
+  } else {
+    if (!ScrollBox3) {
+      ScrollBox3 = Make<QScrollArea>(this, "ScrollBox3", 0, kMatrixRegionTop, width(),
+                                     height() - kMatrixRegionTop);
+      ScrollBox3->setFrameShape(QFrame::NoFrame);
+      auto* inside = new QWidget;
+      inside->setObjectName(QStringLiteral("MatrixBox"));
+      ScrollBox3->setWidget(inside);
+      ScrollBox3->setWidgetResizable(false);
+      ScrollBox3->show();
+    }
+    matrixHost_ = ScrollBox3->widget();
+    hostOrigin_ = QPoint(0, kMatrixRegionTop);
+  }
+  Panel1->setParent(matrixHost_);
+  Panel1->move(InHost(72, 336));
+  Panel1->show();
+  if (matrixHost_ == this && ScrollBox3) {
+    delete ScrollBox3;
+    ScrollBox3 = nullptr;
+  }
+}
+
+void TMainForm::MakeBrickPictures() {
+  for (int t = 0; t < ws_.BrickTypeCount; ++t) {
+    const bool designed = t < static_cast<int>(std::size(kBrickImageNames));
+    const QPoint place = InHost(0, designed ? kBrickImageTops[t] : 344 + 40 * t);
+    auto* picture = new QLabel(matrixHost_);
+    picture->setObjectName(designed ? QString::fromLatin1(kBrickImageNames[t])
+                                    : QStringLiteral("BrickImage%1").arg(t));
+    picture->setGeometry(place.x(), place.y(), 41, 33);
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setPixmap(BrickPicture(ws_.BrickTypes[t]));
+    picture->show();
+    BrickImages.push_back(picture);
+  }
 }
 
 void TMainForm::BuildSelectionMatrix() {
   HeaderBoxes.assign(RowBoxSlot(ws_.BrickTypeCount), nullptr);
+  const int types = ws_.BrickTypeCount;
   for (int c = 0; c < ws_.ColourCount; ++c) {
-    CurrentSwatch = new PictureView(this);
+    CurrentSwatch = new PictureView(matrixHost_);
     CurrentSwatch->setObjectName(SwatchName(c));
-    CurrentSwatch->setGeometry(32 * c + 78, 295, 17, 17);
+    CurrentSwatch->setGeometry(QRect(InHost(32 * c + 78, 295), QSize(17, 17)));
     CurrentSwatch->setPicture(Picture(17, 17, ws_.Palette[c].Value));
     CurrentSwatch->show();
 
-    auto* columnBox = new QCheckBox(this);
+    auto* columnBox = new QCheckBox(matrixHost_);
     HeaderBoxes[c] = columnBox;
     columnBox->setObjectName(ColourBoxName(c));
     columnBox->setText(QString());
     columnBox->setChecked(true);
-    columnBox->setGeometry(32 * c + 80, 315, 15, 17);
+    columnBox->setGeometry(QRect(InHost(32 * c + 80, 315), QSize(15, 17)));
     columnBox->show();
     connect(columnBox, &QCheckBox::clicked, this,
             [this, columnBox] { Guard(this, [&] { ColourBoxClick(columnBox); }); });
 
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
       if (c == 0) {
-        auto* rowBox = new QCheckBox(this);
+        auto* rowBox = new QCheckBox(matrixHost_);
         HeaderBoxes[RowBoxSlot(t)] = rowBox;
         rowBox->setObjectName(RowBoxName(t));
         rowBox->setText(QStringLiteral(" "));
         rowBox->setChecked(true);
-        rowBox->setGeometry(50, 40 * t + 350, 15, 17);
+        rowBox->setGeometry(QRect(InHost(50, 40 * t + 350), QSize(15, 17)));
         rowBox->show();
         connect(rowBox, &QCheckBox::clicked, this,
                 [this, rowBox] { Guard(this, [&] { BrickBoxClick(rowBox); }); });
       }
 
       CurrentBox = new QCheckBox(Panel1);
-      CurrentBox->setObjectName(CellBoxName(c, t));
+      CurrentBox->setObjectName(CellBoxName(c, t, types));
       CurrentBox->setText(QString());
       CurrentBox->setChecked(true);
       CurrentBox->setGeometry(32 * c + 8, 40 * t + 14, 15, 17);
       CurrentBox->show();
 
       CurrentLabel = new QLabel(Panel1);
-      CurrentLabel->setObjectName(CountLabelName(c, t));
+      CurrentLabel->setObjectName(CountLabelName(c, t, types));
       CurrentLabel->setText(QString());
       CurrentLabel->move(32 * c + 8, 40 * t + 34);
       CurrentLabel->adjustSize();
@@ -235,7 +336,7 @@ void TMainForm::ColourBoxClick(QObject* Sender) {
   for (int c = 0; c < ws_.ColourCount; ++c) {
     if (HeaderBoxes[c] != Sender) continue;
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
-      CurrentBox = FindCheckBox(CellBoxName(c, t));
+      CurrentBox = FindCheckBox(CellBoxName(c, t, ws_.BrickTypeCount));
       CurrentBox->setVisible(HeaderBoxes[c]->isChecked());
     }
   }
@@ -245,7 +346,7 @@ void TMainForm::BrickBoxClick(QObject* Sender) {
   for (int t = 0; t < ws_.BrickTypeCount; ++t) {
     if (HeaderBoxes[RowBoxSlot(t)] != Sender) continue;
     for (int c = 0; c < ws_.ColourCount; ++c) {
-      CurrentBox = FindCheckBox(CellBoxName(c, t));
+      CurrentBox = FindCheckBox(CellBoxName(c, t, ws_.BrickTypeCount));
       CurrentBox->setVisible(HeaderBoxes[RowBoxSlot(t)]->isChecked());
     }
   }

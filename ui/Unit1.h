@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "core/exports.h"
 #include "core/workspace.h"
 #include "ui/command_gate.h"
 #include "ui/dialogs.h"
@@ -15,6 +16,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSlider;
 
 namespace tilemond {
@@ -61,14 +63,19 @@ class TMainForm : public QWidget {
   QLabel* Label4;
   QLabel* Label5;
   QFrame* Panel1;
-  std::array<QLabel*, 8> BrickImages;  // Image10, Image11, Image12, Image13, Image14, Image4,
-                                       // Image3, Image5: types 0 to 7
+  // One picture per brick type: Image10, Image11, Image12, Image13, Image14, Image4, Image3,
+  // Image5 for types 0 to 7, BrickImage<t> for further types.
+  std::vector<QLabel*> BrickImages;
+  // Holds the matrix, its headers and the brick pictures when they do not fit in the window;
+  // null while they do, as the classic catalogue does.
+  QScrollArea* ScrollBox3 = nullptr;
   OpenDialog OpenPictureDialog1;
   OpenDialog OpenPhotoDialog;
   SaveDialog SaveDialog1;
   SaveDialog SavePictureDialog1;
   SaveDialog SaveInstructionsDialog;  // File > "Export instructions..."
   SaveDialog SavePreviewDialog;       // File > "Save preview..."
+  OpenDialog OpenCatalogueDialog1;
 
   // The working references of the workspace.
   // The column boxes from slot 0, the row boxes from slot RowBoxSlot(0): slot 20 + t, past the
@@ -85,6 +92,17 @@ class TMainForm : public QWidget {
   void ColourBoxClick(QObject* Sender);
   void BrickBoxClick(QObject* Sender);
   void TrackBar1Change(QObject* Sender);
+
+  // Makes `catalogue` the window's catalogue: the selection matrix is built anew for it with
+  // every box ticked and no counts, the reduced picture, the model and the result are cleared
+  // since they belong to the old one, and the loaded picture stays.
+  void UseCatalogue(const Catalogue& catalogue);
+  // Whether "Export XML..." gives each lot its quantity (MINQTY).
+  WantedQuantity wantedQuantity() const { return wantedQuantity_; }
+  void setWantedQuantity(WantedQuantity quantity) { wantedQuantity_ = quantity; }
+  // "Open catalogue file...": the file is read and checked whole before anything changes, so a
+  // refused one leaves the window as it was.
+  void OpenCatalogueFile();
 
   // Commands.
   void Button4Click(QObject* Sender);  // "Load..."
@@ -115,6 +133,14 @@ class TMainForm : public QWidget {
   // Makes `picture` the source picture, as loaded from the file `name`.
   void ShowSource(Picture picture, const QString& name);
   void ExportTextFile(const QString& defaultExt, const QString& filter, bool wantedList);
+  // Removes every run-time control of the matrix and the brick pictures.
+  void DestroySelectionMatrix();
+  void MakeBrickPictures();
+  // Where the matrix controls go: the window itself, or the inside of ScrollBox3 made when the
+  // matrix of the workspace's catalogue does not fit.
+  void PlaceMatrixHost();
+  // The place of a matrix control given in window coordinates, inside the matrix host.
+  QPoint InHost(int left, int top) const { return QPoint(left, top) - hostOrigin_; }
   QCheckBox* FindCheckBox(const QString& name) const;
   QLabel* FindLabel(const QString& name) const;
 
@@ -122,6 +148,9 @@ class TMainForm : public QWidget {
   CommandGate gate_;
   // Whether "Brickcolor ->" has run: until then "Save Picture..." has nothing to save.
   bool reduced_ = false;
+  WantedQuantity wantedQuantity_ = WantedQuantity::kRemarksOnly;
+  QWidget* matrixHost_ = nullptr;
+  QPoint hostOrigin_;
 };
 
 // The main window, set before its creation handler runs.
@@ -131,7 +160,9 @@ extern TMainForm* MainForm;
 QString SwatchName(int c);
 QString ColourBoxName(int c);
 QString RowBoxName(int t);
-QString CellBoxName(int c, int t);
-QString CountLabelName(int c, int t);
+// With more than 10 types a separator keeps the two indices apart ("CBox1_12" and "CBox11_2"),
+// so the names stay unique; up to 10 they are written without one ("CBox112").
+QString CellBoxName(int c, int t, int typeCount = 8);
+QString CountLabelName(int c, int t, int typeCount = 8);
 
 }  // namespace tilemond
