@@ -5,9 +5,9 @@
 
 #include "batch/staged_file.h"
 #include "core/brightness.h"
+#include "core/colour_choice.h"
 #include "core/exports.h"
 #include "core/files.h"
-#include "core/reduction.h"
 #include "core/workspace.h"
 #include "imaging/picture_files.h"
 
@@ -81,7 +81,7 @@ void RunBatch(const BatchOptions& options, std::ostream& out) {
   for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(source, step);
 
   for (int c = 0; c < ws->ColourCount; ++c) ws->Palette[c].Enabled = options.colours[c] ? 1 : 0;
-  const Picture reduced = ReducePicture(*ws, source);
+  const Picture reduced = ReducePictureAs(*ws, source, options.colourChoice);
 
   ResultDrawing drawing;
   RunLayout(*ws, reduced, options.studSize, options.ticks, drawing);

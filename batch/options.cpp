@@ -118,6 +118,8 @@ class Parser {
   void applyDeny(const std::string& option, const std::string& value);
   void applyGrid(const std::string& option, const std::string& value);
   void applyFormat(const std::string& option, const std::string& value);
+  void applyMatch(const std::string& option, const std::string& value);
+  void applyDither(const std::string& option, const std::string& value);
 
   const Catalogue& catalogue_;
   BatchOptions options_;
@@ -199,11 +201,35 @@ void Parser::applyFormat(const std::string& option, const std::string& value) {
   }
 }
 
+void Parser::applyMatch(const std::string& option, const std::string& value) {
+  const std::string match = Lower(value);
+  if (match == "rgb") {
+    options_.colourChoice.matching = Matching::kRgb;
+  } else if (match == "perceptual") {
+    options_.colourChoice.matching = Matching::kPerceptual;
+  } else {
+    throw UsageError(option + ": " + Quoted(value) + " is neither rgb nor perceptual");
+  }
+}
+
+void Parser::applyDither(const std::string& option, const std::string& value) {
+  const std::string dither = Lower(value);
+  if (dither == "none") {
+    options_.colourChoice.dithering = Dithering::kNone;
+  } else if (dither == "floyd-steinberg") {
+    options_.colourChoice.dithering = Dithering::kFloydSteinberg;
+  } else {
+    throw UsageError(option + ": " + Quoted(value) + " is neither none nor floyd-steinberg");
+  }
+}
+
 BatchOptions Parser::parse(const std::vector<std::string>& args) {
   const std::map<std::string, std::int32_t> presses = {{"--brighten", kBrightenStep},
                                                        {"--darken", kDarkenStep}};
   const std::map<std::string, Handler> valued = {
       {"--colours", [this](auto& o, auto& v) { applyColours(o, v); }},
+      {"--match", [this](auto& o, auto& v) { applyMatch(o, v); }},
+      {"--dither", [this](auto& o, auto& v) { applyDither(o, v); }},
       {"--types", [this](auto& o, auto& v) { applyTypes(o, v); }},
       {"--deny", [this](auto& o, auto& v) { applyDeny(o, v); }},
       {"--stud-size", [this](auto& o, auto& v) { options_.studSize = ParseNumber(o, v, 5, 30); }},

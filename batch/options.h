@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/colour_choice.h"
 #include "core/drawing.h"
 #include "core/error.h"
 #include "core/layout.h"
@@ -29,6 +30,8 @@ struct BatchOptions {
   std::vector<std::int32_t> brightnessSteps;
   // The ticked column boxes; they become Palette[c].Enabled before the reduction.
   std::array<bool, kTableCapacity> colours{};
+  // How the reduction matches and whether it dithers (the Colours menu).
+  ColourChoice colourChoice;
   // The ticked row boxes and cell boxes.
   MatrixTicks ticks;
   std::int32_t studSize = 10;
