@@ -120,6 +120,8 @@ class Parser {
   void applyFormat(const std::string& option, const std::string& value);
   void applyMatch(const std::string& option, const std::string& value);
   void applyDither(const std::string& option, const std::string& value);
+  void applyLayout(const std::string& option, const std::string& value);
+  void applyStuds(const std::string& option, const std::string& value);
   void applyPaper(const std::string& option, const std::string& value);
 
   const Catalogue& catalogue_;
@@ -224,6 +226,25 @@ void Parser::applyDither(const std::string& option, const std::string& value) {
   }
 }
 
+void Parser::applyLayout(const std::string& option, const std::string& value) {
+  const std::string layout = Lower(value);
+  if (layout == "greedy") {
+    options_.layout = LayoutStrategy::kGreedy;
+  } else if (layout == "fewest") {
+    options_.layout = LayoutStrategy::kFewest;
+  } else {
+    throw UsageError(option + ": " + Quoted(value) + " is neither greedy nor fewest");
+  }
+}
+
+void Parser::applyStuds(const std::string& option, const std::string& value) {
+  const std::size_t x = Lower(value).find('x');
+  StudCount studs;
+  studs.width = ParseNumber(option, value.substr(0, x), 1, kMaxStuds);
+  if (x != std::string::npos) studs.height = ParseNumber(option, value.substr(x + 1), 1, kMaxStuds);
+  options_.studs = studs;
+}
+
 void Parser::applyPaper(const std::string& option, const std::string& value) {
   const std::string paper = Lower(value);
   if (paper == "a4") {
@@ -245,8 +266,10 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
       {"--types", [this](auto& o, auto& v) { applyTypes(o, v); }},
       {"--deny", [this](auto& o, auto& v) { applyDeny(o, v); }},
       {"--stud-size", [this](auto& o, auto& v) { options_.studSize = ParseNumber(o, v, 5, 30); }},
+      {"--layout", [this](auto& o, auto& v) { applyLayout(o, v); }},
       {"--grid", [this](auto& o, auto& v) { applyGrid(o, v); }},
       {"--format", [this](auto& o, auto& v) { applyFormat(o, v); }},
+      {"--studs", [this](auto& o, auto& v) { applyStuds(o, v); }},
       {"--quality", [this](auto& o, auto& v) { options_.quality = ParseNumber(o, v, 1, 100); }},
       {"--csv", [this](auto& o, auto& v) { setOutput(options_.csv, o, v); }},
       {"--xml", [this](auto& o, auto& v) { setOutput(options_.xml, o, v); }},

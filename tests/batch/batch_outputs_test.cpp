@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "core/workspace.h"
 #include "documents/instructions_pdf.h"
 #include "documents/preview.h"
+#include "imaging/photo.h"
 #include "imaging/picture_files.h"
 
 namespace tilemond::test {
@@ -61,6 +63,17 @@ void SaveGradientJpeg(const std::string& path) {
   });
 }
 
+// Larger than the classic road loads: only the photo road takes it.
+Picture LargePhoto() {
+  Picture picture(1200, 900);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      picture.setPixel(x, y, MakeColour(x * 255 / 1199, y * 255 / 899, (x / 40 + y / 30) % 2 * 255));
+    }
+  }
+  return picture;
+}
+
 // The choices of one run as the windows' controls hold them.
 struct Choices {
   std::vector<std::int32_t> steps;
@@ -72,6 +85,8 @@ struct Choices {
   bool bmpResult = false;
   int quality = 80;
   ColourChoice colour;
+  LayoutStrategy layout = LayoutStrategy::kGreedy;
+  std::optional<StudCount> studs;  // --studs: the photo road
 };
 
 // Writes the six files as the windows' commands write them after these choices.
@@ -79,7 +94,8 @@ void WriteExpectedFiles(const std::string& picturePath, const Choices& choices,
                         const TempDir& folder) {
   auto ws = std::make_unique<Workspace>();
   FillCatalogue(*ws);
-  Picture source = LoadPicture(picturePath);
+  Picture source =
+      choices.studs ? LoadPhoto(picturePath, *choices.studs) : LoadPicture(picturePath);
   for (const std::int32_t step : choices.steps) ShiftPictureBrightness(source, step);
   for (const int c : choices.colours) ws->Palette[c].Enabled = 1;
   // The default is the classic reduction itself.
@@ -91,7 +107,7 @@ void WriteExpectedFiles(const std::string& picturePath, const Choices& choices,
   for (const int t : choices.rows) ticks.row[t] = true;
   for (const auto& [c, t] : choices.denied) ticks.cell[c][t] = false;
   ResultDrawing drawing;
-  RunLayout(*ws, reduced, choices.studSize, ticks, drawing);
+  RunLayout(*ws, reduced, choices.studSize, ticks, drawing, {}, choices.layout);
   drawing.setGrid(choices.grid);
 
   const CountTexts counts = CountTextsFromBrickCounts(*ws);
@@ -112,7 +128,7 @@ void WriteExpectedFiles(const std::string& picturePath, const Choices& choices,
 
 struct RunCase {
   const char* name;
-  const char* picture;  // blocks.bmp, noise.bmp or gradient.jpg
+  const char* picture;  // blocks.bmp, noise.bmp, gradient.jpg or photo.bmp
   std::vector<std::string> options;
   Choices choices;
 };
@@ -127,6 +143,7 @@ TEST_P(BatchFiles, EqualWhatTheCoreWritesForTheSameChoices) {
   SaveBmp(pictures / "blocks.bmp", BlocksPicture());
   SaveBmp(pictures / "noise.bmp", NoisePicture());
   SaveGradientJpeg(pictures / "gradient.jpg");
+  if (run.choices.studs) SaveBmp(pictures / "photo.bmp", LargePhoto());
   const std::string picture = pictures / run.picture;
 
   TempDir expected;
@@ -165,6 +182,11 @@ Choices Restricted() {
   return choices;
 }
 
+Choices Fewest(Choices choices) {
+  choices.layout = LayoutStrategy::kFewest;
+  return choices;
+}
+
 Choices FromJpeg() {
   Choices choices;
   choices.colours = {0, 1, 2};
@@ -178,6 +200,12 @@ Choices Coloured(Matching matching, Dithering dithering) {
   Choices choices;
   choices.colours = {0, 1, 3, 4, 5, 11};
   choices.colour = {matching, dithering};
+  return choices;
+}
+
+Choices Studs(StudCount studs, std::vector<std::int32_t> steps = {}) {
+  Choices choices = WithSteps(std::move(steps));
+  choices.studs = studs;
   return choices;
 }
 
@@ -204,6 +232,13 @@ INSTANTIATE_TEST_SUITE_P(
                             {"--colours", "red,4, BLUE,White", "--types", "0,1,3,7", "--deny",
                              "3:1,black:0", "--stud-size", "7", "--grid", "3,5", "--format", "bmp"},
                             Restricted()},
+                    RunCase{"FewestLayout", "noise.bmp", {"--layout", "fewest"}, Fewest({})},
+                    RunCase{"FewestLayoutWithRestrictedColoursTypesCells",
+                            "blocks.bmp",
+                            {"--colours", "red,4, BLUE,White", "--types", "0,1,3,7", "--deny",
+                             "3:1,black:0", "--stud-size", "7", "--grid", "3,5", "--format", "bmp",
+                             "--layout=FEWEST"},
+                            Fewest(Restricted())},
                     RunCase{"JpegPictureWithLargestStudsAndLowestQuality",
                             "gradient.jpg",
                             {"--colours=0,1,2", "--stud-size=30", "--grid=2,2", "--quality", "1"},
@@ -224,7 +259,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RunCase{"SmallestStudsAndBestQuality",
                             "noise.bmp",
                             {"--stud-size", "5", "--format", "JPG", "--quality", "100"},
-                            BestQuality()}),
+                            BestQuality()},
+                    RunCase{"PhotoToStudsWideWithPresses",
+                            "photo.bmp",
+                            {"--studs", "40", "--darken"},
+                            Studs({40, 0}, {-10})},
+                    RunCase{"PhotoToStudsWideAndHigh", "photo.bmp", {"--studs=30X30"}, Studs({30, 30})},
+                    RunCase{"JpegThroughThePhotoRoad", "gradient.jpg", {"--studs", "5"}, Studs({5, 0})}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 TEST(BatchCounts, WithoutOutputsPrintsOneLinePerColourAndTypeThenTheTotal) {
