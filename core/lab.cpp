@@ -118,6 +118,13 @@ struct HueFreeTerms {
   double deltaH2;    // dH'^2
 };
 
+// dL' / S_L.
+double LightnessTerm(double first, double second) {
+  const double lMean = (first + second) / 2;
+  const double lOffset2 = (lMean - 50) * (lMean - 50);
+  return (second - first) / (1 + 0.015 * lOffset2 / std::sqrt(20 + lOffset2));
+}
+
 HueFreeTerms TermsOf(const Lab& first, const Lab& second) {
   // a* is stretched near the neutral axis, where the eye tells blues from greys better.
   const double chromaMean = (Chroma(first.a, first.b) + Chroma(second.a, second.b)) / 2;
@@ -129,9 +136,7 @@ HueFreeTerms TermsOf(const Lab& first, const Lab& second) {
   t.c1 = Chroma(t.a1, first.b);
   t.c2 = Chroma(t.a2, second.b);
   t.deltaH2 = std::max(0.0, 2 * (t.c1 * t.c2 - t.a1 * t.a2 - first.b * second.b));
-  const double lMean = (first.L + second.L) / 2;
-  const double lOffset2 = (lMean - 50) * (lMean - 50);
-  t.lightness = (second.L - first.L) / (1 + 0.015 * lOffset2 / std::sqrt(20 + lOffset2));
+  t.lightness = LightnessTerm(first.L, second.L);
   return t;
 }
 
@@ -200,8 +205,10 @@ double Ciede2000(const Lab& first, const Lab& second) {
 bool Ciede2000Exceeds(const Lab& first, const Lab& second, double limit) {
   // Rounding in the two computations differs by far less than this.
   const double limit2 = limit * limit * (1 + 1e-9) + 1e-12;
+  // The lightness term alone is a bound, and the cheapest: most colours are ruled out by it.
+  const double lightness = LightnessTerm(first.L, second.L);
+  if (lightness * lightness > limit2) return true;
   const HueFreeTerms t = TermsOf(first, second);
-  if (t.lightness * t.lightness > limit2) return true;
 
   // What the hue angle would decide is bounded instead: T lies in [kTLeast, kTMost], so S_H in
   // [shLeast, shMost]; R_T = -sin(2 dtheta) R_C with dtheta in [0, 30] degrees lies in
