@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <random>
 
@@ -8,18 +9,10 @@
 #include "core/error.h"
 #include "core/lab.h"
 #include "core/reduction.h"
+#include "enabled_catalogue.h"
 
 namespace tilemond {
 namespace {
-
-Catalogue CatalogueEnabling(std::initializer_list<int> enabled) {
-  Catalogue cat;
-  FillCatalogue(cat);
-  for (int c : enabled) cat.Palette[c].Enabled = 1;
-  return cat;
-}
-
-Catalogue AllEnabled() { return CatalogueEnabling({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); }
 
 // The definition, with nothing skipped and nothing remembered.
 std::int32_t PlainNearestPerceptual(const Catalogue& cat, Colour colour) {
