@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 
+#include "core/colour_choice.h"
 #include "core/workspace.h"
 #include "ui/command_gate.h"
 #include "ui/dialogs.h"
@@ -33,6 +34,8 @@ class TMainForm : public QWidget {
   CommandGate& gate() { return gate_; }
   const Picture& SourcePicture() const;
   const Picture& ReducedPicture() const;
+  // How "Brickcolor ->" matches and whether it dithers; the Colours menu sets it.
+  ColourChoice& colourChoice() { return colourChoice_; }
 
   // Designed controls.
   ScrollBox* ScrollBox1;
@@ -107,6 +110,7 @@ class TMainForm : public QWidget {
   CommandGate gate_;
   // Whether "Brickcolor ->" has run: until then "Save Picture..." has nothing to save.
   bool reduced_ = false;
+  ColourChoice colourChoice_;
 };
 
 // The main window, set before its creation handler runs.

@@ -5,11 +5,11 @@
 #include <QSlider>
 
 #include "core/brightness.h"
+#include "core/colour_choice.h"
 #include "core/error.h"
 #include "core/exports.h"
 #include "core/files.h"
 #include "core/layout.h"
-#include "core/reduction.h"
 #include "imaging/picture_files.h"
 #include "ui/Bild.h"
 #include "ui/Unit1.h"
@@ -56,7 +56,7 @@ void TMainForm::Button1Click(QObject* /*Sender*/) {
     ws_.Palette[c].Enabled = HeaderBoxes[c]->isChecked() ? 1 : 0;
   }
   // With no colour ticked this throws, and the reduced picture and the labels stay as they are.
-  Image2->setPicture(ReducePicture(ws_, SourcePicture()));
+  Image2->setPicture(ReducePictureAs(ws_, SourcePicture(), colourChoice_));
   reduced_ = true;
   for (int c = 0; c < ws_.ColourCount; ++c) {
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
