@@ -1,5 +1,7 @@
 #include "colour_choice.h"
 
+#include <utility>
+
 #include "reduction.h"
 
 namespace tilemond {
@@ -11,6 +13,11 @@ Picture ReducePictureAs(const Catalogue& catalogue, const Picture& source,
   }
   if (choice.matching == Matching::kPerceptual) return ReducePicturePerceptual(catalogue, source);
   return ReducePicture(catalogue, source);
+}
+
+Picture ReducePictureAs(const Catalogue& catalogue, Picture&& source, const ColourChoice& choice) {
+  if (choice == ColourChoice{}) return ReducePicture(catalogue, std::move(source));
+  return ReducePictureAs(catalogue, static_cast<const Picture&>(source), choice);
 }
 
 }  // namespace tilemond

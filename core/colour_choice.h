@@ -19,5 +19,7 @@ struct ColourChoice {
 // ReducePictureDithered for the others. Throws Error when no colour is enabled.
 Picture ReducePictureAs(const Catalogue& catalogue, const Picture& source,
                         const ColourChoice& choice);
+// The same, reusing the memory of `source` where the classic reduction runs.
+Picture ReducePictureAs(const Catalogue& catalogue, Picture&& source, const ColourChoice& choice);
 
 }  // namespace tilemond

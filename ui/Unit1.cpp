@@ -33,7 +33,12 @@ QString CellBoxName(int c, int t) { return QStringLiteral("CBox%1%2").arg(c).arg
 QString CountLabelName(int c, int t) { return QStringLiteral("CLabel%1%2").arg(c).arg(t); }
 
 TMainForm::TMainForm(QWidget* parent)
-    : QWidget(parent), OpenPictureDialog1(this), SaveDialog1(this), SavePictureDialog1(this) {
+    : QWidget(parent),
+      OpenPictureDialog1(this),
+      SaveDialog1(this),
+      SavePictureDialog1(this),
+      SaveInstructionsDialog(this),
+      SavePreviewDialog(this) {
   MainForm = this;
   CreateDesignedControls();
   BindCommands();

@@ -67,6 +67,8 @@ class TMainForm : public QWidget {
   OpenDialog OpenPictureDialog1;
   SaveDialog SaveDialog1;
   SaveDialog SavePictureDialog1;
+  SaveDialog SaveInstructionsDialog;  // File > "Export instructions..."
+  SaveDialog SavePreviewDialog;       // File > "Save preview..."
 
   // The working references of the workspace.
   std::array<QCheckBox*, 2 * kTableCapacity> HeaderBoxes{};
@@ -93,6 +95,9 @@ class TMainForm : public QWidget {
   void Button9Click(QObject* Sender);  // "Export XML..."
   void Button7Click(QObject* Sender);  // "Export LDR..."
   void Button8Click(QObject* Sender);  // "Save Picture..."
+  // The documents of the mosaic in the result window, from the File menu.
+  void ExportInstructionsClick(QObject* Sender);  // "Export instructions..."
+  void SavePreviewClick(QObject* Sender);         // "Save preview..."
 
  private:
   void CreateDesignedControls();

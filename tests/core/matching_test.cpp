@@ -159,9 +159,13 @@ TEST(ReducePictureDithered, EveryPixelIsAnEnabledColour) {
 TEST(ReducePictureAs, TheDefaultIsTheClassicReduction) {
   const Picture source = ManyColours();
   const Catalogue cat = CatalogueEnabling({0, 3, 4, 8, 11});
+  const ColourChoice perceptual{Matching::kPerceptual, Dithering::kNone};
   EXPECT_EQ(ReducePictureAs(cat, source, ColourChoice{}), ReducePicture(cat, source));
-  EXPECT_NE(ReducePictureAs(cat, source, {Matching::kPerceptual, Dithering::kNone}),
-            ReducePicture(cat, source));
+  EXPECT_NE(ReducePictureAs(cat, source, perceptual), ReducePicture(cat, source));
+  // The same when the source is handed over.
+  EXPECT_EQ(ReducePictureAs(cat, Picture(source), ColourChoice{}), ReducePicture(cat, source));
+  EXPECT_EQ(ReducePictureAs(cat, Picture(source), perceptual),
+            ReducePicturePerceptual(cat, source));
 }
 
 TEST(ReducePictureAs, EveryChoiceRefusesWithoutColoursAndTakesAnEmptyPicture) {
