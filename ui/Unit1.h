@@ -1,17 +1,21 @@
 #pragma once
 
-#include <QWidget>
+#include <QKeySequence>
+#include <QMainWindow>
 #include <array>
+#include <functional>
 
 #include "core/workspace.h"
 #include "ui/command_gate.h"
 #include "ui/dialogs.h"
 
 class QAbstractButton;
+class QAction;
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QSlider;
 
@@ -22,8 +26,9 @@ class ScrollBox;
 
 // The main window: the source and reduced pictures, the commands of the road of a picture, and
 // the selection matrix of brick types by colours that it builds at run time. Its controls carry
-// the names the commands look them up by.
-class TMainForm : public QWidget {
+// the names the commands look them up by. They lie in Client(), the window's client area below
+// the menu bar, at their designed places; controls added later belong there too.
+class TMainForm : public QMainWindow {
  public:
   explicit TMainForm(QWidget* parent = nullptr);
   ~TMainForm() override;
@@ -33,6 +38,26 @@ class TMainForm : public QWidget {
   CommandGate& gate() { return gate_; }
   const Picture& SourcePicture() const;
   const Picture& ReducedPicture() const;
+  QWidget* Client() const { return client_; }
+
+  // The menu bar is where options are offered. It starts with "File", "Picture" and "Help".
+  //
+  // Menu(title) returns the top-level menu of that title ("File", "Picture", "Catalogue", ...;
+  // an "&" marking a mnemonic is ignored when titles are compared), making it just before "Help"
+  // when there is none yet, so menus appear in the order they were first asked for.
+  //
+  // AddCommand appends to `menu` an item that runs `handler` the way the buttons run theirs:
+  // inside the guard (a failure shows the standard error display, never reaches the event
+  // loop), and, when `held`, through the CommandGate, so while a layout run lets events run the
+  // command waits for it to end. Hold every command that reads or rewrites what a run writes
+  // (the model, the counts, the count labels, the drawing). Items held under the same text are
+  // held once. Returns the item (to add shortcuts, make it checkable, give it a name, ...).
+  //
+  //   QMenu* colours = MainForm->Menu("Colours");
+  //   MainForm->AddCommand(colours, "Match by ...", [] { ... }, true);
+  QMenu* Menu(const QString& title);
+  QAction* AddCommand(QMenu* menu, const QString& text, std::function<void()> handler, bool held,
+                      const QKeySequence& shortcut = {});
 
   // Designed controls.
   ScrollBox* ScrollBox1;
@@ -98,11 +123,20 @@ class TMainForm : public QWidget {
   // Connects `button` to `handler`, run inside the guard; `held` commands wait for a running
   // layout run to end (CommandGate).
   void Bind(QAbstractButton* button, void (TMainForm::*handler)(QObject*), bool held);
+  // Runs `body` inside the guard; `held` through the gate under `name`.
+  void RunCommand(const QString& name, bool held, const std::function<void()>& body);
+  void BuildMenuBar();
+  // A menu item that runs the handler of `button` as the button does, under its caption.
+  QAction* AddButtonCommand(QMenu* menu, QAbstractButton* button,
+                            void (TMainForm::*handler)(QObject*), bool held,
+                            const QKeySequence& shortcut = {});
+  void About();
   void Brighten(int step);
   void ExportTextFile(const QString& defaultExt, const QString& filter, bool wantedList);
   QCheckBox* FindCheckBox(const QString& name) const;
   QLabel* FindLabel(const QString& name) const;
 
+  QWidget* client_ = nullptr;
   Workspace ws_;
   CommandGate gate_;
   // Whether "Brickcolor ->" has run: until then "Save Picture..." has nothing to save.
