@@ -56,6 +56,11 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws, const Pictur
          }
        }},
       {options.source, [&](auto& path) { SaveBmp(path, source); }},
+      {options.instructions,
+       [&](auto& path) {
+         SaveInstructions(path, ws, drawing, options.sectionSide, options.paper);
+       }},
+      {options.preview, [&](auto& path) { SavePreview(path, drawing, options.previewStud); }},
   };
 
   // Every target is checked and reserved before the first picture is rendered, so a folder

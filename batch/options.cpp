@@ -118,6 +118,7 @@ class Parser {
   void applyDeny(const std::string& option, const std::string& value);
   void applyGrid(const std::string& option, const std::string& value);
   void applyFormat(const std::string& option, const std::string& value);
+  void applyPaper(const std::string& option, const std::string& value);
 
   const Catalogue& catalogue_;
   BatchOptions options_;
@@ -199,6 +200,17 @@ void Parser::applyFormat(const std::string& option, const std::string& value) {
   }
 }
 
+void Parser::applyPaper(const std::string& option, const std::string& value) {
+  const std::string paper = Lower(value);
+  if (paper == "a4") {
+    options_.paper = Paper::kA4;
+  } else if (paper == "letter") {
+    options_.paper = Paper::kLetter;
+  } else {
+    throw UsageError(option + ": " + Quoted(value) + " is neither a4 nor letter");
+  }
+}
+
 BatchOptions Parser::parse(const std::vector<std::string>& args) {
   const std::map<std::string, std::int32_t> presses = {{"--brighten", kBrightenStep},
                                                        {"--darken", kDarkenStep}};
@@ -216,6 +228,17 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
       {"--reduced", [this](auto& o, auto& v) { setOutput(options_.reduced, o, v); }},
       {"--result", [this](auto& o, auto& v) { setOutput(options_.result, o, v); }},
       {"--source", [this](auto& o, auto& v) { setOutput(options_.source, o, v); }},
+      {"--instructions", [this](auto& o, auto& v) { setOutput(options_.instructions, o, v); }},
+      {"--section",
+       [this](auto& o, auto& v) {
+         options_.sectionSide = ParseNumber(o, v, kMinSectionSide, kMaxSectionSide);
+       }},
+      {"--paper", [this](auto& o, auto& v) { applyPaper(o, v); }},
+      {"--preview", [this](auto& o, auto& v) { setOutput(options_.preview, o, v); }},
+      {"--preview-stud",
+       [this](auto& o, auto& v) {
+         options_.previewStud = ParseNumber(o, v, kMinPreviewStud, kMaxPreviewStud);
+       }},
   };
 
   for (const std::string& arg : args) {

@@ -10,6 +10,9 @@
 #include "core/drawing.h"
 #include "core/error.h"
 #include "core/layout.h"
+#include "documents/instructions.h"
+#include "documents/instructions_pdf.h"
+#include "documents/preview.h"
 
 namespace tilemond {
 
@@ -35,6 +38,9 @@ struct BatchOptions {
   GridSettings grid;
   ResultFormat format = ResultFormat::kJpg;
   int quality = 80;
+  std::int32_t sectionSide = kDefaultSectionSide;
+  Paper paper = Paper::kA4;
+  std::int32_t previewStud = kDefaultPreviewStud;
 
   std::optional<std::string> csv;
   std::optional<std::string> xml;
@@ -42,8 +48,12 @@ struct BatchOptions {
   std::optional<std::string> reduced;
   std::optional<std::string> result;
   std::optional<std::string> source;
+  std::optional<std::string> instructions;
+  std::optional<std::string> preview;
 
-  bool anyOutput() const { return csv || xml || ldr || reduced || result || source; }
+  bool anyOutput() const {
+    return csv || xml || ldr || reduced || result || source || instructions || preview;
+  }
 };
 
 // Reads the arguments after the program name. Colour and type indices are checked against the

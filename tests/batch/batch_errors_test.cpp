@@ -110,7 +110,22 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"pic.bmp", "--deny", "3:1:2"}, kUsage, "--deny: '3:1:2' is no colour:type pair"},
         ErrorCase{{"pic.bmp", "--deny", "3"}, kUsage, "--deny: '3' is no colour:type pair"},
         ErrorCase{{"pic.bmp", "--deny", "3:8"}, kUsage, "--deny: '8' is out of range 0..7"},
-        ErrorCase{{"pic.bmp", "--deny", "13:1"}, kUsage, "--deny: '13' is out of range 0..12"}));
+        ErrorCase{{"pic.bmp", "--deny", "13:1"}, kUsage, "--deny: '13' is out of range 0..12"},
+        ErrorCase{{"pic.bmp", "--section", "3"}, kUsage, "--section: '3' is out of range 4..64"},
+        ErrorCase{{"pic.bmp", "--section=65"}, kUsage, "--section: '65' is out of range 4..64"},
+        ErrorCase{{"pic.bmp", "--paper", "a5"}, kUsage, "--paper: 'a5' is neither a4 nor letter"},
+        ErrorCase{{"pic.bmp", "--preview-stud", "3"},
+                  kUsage,
+                  "--preview-stud: '3' is out of range 4..64"},
+        ErrorCase{{"pic.bmp", "--preview-stud", "65"},
+                  kUsage,
+                  "--preview-stud: '65' is out of range 4..64"},
+        ErrorCase{{"pic.bmp", "--instructions", "pic.bmp"},
+                  kUsage,
+                  "--instructions names the PICTURE 'pic.bmp' itself"},
+        ErrorCase{{"pic.bmp", "--preview", "a.png", "--instructions", "./a.png"},
+                  kUsage,
+                  "--preview and --instructions name the same file './a.png'"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, BatchErrors,
@@ -130,10 +145,22 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"pic.bmp", "--csv", "a.csv", "--xml", "no/such/folder/b.xml"},
                   kFailed,
                   "Cannot write \"no/such/folder/b.xml\": No such file or directory."},
+        ErrorCase{{"pic.bmp", "--csv", "a.csv", "--preview", "no/such/folder/p.png"},
+                  kFailed,
+                  "Cannot write \"no/such/folder/p.png\": No such file or directory."},
         // A device is never replaced by a plain file.
         ErrorCase{{"pic.bmp", "--csv", "a.csv", "--ldr", "/dev/null"},
                   kFailed,
                   "Cannot write \"/dev/null\": it is no regular file"}));
+
+TEST(BatchHelp, DocumentsTheDocumentOptions) {
+  TempDir folder;
+  const BatchOutcome outcome = RunBatchTool({"--help"}, folder.path());
+  for (const char* option : {"--instructions FILE", "--section N", "--paper a4|letter",
+                             "--preview FILE", "--preview-stud PX"}) {
+    EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
+  }
+}
 
 TEST(BatchHelp, DocumentsEveryOptionOnStandardOutput) {
   TempDir folder;

@@ -18,6 +18,8 @@
 #include "core/layout.h"
 #include "core/reduction.h"
 #include "core/workspace.h"
+#include "documents/instructions_pdf.h"
+#include "documents/preview.h"
 #include "imaging/picture_files.h"
 
 namespace tilemond::test {
@@ -216,6 +218,45 @@ TEST(BatchCounts, WithoutOutputsPrintsOneLinePerColourAndTypeThenTheTotal) {
             "Red Plate 4x6: 1\n"
             "Total: 3\n");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"plate.bmp"});
+}
+
+TEST(BatchDocuments, EqualWhatTheDocumentsMakeFromTheSameLayout) {
+  struct Case {
+    std::vector<std::string> options;
+    std::int32_t section;
+    Paper paper;
+    std::int32_t previewStud;
+  };
+  const Case cases[] = {
+      {{}, 16, Paper::kA4, 16},
+      {{"--section", "4", "--paper", "LETTER", "--preview-stud=5"}, 4, Paper::kLetter, 5},
+  };
+  TempDir pictures;
+  SaveBmp(pictures / "blocks.bmp", BlocksPicture());
+  auto ws = std::make_unique<Workspace>();
+  FillCatalogue(*ws);
+  for (int c = 0; c < ws->ColourCount; ++c) ws->Palette[c].Enabled = 1;
+  ResultDrawing drawing;
+  RunLayout(*ws, ReducePicture(*ws, LoadPicture(pictures / "blocks.bmp")), 10, MatrixTicks{},
+            drawing);
+
+  for (const Case& c : cases) {
+    TempDir expected;
+    SaveInstructions(expected / "plan.pdf", *ws, drawing, c.section, c.paper);
+    SavePreview(expected / "look.png", drawing, c.previewStud);
+
+    TempDir actual;
+    std::vector<std::string> args = {pictures / "blocks.bmp", "--instructions", "plan.pdf",
+                                     "--preview", "look.png"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const BatchOutcome outcome = RunBatchTool(args, actual.path());
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    ASSERT_EQ(actual.names(), (std::vector<std::string>{"look.png", "plan.pdf"}));
+    for (const std::string& name : actual.names()) {
+      EXPECT_EQ(ReadText(actual / name), ReadText(expected / name)) << name;
+    }
+  }
 }
 
 }  // namespace
