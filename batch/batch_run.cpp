@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/reduction.h"
 #include "core/workspace.h"
+#include "imaging/photo.h"
 #include "imaging/picture_files.h"
 
 namespace tilemond {
@@ -82,7 +83,8 @@ void RunBatch(const BatchOptions& options, std::ostream& out) {
   auto ws = std::make_unique<Workspace>();
   FillCatalogue(*ws);
 
-  Picture source = LoadPicture(options.picture);
+  Picture source =
+      options.studs ? LoadPhoto(options.picture, *options.studs) : LoadPicture(options.picture);
   for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(source, step);
 
   for (int c = 0; c < ws->ColourCount; ++c) ws->Palette[c].Enabled = options.colours[c] ? 1 : 0;

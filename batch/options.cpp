@@ -118,6 +118,7 @@ class Parser {
   void applyDeny(const std::string& option, const std::string& value);
   void applyGrid(const std::string& option, const std::string& value);
   void applyFormat(const std::string& option, const std::string& value);
+  void applyStuds(const std::string& option, const std::string& value);
   void applyPaper(const std::string& option, const std::string& value);
 
   const Catalogue& catalogue_;
@@ -200,6 +201,14 @@ void Parser::applyFormat(const std::string& option, const std::string& value) {
   }
 }
 
+void Parser::applyStuds(const std::string& option, const std::string& value) {
+  const std::size_t x = Lower(value).find('x');
+  StudCount studs;
+  studs.width = ParseNumber(option, value.substr(0, x), 1, kMaxStuds);
+  if (x != std::string::npos) studs.height = ParseNumber(option, value.substr(x + 1), 1, kMaxStuds);
+  options_.studs = studs;
+}
+
 void Parser::applyPaper(const std::string& option, const std::string& value) {
   const std::string paper = Lower(value);
   if (paper == "a4") {
@@ -221,6 +230,7 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
       {"--stud-size", [this](auto& o, auto& v) { options_.studSize = ParseNumber(o, v, 5, 30); }},
       {"--grid", [this](auto& o, auto& v) { applyGrid(o, v); }},
       {"--format", [this](auto& o, auto& v) { applyFormat(o, v); }},
+      {"--studs", [this](auto& o, auto& v) { applyStuds(o, v); }},
       {"--quality", [this](auto& o, auto& v) { options_.quality = ParseNumber(o, v, 1, 100); }},
       {"--csv", [this](auto& o, auto& v) { setOutput(options_.csv, o, v); }},
       {"--xml", [this](auto& o, auto& v) { setOutput(options_.xml, o, v); }},

@@ -13,6 +13,7 @@
 #include "documents/instructions.h"
 #include "documents/instructions_pdf.h"
 #include "documents/preview.h"
+#include "imaging/photo.h"
 
 namespace tilemond {
 
@@ -28,6 +29,8 @@ enum class ResultFormat { kBmp, kJpg };
 struct BatchOptions {
   std::string picture;
   bool help = false;
+  // Set by --studs: PICTURE goes the photo road and is scaled to this many studs.
+  std::optional<StudCount> studs;
   // One entry per "Heller" or "Dunkler" press, in command-line order.
   std::vector<std::int32_t> brightnessSteps;
   // The ticked column boxes; they become Palette[c].Enabled before the reduction.

@@ -1,6 +1,7 @@
 #include "fitting.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ldraw.h"
 
@@ -38,6 +39,27 @@ void Cover(Workspace& ws, std::int32_t x0, std::int32_t y0, std::int32_t ex, std
   }
 }
 
+// The first y from `y` below `end` whose run is at least `ex`, or `end`. Most cells are covered
+// or end their run too soon; they are passed over four at a time: adding 0x8000 - ex to a 16-bit
+// run (at most kGridSide) sets its top bit exactly when the run is at least ex.
+std::int32_t NextCandidate(const std::uint16_t* runs, std::int32_t y, std::int32_t end,
+                           std::int32_t ex) {
+  constexpr std::uint64_t kLanes = 0x0001000100010001;
+  constexpr std::uint64_t kTopBits = 0x8000800080008000;
+  const std::uint64_t add = kLanes * static_cast<std::uint64_t>(0x8000 - ex);
+  for (; y + 8 <= end; y += 8) {
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::memcpy(&first, runs + y, sizeof first);
+    std::memcpy(&second, runs + y + 4, sizeof second);
+    if (((first + add) | (second + add)) & kTopBits) break;
+  }
+  for (; y < end; ++y) {
+    if (runs[y] >= ex) return y;
+  }
+  return end;
+}
+
 }  // namespace
 
 bool TryPlaceBrick(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::int32_t y0,
@@ -72,9 +94,9 @@ void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type)
       const std::size_t column = static_cast<std::size_t>(x) * kGridSide;
       const std::uint16_t* runs = ws.FreeRunCells.data() + column;
       const std::int32_t* colours = ws.ColourGridCells.data() + column;
-      for (std::int32_t y = 0; y + ey <= ws.PictureHeight; ++y) {
-        // Most cells are covered or end their run too soon; they are passed over here.
-        if (runs[y] < ex) continue;
+      const std::int32_t end = ws.PictureHeight - ey + 1;
+      for (std::int32_t y = NextCandidate(runs, 0, end, ex); y < end;
+           y = NextCandidate(runs, y + 1, end, ex)) {
         const std::int32_t colour = colours[y];
         if (ws.AllowedMatrix[colour][type] == 0) continue;
         if (TryPlaceBrick(ws, drawing, x, y, ex, ey, type, colour, passes[p][2])) {

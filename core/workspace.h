@@ -47,7 +47,7 @@ struct Workspace : Catalogue {
   std::int32_t PictureHeight = 0;
   std::int32_t PictureWidth = 0;
   std::vector<std::string> LDrawLines;
-  std::vector<std::uint8_t> CoveredCells;    // x first, like ColourGrid
+  std::vector<std::uint8_t> CoveredCells;   // x first, like ColourGrid
   std::vector<std::uint16_t> FreeRunCells;  // x first, like ColourGrid
 };
 

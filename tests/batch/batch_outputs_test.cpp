@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "core/workspace.h"
 #include "documents/instructions_pdf.h"
 #include "documents/preview.h"
+#include "imaging/photo.h"
 #include "imaging/picture_files.h"
 
 namespace tilemond::test {
@@ -60,6 +62,17 @@ void SaveGradientJpeg(const std::string& path) {
   });
 }
 
+// Larger than the classic road loads: only the photo road takes it.
+Picture LargePhoto() {
+  Picture picture(1200, 900);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      picture.setPixel(x, y, MakeColour(x * 255 / 1199, y * 255 / 899, (x / 40 + y / 30) % 2 * 255));
+    }
+  }
+  return picture;
+}
+
 // The choices of one run as the windows' controls hold them.
 struct Choices {
   std::vector<std::int32_t> steps;
@@ -70,6 +83,7 @@ struct Choices {
   GridSettings grid;
   bool bmpResult = false;
   int quality = 80;
+  std::optional<StudCount> studs;  // --studs: the photo road
 };
 
 // Writes the six files as the windows' commands write them after these choices.
@@ -77,7 +91,8 @@ void WriteExpectedFiles(const std::string& picturePath, const Choices& choices,
                         const TempDir& folder) {
   auto ws = std::make_unique<Workspace>();
   FillCatalogue(*ws);
-  Picture source = LoadPicture(picturePath);
+  Picture source =
+      choices.studs ? LoadPhoto(picturePath, *choices.studs) : LoadPicture(picturePath);
   for (const std::int32_t step : choices.steps) ShiftPictureBrightness(source, step);
   for (const int c : choices.colours) ws->Palette[c].Enabled = 1;
   const Picture reduced = ReducePicture(*ws, source);
@@ -107,7 +122,7 @@ void WriteExpectedFiles(const std::string& picturePath, const Choices& choices,
 
 struct RunCase {
   const char* name;
-  const char* picture;  // blocks.bmp, noise.bmp or gradient.jpg
+  const char* picture;  // blocks.bmp, noise.bmp, gradient.jpg or photo.bmp
   std::vector<std::string> options;
   Choices choices;
 };
@@ -122,6 +137,7 @@ TEST_P(BatchFiles, EqualWhatTheCoreWritesForTheSameChoices) {
   SaveBmp(pictures / "blocks.bmp", BlocksPicture());
   SaveBmp(pictures / "noise.bmp", NoisePicture());
   SaveGradientJpeg(pictures / "gradient.jpg");
+  if (run.choices.studs) SaveBmp(pictures / "photo.bmp", LargePhoto());
   const std::string picture = pictures / run.picture;
 
   TempDir expected;
@@ -169,6 +185,12 @@ Choices FromJpeg() {
   return choices;
 }
 
+Choices Studs(StudCount studs, std::vector<std::int32_t> steps = {}) {
+  Choices choices = WithSteps(std::move(steps));
+  choices.studs = studs;
+  return choices;
+}
+
 Choices BestQuality() {
   Choices choices;
   choices.studSize = 5;
@@ -199,7 +221,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RunCase{"SmallestStudsAndBestQuality",
                             "noise.bmp",
                             {"--stud-size", "5", "--format", "JPG", "--quality", "100"},
-                            BestQuality()}),
+                            BestQuality()},
+                    RunCase{"PhotoToStudsWideWithPresses",
+                            "photo.bmp",
+                            {"--studs", "40", "--darken"},
+                            Studs({40, 0}, {-10})},
+                    RunCase{"PhotoToStudsWideAndHigh", "photo.bmp", {"--studs=30X30"}, Studs({30, 30})},
+                    RunCase{"JpegThroughThePhotoRoad", "gradient.jpg", {"--studs", "5"}, Studs({5, 0})}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 TEST(BatchCounts, WithoutOutputsPrintsOneLinePerColourAndTypeThenTheTotal) {
