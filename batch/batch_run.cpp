@@ -91,7 +91,7 @@ void RunBatch(const BatchOptions& options, std::ostream& out) {
   const Picture reduced = ReducePicture(*ws, source);
 
   ResultDrawing drawing;
-  RunLayout(*ws, reduced, options.studSize, options.ticks, drawing);
+  RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, {}, options.layout);
   drawing.setGrid(options.grid);
 
   if (options.anyOutput()) {

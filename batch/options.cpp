@@ -118,6 +118,7 @@ class Parser {
   void applyDeny(const std::string& option, const std::string& value);
   void applyGrid(const std::string& option, const std::string& value);
   void applyFormat(const std::string& option, const std::string& value);
+  void applyLayout(const std::string& option, const std::string& value);
   void applyStuds(const std::string& option, const std::string& value);
   void applyPaper(const std::string& option, const std::string& value);
 
@@ -201,6 +202,17 @@ void Parser::applyFormat(const std::string& option, const std::string& value) {
   }
 }
 
+void Parser::applyLayout(const std::string& option, const std::string& value) {
+  const std::string layout = Lower(value);
+  if (layout == "greedy") {
+    options_.layout = LayoutStrategy::kGreedy;
+  } else if (layout == "fewest") {
+    options_.layout = LayoutStrategy::kFewest;
+  } else {
+    throw UsageError(option + ": " + Quoted(value) + " is neither greedy nor fewest");
+  }
+}
+
 void Parser::applyStuds(const std::string& option, const std::string& value) {
   const std::size_t x = Lower(value).find('x');
   StudCount studs;
@@ -228,6 +240,7 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
       {"--types", [this](auto& o, auto& v) { applyTypes(o, v); }},
       {"--deny", [this](auto& o, auto& v) { applyDeny(o, v); }},
       {"--stud-size", [this](auto& o, auto& v) { options_.studSize = ParseNumber(o, v, 5, 30); }},
+      {"--layout", [this](auto& o, auto& v) { applyLayout(o, v); }},
       {"--grid", [this](auto& o, auto& v) { applyGrid(o, v); }},
       {"--format", [this](auto& o, auto& v) { applyFormat(o, v); }},
       {"--studs", [this](auto& o, auto& v) { applyStuds(o, v); }},

@@ -38,6 +38,7 @@ struct BatchOptions {
   // The ticked row boxes and cell boxes.
   MatrixTicks ticks;
   std::int32_t studSize = 10;
+  LayoutStrategy layout = LayoutStrategy::kGreedy;
   GridSettings grid;
   ResultFormat format = ResultFormat::kJpg;
   int quality = 80;

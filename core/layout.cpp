@@ -3,6 +3,7 @@
 #include <string>
 
 #include "error.h"
+#include "fewest_layout.h"
 #include "fitting.h"
 #include "ldraw.h"
 
@@ -69,8 +70,8 @@ void FillAllowedMatrix(Workspace& ws, const MatrixTicks& ticks) {
   }
 }
 
-void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, ResultDrawing& drawing,
-               const TypeLaidCallback& afterType) {
+void StartLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
+                 ResultDrawing& drawing) {
   CheckLayoutInputs(reduced, studSize);
   StartModel(ws.LDrawLines);
   ws.PictureHeight = reduced.height();
@@ -81,7 +82,11 @@ void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, Res
   for (std::int32_t t = 0; t < ws.BrickTypeCount; ++t) {
     for (std::int32_t c = 0; c < ws.ColourCount; ++c) ws.BrickCounts[t][c] = 0;
   }
+}
 
+void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, ResultDrawing& drawing,
+               const TypeLaidCallback& afterType) {
+  StartLayout(ws, reduced, studSize, drawing);
   for (std::int32_t t = ws.BrickTypeCount - 1; t >= 0; --t) {
     PlaceBricksOfType(ws, drawing, t);
     if (afterType) afterType(t);
@@ -90,10 +95,14 @@ void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, Res
 
 void RunLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                const MatrixTicks& ticks, ResultDrawing& drawing,
-               const TypeLaidCallback& afterType) {
+               const TypeLaidCallback& afterType, LayoutStrategy strategy) {
   CheckLayoutInputs(reduced, studSize);
   FillAllowedMatrix(ws, ticks);
-  LayBricks(ws, reduced, studSize, drawing, afterType);
+  if (strategy == LayoutStrategy::kFewest) {
+    LayFewestBricks(ws, reduced, studSize, drawing, afterType);
+  } else {
+    LayBricks(ws, reduced, studSize, drawing, afterType);
+  }
 }
 
 }  // namespace tilemond

@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"pic.bmp", "--quality", "0"}, kUsage, "--quality: '0' is out of range 1..100"},
         ErrorCase{{"pic.bmp", "--quality=101"}, kUsage, "--quality: '101' is out of range 1..100"},
         ErrorCase{{"pic.bmp", "--format", "png"}, kUsage, "--format: 'png' is neither bmp nor jpg"},
+        ErrorCase{
+            {"pic.bmp", "--layout", "best"}, kUsage, "--layout: 'best' is neither greedy nor fewest"},
         ErrorCase{{"pic.bmp", "--grid", "4"}, kUsage, "--grid: '4' is not X,Y"},
         ErrorCase{{"pic.bmp", "--grid", "4,4,4"}, kUsage, "--grid: '4,4,4' is not X,Y"},
         ErrorCase{{"pic.bmp", "--grid", "1,4"}, kUsage, "--grid: '1' is out of range 2..100"},
@@ -182,7 +184,7 @@ TEST(BatchHelp, DocumentsEveryOptionOnStandardOutput) {
     EXPECT_EQ(outcome.err, "");
     for (const char* option :
          {"--brighten", "--darken", "--colours LIST", "--types LIST", "--deny LIST",
-          "--stud-size N", "--grid X,Y", "--studs W[xH]", "--csv FILE", "--xml FILE", "--ldr FILE", "--reduced FILE",
+          "--stud-size N", "--layout greedy|fewest", "--grid X,Y", "--studs W[xH]", "--csv FILE", "--xml FILE", "--ldr FILE", "--reduced FILE",
           "--result FILE", "--format bmp|jpg", "--quality Q", "--source FILE", "-h, --help",
           "12 Medium Blue", "7 Plate 4x6", "Exit status"}) {
       EXPECT_NE(outcome.out.find(option), std::string::npos) << option;

@@ -83,6 +83,7 @@ struct Choices {
   GridSettings grid;
   bool bmpResult = false;
   int quality = 80;
+  LayoutStrategy layout = LayoutStrategy::kGreedy;
   std::optional<StudCount> studs;  // --studs: the photo road
 };
 
@@ -101,7 +102,7 @@ void WriteExpectedFiles(const std::string& picturePath, const Choices& choices,
   for (const int t : choices.rows) ticks.row[t] = true;
   for (const auto& [c, t] : choices.denied) ticks.cell[c][t] = false;
   ResultDrawing drawing;
-  RunLayout(*ws, reduced, choices.studSize, ticks, drawing);
+  RunLayout(*ws, reduced, choices.studSize, ticks, drawing, {}, choices.layout);
   drawing.setGrid(choices.grid);
 
   const CountTexts counts = CountTextsFromBrickCounts(*ws);
@@ -176,6 +177,11 @@ Choices Restricted() {
   return choices;
 }
 
+Choices Fewest(Choices choices) {
+  choices.layout = LayoutStrategy::kFewest;
+  return choices;
+}
+
 Choices FromJpeg() {
   Choices choices;
   choices.colours = {0, 1, 2};
@@ -214,6 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
                             {"--colours", "red,4, BLUE,White", "--types", "0,1,3,7", "--deny",
                              "3:1,black:0", "--stud-size", "7", "--grid", "3,5", "--format", "bmp"},
                             Restricted()},
+                    RunCase{"FewestLayout", "noise.bmp", {"--layout", "fewest"}, Fewest({})},
+                    RunCase{"FewestLayoutWithRestrictedColoursTypesCells",
+                            "blocks.bmp",
+                            {"--colours", "red,4, BLUE,White", "--types", "0,1,3,7", "--deny",
+                             "3:1,black:0", "--stud-size", "7", "--grid", "3,5", "--format", "bmp",
+                             "--layout=FEWEST"},
+                            Fewest(Restricted())},
                     RunCase{"JpegPictureWithLargestStudsAndLowestQuality",
                             "gradient.jpg",
                             {"--colours=0,1,2", "--stud-size=30", "--grid=2,2", "--quality", "1"},
