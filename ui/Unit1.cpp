@@ -60,6 +60,7 @@ void TMainForm::CreateDesignedControls() {
   client_->setObjectName(QStringLiteral("Client"));
   client_->setFixedSize(705, 676);
   setCentralWidget(client_);
+  setAcceptDrops(true);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
   ScrollBox1 = Make<ScrollBox>(client_, "ScrollBox1", 8, 8, 233, 233);

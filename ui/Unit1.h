@@ -12,6 +12,8 @@
 class QAbstractButton;
 class QAction;
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -56,6 +58,14 @@ class TMainForm : public QMainWindow {
   //   QMenu* colours = MainForm->Menu("Colours");
   //   MainForm->AddCommand(colours, "Match by ...", [] { ... }, true);
   QMenu* Menu(const QString& title);
+  // The pictures loaded last, newest first, at most kRecentPictureCount; File > Recent pictures
+  // offers them.
+  QStringList RecentPictures() const { return recent_; }
+  void SetRecentPictures(const QStringList& pictures);
+  // Loads the picture at `path` as "Load..." does after its dialog (same route, same refusals,
+  // shown by the standard error display); the open dialog proposes it next. For a dropped
+  // file, a recent picture and the program's first argument.
+  void OpenPicture(const QString& path);
   QAction* AddCommand(QMenu* menu, const QString& text, std::function<void()> handler, bool held,
                       const QKeySequence& shortcut = {});
 
@@ -116,6 +126,12 @@ class TMainForm : public QMainWindow {
   void Button7Click(QObject* Sender);  // "Export LDR..."
   void Button8Click(QObject* Sender);  // "Save Picture..."
 
+ protected:
+  // A single local file dropped on the window is opened by OpenPicture; anything else is
+  // not taken.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
  private:
   void CreateDesignedControls();
   void SetTabOrder();
@@ -131,6 +147,11 @@ class TMainForm : public QMainWindow {
                             void (TMainForm::*handler)(QObject*), bool held,
                             const QKeySequence& shortcut = {});
   void About();
+  // The route of "Load..." once a file is chosen; a picture that loads heads the recent list.
+  void LoadPictureFile(const QString& name);
+  // By value: choosing an item rebuilds the menu that holds it.
+  void OpenRecentPicture(QString path);
+  void FillRecentMenu();
   void Brighten(int step);
   void ExportTextFile(const QString& defaultExt, const QString& filter, bool wantedList);
   QCheckBox* FindCheckBox(const QString& name) const;
@@ -141,7 +162,11 @@ class TMainForm : public QMainWindow {
   CommandGate gate_;
   // Whether "Brickcolor ->" has run: until then "Save Picture..." has nothing to save.
   bool reduced_ = false;
+  QStringList recent_;
+  QMenu* recentMenu_ = nullptr;
 };
+
+inline constexpr int kRecentPictureCount = 8;
 
 // The main window, set before its creation handler runs.
 extern TMainForm* MainForm;

@@ -73,6 +73,9 @@ void TMainForm::BuildMenuBar() {
   // The same hold as each item's button (BindCommands).
   QMenu* file = Menu(QStringLiteral("&File"));
   AddButtonCommand(file, Button4, &TMainForm::Button4Click, false, QKeySequence::Open);
+  recentMenu_ = file->addMenu(QStringLiteral("Recent pictures"));
+  recentMenu_->setObjectName(QStringLiteral("RecentMenu"));
+  FillRecentMenu();
   file->addSeparator();
   AddButtonCommand(file, Button6, &TMainForm::Button6Click, true);
   AddButtonCommand(file, Button9, &TMainForm::Button9Click, true);
