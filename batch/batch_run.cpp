@@ -1,6 +1,8 @@
 #include "batch/batch_run.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "batch/staged_file.h"
@@ -36,8 +38,9 @@ struct Output {
   std::function<void(const std::string& path)> write;
 };
 
-void WriteOutputs(const BatchOptions& options, const Workspace& ws, const Picture& source,
-                  const Picture& reduced, const ResultDrawing& drawing) {
+void WriteOutputs(const BatchOptions& options, const Workspace& ws,
+                  const std::optional<Picture>& source, const Picture& reduced,
+                  const ResultDrawing& drawing) {
   const CountTexts counts = CountTextsFromBrickCounts(ws);
   const std::int64_t width = drawing.pixelWidth();
   const RowSource resultRows = [&drawing, width](std::int64_t y, Colour* row) {
@@ -56,7 +59,7 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws, const Pictur
            SaveJpeg(path, width, drawing.pixelHeight(), options.quality, resultRows);
          }
        }},
-      {options.source, [&](auto& path) { SaveBmp(path, source); }},
+      {options.source, [&](auto& path) { SaveBmp(path, *source); }},
       {options.instructions,
        [&](auto& path) {
          SaveInstructions(path, ws, drawing, options.sectionSide, options.paper);
@@ -83,16 +86,21 @@ void RunBatch(const BatchOptions& options, std::ostream& out) {
   auto ws = std::make_unique<Workspace>();
   FillCatalogue(*ws);
 
-  Picture source =
+  Picture picture =
       options.studs ? LoadPhoto(options.picture, *options.studs) : LoadPicture(options.picture);
-  for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(source, step);
+  for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(picture, step);
 
   for (int c = 0; c < ws->ColourCount; ++c) ws->Palette[c].Enabled = options.colours[c] ? 1 : 0;
-  const Picture reduced = ReducePicture(*ws, source);
+  // The picture becomes the reduced one in place; the source is kept aside only to be written.
+  std::optional<Picture> source;
+  if (options.source) source = picture;
+  const Picture reduced = ReducePicture(*ws, std::move(picture));
 
   ResultDrawing drawing;
-  RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, {}, options.layout);
-  drawing.setGrid(options.grid);
+  if (options.needsLayout()) {
+    RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, {}, options.layout);
+    drawing.setGrid(options.grid);
+  }
 
   if (options.anyOutput()) {
     WriteOutputs(options, *ws, source, reduced, drawing);

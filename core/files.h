@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,11 @@ class AtomicFileWriter {
   [[noreturn]] void fail(int error);
   void close();
 
+  static constexpr std::size_t kBufferSize = std::size_t{1} << 18;
+
   std::string path_;
   FileReplacement replacement_;
+  std::unique_ptr<char[]> buffer_;  // the stream's buffer; outlives it
   std::FILE* file_ = nullptr;
 };
 
@@ -72,7 +76,7 @@ void WriteFileAtomically(const std::string& path, const std::string& content);
 // unchanged, so their inner lines end with a bare LF.
 std::string TextFileContent(const std::vector<std::string>& items);
 
-// WriteFileAtomically(path, TextFileContent(items)).
+// Writes TextFileContent(items) to `path` through an AtomicFileWriter, item by item.
 void WriteTextFile(const std::string& path, const std::vector<std::string>& items);
 
 }  // namespace tilemond

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "ui/studs_dialog.h"
+
 namespace tilemond {
 
 namespace {
@@ -96,6 +98,13 @@ DialogHost* installed = nullptr;
 std::unique_ptr<ProgressDisplay> DialogHost::showProgress(QWidget* parent, const QString& text,
                                                           std::int64_t total) {
   return std::make_unique<QtProgressDisplay>(parent, text, total);
+}
+
+std::optional<StudCount> DialogHost::askStuds(QWidget* parent, const QString& photoName,
+                                              PhotoSize photo) {
+  StudsDialog dialog(parent, photoName, photo);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.studs();
 }
 
 DialogHost& Dialogs() { return installed ? *installed : QtHost(); }

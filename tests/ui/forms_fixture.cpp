@@ -50,6 +50,18 @@ std::unique_ptr<ProgressDisplay> FakeDialogs::showProgress(QWidget* /*parent*/,
   return std::make_unique<Display>(*this);
 }
 
+std::optional<StudCount> FakeDialogs::askStuds(QWidget* /*parent*/, const QString& /*photoName*/,
+                                               PhotoSize photo) {
+  studQuestions.push_back(photo);
+  if (studAnswers.empty()) {
+    ADD_FAILURE() << "a studs dialog that the test did not answer";
+    return std::nullopt;
+  }
+  const std::optional<StudCount> answer = studAnswers.front();
+  studAnswers.pop_front();
+  return answer;
+}
+
 FormsTest::FormsTest() : previous_(InstallDialogHost(&dialogs)) {
   // Every test starts as a first run would.
   QSettings().clear();

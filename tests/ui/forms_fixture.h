@@ -29,6 +29,8 @@ class FakeDialogs : public DialogHost {
   // Records each step reported; asks to stop once `stopAfter` steps have been reported.
   std::unique_ptr<ProgressDisplay> showProgress(QWidget* parent, const QString& text,
                                                 std::int64_t total) override;
+  std::optional<StudCount> askStuds(QWidget* parent, const QString& photoName,
+                                    PhotoSize photo) override;
 
   // The next file dialog chooses `path`; cancel() makes the next one cancelled.
   void choose(const QString& path) { answers.push_back(path); }
@@ -40,6 +42,9 @@ class FakeDialogs : public DialogHost {
   std::vector<std::int64_t> progress;  // every step reported, in order
   std::int64_t progressTotal = -1;
   std::optional<std::int64_t> stopAfter;
+  // Answers of the studs dialog, nothing to cancel; the photo sizes it was asked about.
+  std::deque<std::optional<StudCount>> studAnswers;
+  std::vector<PhotoSize> studQuestions;
 };
 
 // Both windows as the program makes them, the fake dialogs installed, and a temporary folder.
