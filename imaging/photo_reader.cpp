@@ -303,9 +303,14 @@ Picture Scale(PhotoFile& file, StudCount studs) {
 }
 
 PhotoFile OpenPhotoFile(const std::string& path) {
+  // A device or a pipe could be read without end (/dev/zero); only plain files are photos.
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::is_directory(status)) {
     throw Error("Cannot open " + Quoted(path) + ": it is a folder, not a file.");
+  }
+  if (!ec && !std::filesystem::is_regular_file(status)) {
+    throw Error("Cannot open " + Quoted(path) + ": it is no regular file.");
   }
   return PhotoFile(path, [path] { return vips_source_new_from_file(path.c_str()); });
 }

@@ -262,6 +262,7 @@ TEST(LoadPhoto, AFileThatCannotBeOpenedIsNamed) {
   } cases[] = {
       {dir.file("missing.png"), "Cannot open \"" + dir.file("missing.png") + "\": "},
       {dir.path().string(), "Cannot open \"" + dir.path().string() + "\": it is a folder"},
+      {"/dev/zero", "Cannot open \"/dev/zero\": it is no regular file."},
   };
   for (const auto& c : cases) {
     try {
