@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -101,10 +102,22 @@ void CompareOne(const std::string& path, double seconds) {
 
   const auto greedy = GreedyPlacements(problem);
   const auto begin = std::chrono::steady_clock::now();
-  const auto fewest = FewestPlacements(problem);
+  FewestLimits limits;
+  if (const char* nodes = std::getenv("FEWEST_NODES")) limits.nodesPerCell = std::atoll(nodes);
+  if (const char* ms = std::getenv("FEWEST_MS")) limits.budget = std::chrono::milliseconds(std::atoll(ms));
+  const auto fewest = FewestPlacements(problem, limits);
   const double fewestMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-  const Exact exact = SolveExactly(problem, seconds);
+  Exact exact;
+  if (seconds > 0) {
+    exact = SolveExactly(problem, seconds);
+  } else {  // the counting bound alone
+    std::vector<std::int32_t> all;
+    for (std::size_t i = 0; i < problem.cells.size(); ++i) {
+      if (problem.cells[i] >= 0) all.push_back(static_cast<std::int32_t>(i));
+    }
+    exact.bound = static_cast<double>(CountingLowerBound(problem, all));
+  }
   const double g = static_cast<double>(greedy.size());
   const double f = static_cast<double>(fewest.size());
   std::printf("| %s | %d x %d | %zu | %zu (%.1f %%, %.0f ms) | %.0f%s (%.1f %%) | %.1f %% | %.1f s |\n",

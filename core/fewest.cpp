@@ -47,7 +47,7 @@ std::vector<Placement> GreedyPlacements(const TilingProblem& problem) {
 namespace {
 
 // Window sides and, per side, the offsets of the window grid tried in turn. The sides exceed the
-// longest classic brick (6) so a window can rearrange the bricks it holds.
+// longest classic brick (6) or equal it, so a window can rearrange the bricks it holds.
 struct Sweep {
   std::int32_t side;
   std::int32_t shift;
@@ -67,7 +67,7 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem,
            search.nodesSpent() >= effort;
   };
 
-  const Sweep sweeps[] = {{8, 4}, {10, 5}, {12, 4}};
+  const Sweep sweeps[] = {{6, 3}, {8, 4}, {10, 5}};
   bool improved = true;
   while (improved && !outOfTime()) {
     improved = false;
@@ -76,7 +76,8 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem,
         for (std::int32_t ox = 0; ox < sweep.side && !outOfTime(); ox += sweep.shift) {
           for (std::int32_t y = oy - sweep.side; y < problem.height && !outOfTime();
                y += sweep.side) {
-            for (std::int32_t x = ox - sweep.side; x < problem.width; x += sweep.side) {
+            for (std::int32_t x = ox - sweep.side; x < problem.width && !outOfTime();
+                 x += sweep.side) {
               if (search.improveWindow(x, y, sweep.side, sweep.side)) improved = true;
             }
           }

@@ -56,7 +56,7 @@ struct FewestLimits {
   // depend on the machine.
   std::chrono::milliseconds budget{1500};
   // Search effort per cell of the picture, counted in search nodes.
-  std::int64_t nodesPerCell = 400;
+  std::int64_t nodesPerCell = 60;
 };
 
 // A layout with as few bricks as the search finds: starts from GreedyPlacements and re-solves

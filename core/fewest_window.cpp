@@ -124,7 +124,7 @@ std::int32_t LocalSearch::solve(std::int32_t pos, std::int32_t limit, double rem
   if (pos == n) return 0;
   std::int32_t bound = RoundUp(remaining);
   if (bound >= limit) return bound;
-  if (++nodes_ > kNodesPerWindow) return kNever;
+  if (++nodes_ > nodeCap_) return kNever;
 
   const State state = stateAt(pos);
   if (const auto known = known_.find(state); known != known_.end()) {
@@ -160,7 +160,7 @@ std::int32_t LocalSearch::solve(std::int32_t pos, std::int32_t limit, double rem
     consider(solve(pos + 1, cap, remaining), cap, -1);
     usable_[i] = 1;
   }
-  if (nodes_ > kNodesPerWindow) return kNever;
+  if (nodes_ > nodeCap_) return kNever;
   if (best < limit) {
     known_[state] = {best, true, choice};
     return best;
@@ -170,18 +170,10 @@ std::int32_t LocalSearch::solve(std::int32_t pos, std::int32_t limit, double rem
   return lower;
 }
 
-bool LocalSearch::loadWindow(std::int32_t x1, std::int32_t y1,
-                             std::vector<std::int32_t>& inside) {
+bool LocalSearch::loadWindow(const std::vector<std::int32_t>& inside) {
   const std::int32_t width = problem_.width;
-  for (std::int32_t j = wy_; j < y1; ++j) {
-    for (std::int32_t i = wx_; i < x1; ++i) {
-      const std::int32_t id = owner_[static_cast<std::size_t>(j) * width + i];
-      if (id < 0) continue;
-      const Placement& p = bricks_[static_cast<std::size_t>(id)];
-      // Each brick is met once, at its origin.
-      if (p.x0 == i && p.y0 == j && p.x0 + p.ex <= x1 && p.y0 + p.ey <= y1) inside.push_back(id);
-    }
-  }
+  const std::int32_t x1 = wx_ + ww_;
+  const std::int32_t y1 = wy_ + wh_;
   if (inside.size() <= 1) return false;
 
   const auto cells = static_cast<std::size_t>(ww_) * wh_;
@@ -234,17 +226,15 @@ bool LocalSearch::loadWindow(std::int32_t x1, std::int32_t y1,
 bool LocalSearch::improveWindow(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
   const std::int32_t x1 = std::min(x + w, problem_.width);
   const std::int32_t y1 = std::min(y + h, problem_.height);
-  wx_ = std::max(x, 0);
-  wy_ = std::max(y, 0);
-  ww_ = x1 - wx_;
-  wh_ = y1 - wy_;
-  if (ww_ <= 0 || wh_ <= 0 || ww_ * wh_ > kMaxWindowCells) return false;
+  const std::int32_t x0 = std::max(x, 0);
+  const std::int32_t y0 = std::max(y, 0);
+  if (x1 <= x0 || y1 <= y0) return false;
 
   // A window is solved again only when a cell in it has changed since it was last solved.
-  const auto key = std::make_tuple(wx_, wy_, ww_, wh_);
+  const auto key = std::make_tuple(x0, y0, x1, y1);
   std::int64_t lastChange = 0;
-  for (std::int32_t j = wy_; j < y1; ++j) {
-    for (std::int32_t i = wx_; i < x1; ++i) {
+  for (std::int32_t j = y0; j < y1; ++j) {
+    for (std::int32_t i = x0; i < x1; ++i) {
       lastChange =
           std::max(lastChange, changedAt_[static_cast<std::size_t>(j) * problem_.width + i]);
     }
@@ -254,8 +244,28 @@ bool LocalSearch::improveWindow(std::int32_t x, std::int32_t y, std::int32_t w, 
   ++changes_;
   settled_[key] = changes_;
 
+  // The bricks wholly inside the window are taken up.
   std::vector<std::int32_t> inside;
-  if (!loadWindow(x1, y1, inside)) return false;
+  for (std::int32_t j = y0; j < y1; ++j) {
+    for (std::int32_t i = x0; i < x1; ++i) {
+      const std::int32_t id = owner_[static_cast<std::size_t>(j) * problem_.width + i];
+      if (id < 0) continue;
+      const Placement& p = bricks_[static_cast<std::size_t>(id)];
+      // Each brick is met once, at its origin.
+      if (p.x0 == i && p.y0 == j && p.x0 + p.ex <= x1 && p.y0 + p.ey <= y1) inside.push_back(id);
+    }
+  }
+  return relay(inside, x0, y0, x1, y1, kNodesPerWindow);
+}
+
+bool LocalSearch::relay(const std::vector<std::int32_t>& inside, std::int32_t x0, std::int32_t y0,
+                        std::int32_t x1, std::int32_t y1, std::int64_t nodeCap) {
+  if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) > kMaxWindowCells) return false;
+  wx_ = x0;
+  wy_ = y0;
+  ww_ = x1 - x0;
+  wh_ = y1 - y0;
+  if (!loadWindow(inside)) return false;
   double remaining = 0;
   for (const double weight : weight_) remaining += weight;
   const auto before = static_cast<std::int32_t>(inside.size());
@@ -263,9 +273,10 @@ bool LocalSearch::improveWindow(std::int32_t x, std::int32_t y, std::int32_t w, 
 
   known_.clear();
   nodes_ = 0;
+  nodeCap_ = nodeCap;
   const std::int32_t after = solve(0, before, remaining);
-  nodesSpent_ += std::min(nodes_, kNodesPerWindow);
-  if (nodes_ > kNodesPerWindow || after >= before) return false;
+  nodesSpent_ += std::min(nodes_, nodeCap_);
+  if (nodes_ > nodeCap_ || after >= before) return false;
 
   // Follow the known choices from the first state to the last.
   std::vector<Placement> laid;

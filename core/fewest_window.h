@@ -52,7 +52,9 @@ class LocalSearch {
 
   void add(const Placement& p);
   void remove(std::int32_t id);
-  bool loadWindow(std::int32_t x1, std::int32_t y1, std::vector<std::int32_t>& inside);
+  bool relay(const std::vector<std::int32_t>& inside, std::int32_t x0, std::int32_t y0,
+             std::int32_t x1, std::int32_t y1, std::int64_t nodeCap);
+  bool loadWindow(const std::vector<std::int32_t>& inside);
   std::int32_t solve(std::int32_t pos, std::int32_t limit, double remaining);
   bool fits(std::int32_t pos, const Shape& s, std::int32_t colour) const;
   double cover(std::int32_t pos, const Shape& s, bool on);
@@ -81,6 +83,7 @@ class LocalSearch {
   Bits covered_{};
   std::unordered_map<State, Known, StateHash> known_;
   std::int64_t nodes_ = 0;
+  std::int64_t nodeCap_ = 0;
 };
 
 }  // namespace tilemond
