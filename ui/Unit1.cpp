@@ -199,6 +199,7 @@ void TMainForm::FormCreate(QObject* /*Sender*/) {
 }
 
 void TMainForm::BuildSelectionMatrix() {
+  HeaderBoxes.assign(RowBoxSlot(ws_.BrickTypeCount), nullptr);
   for (int c = 0; c < ws_.ColourCount; ++c) {
     CurrentSwatch = new PictureView(client_);
     CurrentSwatch->setObjectName(SwatchName(c));
@@ -219,7 +220,7 @@ void TMainForm::BuildSelectionMatrix() {
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
       if (c == 0) {
         auto* rowBox = new QCheckBox(client_);
-        HeaderBoxes[kTableCapacity + t] = rowBox;
+        HeaderBoxes[RowBoxSlot(t)] = rowBox;
         rowBox->setObjectName(RowBoxName(t));
         rowBox->setText(QStringLiteral(" "));
         rowBox->setChecked(true);
@@ -258,10 +259,10 @@ void TMainForm::ColourBoxClick(QObject* Sender) {
 
 void TMainForm::BrickBoxClick(QObject* Sender) {
   for (int t = 0; t < ws_.BrickTypeCount; ++t) {
-    if (HeaderBoxes[kTableCapacity + t] != Sender) continue;
+    if (HeaderBoxes[RowBoxSlot(t)] != Sender) continue;
     for (int c = 0; c < ws_.ColourCount; ++c) {
       CurrentBox = FindCheckBox(CellBoxName(c, t));
-      CurrentBox->setVisible(HeaderBoxes[kTableCapacity + t]->isChecked());
+      CurrentBox->setVisible(HeaderBoxes[RowBoxSlot(t)]->isChecked());
     }
   }
 }
