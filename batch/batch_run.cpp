@@ -48,7 +48,10 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws,
   };
   const std::vector<Output> outputs = {
       {options.csv, [&](auto& path) { WriteTextFile(path, PartsListLines(ws, counts)); }},
-      {options.xml, [&](auto& path) { WriteTextFile(path, WantedListLines(ws, counts)); }},
+      {options.xml,
+       [&](auto& path) {
+         WriteTextFile(path, WantedListLines(ws, counts, options.wantedQuantity));
+       }},
       {options.ldr, [&](auto& path) { WriteTextFile(path, ws.LDrawLines); }},
       {options.reduced, [&](auto& path) { SaveBmp(path, reduced); }},
       {options.result,
@@ -82,9 +85,9 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws,
 
 }  // namespace
 
-void RunBatch(const BatchOptions& options, std::ostream& out) {
+void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostream& out) {
   auto ws = std::make_unique<Workspace>();
-  FillCatalogue(*ws);
+  static_cast<Catalogue&>(*ws) = catalogue;
 
   Picture picture =
       options.studs ? LoadPhoto(options.picture, *options.studs) : LoadPicture(options.picture);

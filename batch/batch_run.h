@@ -9,7 +9,7 @@ namespace tilemond {
 // The road of one picture: load, brightness presses, reduction, layout, then the outputs. Every
 // output is made in full beside its target before any is put in place, so a failure while
 // making them writes nothing. With no output asked for, the brick counts go to `out`. Throws
-// Error (PictureRefused for a refused load).
-void RunBatch(const BatchOptions& options, std::ostream& out);
+// Error (PictureRefused for a refused load). Lays with `catalogue`, the one the options chose.
+void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostream& out);
 
 }  // namespace tilemond

@@ -9,6 +9,7 @@
 #include "batch/batch_run.h"
 #include "batch/options.h"
 #include "core/catalogue.h"
+#include "core/catalogue_file.h"
 #include "core/error.h"
 
 namespace {
@@ -20,12 +21,17 @@ constexpr int kExitUsage = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
   tilemond::Catalogue catalogue;
-  tilemond::FillCatalogue(catalogue);
+  try {
+    catalogue = tilemond::ChooseCatalogue(tilemond::CatalogueChoice(args));
+  } catch (const tilemond::Error& error) {
+    std::cerr << "tilemond-batch: " << error.what() << '\n';
+    return kExitFailed;
+  }
   tilemond::BatchOptions options;
   try {
-    options =
-        tilemond::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), catalogue);
+    options = tilemond::ParseCommandLine(args, catalogue);
   } catch (const tilemond::UsageError& error) {
     std::cerr << "tilemond-batch: " << error.what() << "\n\n" << tilemond::UsageText(catalogue);
     return kExitUsage;
@@ -37,8 +43,15 @@ int main(int argc, char** argv) {
     }
     return kExitDone;
   }
+  if (options.printCatalogue) {
+    if (!(std::cout << tilemond::CatalogueText(catalogue)).flush()) {
+      std::cerr << "tilemond-batch: Cannot write the catalogue to the standard output.\n";
+      return kExitFailed;
+    }
+    return kExitDone;
+  }
   try {
-    tilemond::RunBatch(options, std::cout);
+    tilemond::RunBatch(options, catalogue, std::cout);
   } catch (const std::exception& error) {
     std::cerr << "tilemond-batch: " << error.what() << '\n';
     return kExitFailed;

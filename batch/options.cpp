@@ -99,10 +99,7 @@ bool LooksLikeOption(const std::string& arg) {
 
 class Parser {
  public:
-  explicit Parser(const Catalogue& catalogue) : catalogue_(catalogue) {
-    options_.colours.fill(false);
-    for (int c = 0; c < catalogue.ColourCount; ++c) options_.colours[c] = true;
-  }
+  explicit Parser(const Catalogue& catalogue) : catalogue_(catalogue) {}
 
   BatchOptions parse(const std::vector<std::string>& args);
 
@@ -126,6 +123,7 @@ class Parser {
   BatchOptions options_;
   std::vector<std::string> seen_;
   std::vector<std::pair<std::string, std::string>> outputs_;  // option, path
+  bool xmlQuantity_ = false;
 };
 
 void Parser::takeOnce(const std::string& option) {
@@ -145,7 +143,7 @@ void Parser::setOutput(std::optional<std::string>& slot, const std::string& opti
 void Parser::checkOutputsDiffer() const {
   for (std::size_t i = 0; i < outputs_.size(); ++i) {
     // The picture is read before the outputs are written, but replacing it would lose it.
-    if (SameFile(outputs_[i].second, options_.picture)) {
+    if (!options_.picture.empty() && SameFile(outputs_[i].second, options_.picture)) {
       throw UsageError(outputs_[i].first + " names the PICTURE " + Quoted(options_.picture) +
                        " itself");
     }
@@ -235,7 +233,10 @@ void Parser::applyPaper(const std::string& option, const std::string& value) {
 BatchOptions Parser::parse(const std::vector<std::string>& args) {
   const std::map<std::string, std::int32_t> presses = {{"--brighten", kBrightenStep},
                                                        {"--darken", kDarkenStep}};
+  const std::map<std::string, bool*> switches = {{"--print-catalogue", &options_.printCatalogue},
+                                                 {"--xml-quantity", &xmlQuantity_}};
   const std::map<std::string, Handler> valued = {
+      {"--catalogue", [this](auto&, auto& v) { options_.catalogue = v; }},
       {"--colours", [this](auto& o, auto& v) { applyColours(o, v); }},
       {"--types", [this](auto& o, auto& v) { applyTypes(o, v); }},
       {"--deny", [this](auto& o, auto& v) { applyDeny(o, v); }},
@@ -291,6 +292,11 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
       options_.brightnessSteps.push_back(press->second);
       continue;
     }
+    if (const auto flag = switches.find(option); flag != switches.end()) {
+      if (equals != std::string::npos) throw UsageError(option + " takes no value");
+      *flag->second = true;
+      continue;
+    }
     const auto handler = valued.find(option);
     if (handler == valued.end()) throw UsageError("unknown option " + Quoted(option));
     takeOnce(option);
@@ -305,17 +311,29 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
     handler->second(option, value);
   }
 
-  if (pictures.empty()) throw UsageError("no PICTURE given");
+  if (xmlQuantity_) options_.wantedQuantity = WantedQuantity::kMinQty;
+  if (pictures.empty() && !options_.printCatalogue) throw UsageError("no PICTURE given");
   if (pictures.size() > 1) {
     throw UsageError("one PICTURE only, but " + Quoted(pictures[1]) + " follows " +
                      Quoted(pictures[0]));
   }
-  options_.picture = pictures[0];
+  if (!pictures.empty()) options_.picture = pictures[0];
   checkOutputsDiffer();
   return options_;
 }
 
 }  // namespace
+
+std::string CatalogueChoice(const std::vector<std::string>& args) {
+  const std::string option = "--catalogue";
+  for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+    if (args[i].rfind(option + "=", 0) == 0) return args[i].substr(option.size() + 1);
+    if (args[i] == option && i + 1 < args.size() && !LooksLikeOption(args[i + 1])) {
+      return args[i + 1];
+    }
+  }
+  return "classic";
+}
 
 BatchOptions ParseCommandLine(const std::vector<std::string>& args, const Catalogue& catalogue) {
   return Parser(catalogue).parse(args);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 #include "core/catalogue.h"
 #include "core/drawing.h"
 #include "core/error.h"
+#include "core/exports.h"
 #include "core/layout.h"
 #include "documents/instructions.h"
 #include "documents/instructions_pdf.h"
@@ -33,8 +33,11 @@ struct BatchOptions {
   std::optional<StudCount> studs;
   // One entry per "Heller" or "Dunkler" press, in command-line order.
   std::vector<std::int32_t> brightnessSteps;
+  // The catalogue as named by --catalogue: a built-in name or a file path.
+  std::string catalogue = "classic";
+  bool printCatalogue = false;
   // The ticked column boxes; they become Palette[c].Enabled before the reduction.
-  std::array<bool, kTableCapacity> colours{};
+  IndexLine<bool> colours{true};
   // The ticked row boxes and cell boxes.
   MatrixTicks ticks;
   std::int32_t studSize = 10;
@@ -42,6 +45,7 @@ struct BatchOptions {
   GridSettings grid;
   ResultFormat format = ResultFormat::kJpg;
   int quality = 80;
+  WantedQuantity wantedQuantity = WantedQuantity::kRemarksOnly;
   std::int32_t sectionSide = kDefaultSectionSide;
   Paper paper = Paper::kA4;
   std::int32_t previewStud = kDefaultPreviewStud;
@@ -68,9 +72,14 @@ struct BatchOptions {
   }
 };
 
+// The catalogue the arguments choose with --catalogue (before any "--"), "classic" when none.
+// Read before the other options, which take that catalogue's indices and names.
+std::string CatalogueChoice(const std::vector<std::string>& args);
+
 // Reads the arguments after the program name. Colour and type indices are checked against the
 // counts of `catalogue`, colour names against its names in any letter case. A -h or --help
-// anywhere before "--" wins over everything else. Throws UsageError.
+// anywhere before "--" wins over everything else; with --print-catalogue no PICTURE is needed.
+// Throws UsageError.
 BatchOptions ParseCommandLine(const std::vector<std::string>& args, const Catalogue& catalogue);
 
 // The help text: every option, its range and default, the catalogue's colours and types, and

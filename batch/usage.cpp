@@ -25,6 +25,12 @@ std::string UsageText(const Catalogue& catalogue) {
       "  --darken            one press of \"Dunkler\" (-10 per channel); may repeat\n"
       "                      (the presses apply in command-line order)\n"
       "Colours and bricks:\n"
+      "  --catalogue NAME|FILE  the brick types and colours: a built-in catalogue, classic\n"
+      "                      (the default), bricks, plates or tiles (the last three in\n"
+      "                      today's colours), or a catalogue file; the options below and\n"
+      "                      the lists at the end take its indices and names\n"
+      "  --print-catalogue   print the chosen catalogue in the catalogue file format and\n"
+      "                      exit; no PICTURE is needed\n"
       "  --colours LIST      the colours the reduction may use: indices or names (any letter\n"
       "                      case), comma-separated; default all\n"
       "  --types LIST        the brick types that may be laid: indices, comma-separated;\n"
@@ -41,6 +47,7 @@ std::string UsageText(const Catalogue& catalogue) {
       "Outputs (all are made in full before any is put in place):\n"
       "  --csv FILE          the parts list (\"Export CSV...\")\n"
       "  --xml FILE          the BrickLink wanted list (\"Export XML...\")\n"
+      "  --xml-quantity      give each lot of the wanted list its quantity (MINQTY)\n"
       "  --ldr FILE          the LDraw model (\"Export LDR...\")\n"
       "  --reduced FILE      the reduced picture as BMP (\"Save Picture...\")\n"
       "  --result FILE       the result drawing, grid included when asked (\"Save...\")\n"
@@ -70,8 +77,15 @@ std::string UsageText(const Catalogue& catalogue) {
   text +=
       "\n"
       "\n"
-      "Exit status: 0 done; 1 the picture could not be loaded or an output could not be\n"
-      "written (a file that cannot be replaced keeps its earlier content); 2 a usage error.\n";
+      "Catalogue file: UTF-8 text, one entry a line, fields separated by ';'; blank lines and\n"
+      "lines starting with # are ignored; types by non-decreasing area (they are laid from\n"
+      "the last one):\n"
+      "  colour;NAME;#RRGGBB;BRICKLINK-COLOUR-ID;LDRAW-COLOUR-CODE\n"
+      "  type;NAME;ROWS;COLUMNS;PART-NUMBER\n"
+      "\n"
+      "Exit status: 0 done; 1 the picture or the catalogue could not be loaded or an output\n"
+      "could not be written (a file that cannot be replaced keeps its earlier content); 2 a\n"
+      "usage error.\n";
   return text;
 }
 

@@ -47,7 +47,8 @@ std::vector<std::string> PartsListLines(const Catalogue& catalogue, const CountT
   return lines;
 }
 
-std::vector<std::string> WantedListLines(const Catalogue& catalogue, const CountTexts& counts) {
+std::vector<std::string> WantedListLines(const Catalogue& catalogue, const CountTexts& counts,
+                                         WantedQuantity quantity) {
   std::vector<std::string> lines{"<INVENTORY>"};
   for (int c = 0; c < catalogue.ColourCount; ++c) {
     for (int t = 0; t < catalogue.BrickTypeCount; ++t) {
@@ -57,6 +58,9 @@ std::vector<std::string> WantedListLines(const Catalogue& catalogue, const Count
       lines.push_back("<ITEMTYPE>P</ITEMTYPE>");
       lines.push_back("<ITEMID>" + catalogue.BrickTypes[t].PartNumber + "</ITEMID>");
       lines.push_back("<COLOR>" + std::to_string(catalogue.Palette[c].BrickLinkCode) + "</COLOR>");
+      if (quantity == WantedQuantity::kMinQty) {
+        lines.push_back("<MINQTY>" + std::to_string(ParseCount(text)) + "</MINQTY>");
+      }
       lines.push_back("<REMARKS>" + text + "</REMARKS>");
       lines.push_back("<NOTIFY>N</NOTIFY></ITEM>");
     }

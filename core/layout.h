@@ -1,24 +1,21 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 
 #include "drawing.h"
 #include "picture.h"
+#include "tables.h"
 #include "workspace.h"
 
 namespace tilemond {
 
 // Tick states the layout run reads from the selection matrix: cell[c][t] for the cell box of
-// colour c and type t, row[t] for the row box of type t.
+// colour c and type t, row[t] for the row box of type t. Every box not set is ticked, for a
+// catalogue of any size.
 struct MatrixTicks {
-  MatrixTicks() {
-    for (auto& column : cell) column.fill(true);
-    row.fill(true);
-  }
-  std::array<std::array<bool, kTableCapacity>, kTableCapacity> cell;
-  std::array<bool, kTableCapacity> row;
+  IndexTable<bool> cell{true};
+  IndexLine<bool> row{true};
 };
 
 // AllowedMatrix[c][t] := cell box and row box both ticked; BrickCounts[t][c] := 0.

@@ -6,6 +6,7 @@
 
 #include "catalogue.h"
 #include "picture.h"
+#include "tables.h"
 
 namespace tilemond {
 
@@ -49,8 +50,10 @@ struct Workspace : Catalogue {
 
   static constexpr std::size_t kGridCells = static_cast<std::size_t>(kGridSide) * kGridSide;
   std::vector<std::int32_t> ColourGridCells;
-  std::int32_t AllowedMatrix[kTableCapacity][kTableCapacity] = {};  // [colour][type]
-  std::int32_t BrickCounts[kTableCapacity][kTableCapacity] = {};    // [type][colour]
+  // Sized by use, so they serve a catalogue of any size; once a run has written them, the next
+  // run of the same catalogue writes them without allocating.
+  IndexTable<std::int32_t> AllowedMatrix;  // [colour][type]
+  IndexTable<std::int32_t> BrickCounts;    // [type][colour]
   std::int32_t StudSize = 0;
   std::int32_t PictureHeight = 0;
   std::int32_t PictureWidth = 0;

@@ -61,7 +61,7 @@ void InstructionsWriter::coverTable(double top) {
   for (std::size_t i = 0; i < typeNames.size(); ++i) {
     for (const PartCount& part : model_.parts) {
       if (part.typeName == typeNames[i])
-        rank[i] = part.type < 0 ? kTableCapacity + static_cast<std::int32_t>(i) : part.type;
+        rank[i] = part.type < 0 ? kMaxTypes + static_cast<std::int32_t>(i) : part.type;
     }
   }
   std::sort(order.begin(), order.end(),

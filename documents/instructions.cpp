@@ -35,7 +35,7 @@ std::int64_t ColourKey(const Catalogue& catalogue, Colour colour) {
   for (int c = 0; c < catalogue.ColourCount; ++c) {
     if (catalogue.Palette[c].Value == colour) return c;
   }
-  return kTableCapacity + std::int64_t{colour};
+  return kMaxColours + std::int64_t{colour};
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ InstructionsModel BuildInstructions(const Catalogue& catalogue, const ResultDraw
     LegendEntry entry;
     entry.colour = colour;
     entry.symbol = LegendSymbol(static_cast<std::int32_t>(model.legend.size()));
-    if (key < kTableCapacity) {
+    if (key < kMaxColours) {
       const PaletteColour& palette = catalogue.Palette[key];
       entry.paletteIndex = static_cast<std::int32_t>(key);
       entry.name = palette.Name;
@@ -91,14 +91,14 @@ InstructionsModel BuildInstructions(const Catalogue& catalogue, const ResultDraw
     const std::int32_t type = TypeOfSize(catalogue, b.ex, b.ey);
     const std::int32_t legend = legendOf.at(b.colour);
     if (type >= 0) return PartKey{legend, type, 0, 0};
-    return PartKey{legend, kTableCapacity, std::min(b.ex, b.ey), std::max(b.ex, b.ey)};
+    return PartKey{legend, kMaxTypes, std::min(b.ex, b.ey), std::max(b.ex, b.ey)};
   };
   for (const LaidBrick& b : bricks) partOf.emplace(keyOf(b), 0);
   for (auto& [key, index] : partOf) {
     const auto [legend, type, small, large] = key;
     PartCount part;
     part.legend = legend;
-    if (type < kTableCapacity) {
+    if (type < kMaxTypes) {
       part.type = type;
       part.typeName = catalogue.BrickTypes[type].Name;
       part.partNumber = catalogue.BrickTypes[type].PartNumber;

@@ -183,6 +183,7 @@ void TMainForm::FormCreate(QObject* /*Sender*/) {
 }
 
 void TMainForm::BuildSelectionMatrix() {
+  HeaderBoxes.assign(RowBoxSlot(ws_.BrickTypeCount), nullptr);
   for (int c = 0; c < ws_.ColourCount; ++c) {
     CurrentSwatch = new PictureView(this);
     CurrentSwatch->setObjectName(SwatchName(c));
@@ -203,7 +204,7 @@ void TMainForm::BuildSelectionMatrix() {
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
       if (c == 0) {
         auto* rowBox = new QCheckBox(this);
-        HeaderBoxes[kTableCapacity + t] = rowBox;
+        HeaderBoxes[RowBoxSlot(t)] = rowBox;
         rowBox->setObjectName(RowBoxName(t));
         rowBox->setText(QStringLiteral(" "));
         rowBox->setChecked(true);
@@ -242,10 +243,10 @@ void TMainForm::ColourBoxClick(QObject* Sender) {
 
 void TMainForm::BrickBoxClick(QObject* Sender) {
   for (int t = 0; t < ws_.BrickTypeCount; ++t) {
-    if (HeaderBoxes[kTableCapacity + t] != Sender) continue;
+    if (HeaderBoxes[RowBoxSlot(t)] != Sender) continue;
     for (int c = 0; c < ws_.ColourCount; ++c) {
       CurrentBox = FindCheckBox(CellBoxName(c, t));
-      CurrentBox->setVisible(HeaderBoxes[kTableCapacity + t]->isChecked());
+      CurrentBox->setVisible(HeaderBoxes[RowBoxSlot(t)]->isChecked());
     }
   }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "core/workspace.h"
 #include "ui/command_gate.h"
@@ -69,7 +71,10 @@ class TMainForm : public QWidget {
   SaveDialog SavePreviewDialog;       // File > "Save preview..."
 
   // The working references of the workspace.
-  std::array<QCheckBox*, 2 * kTableCapacity> HeaderBoxes{};
+  // The column boxes from slot 0, the row boxes from slot RowBoxSlot(0): slot 20 + t, past the
+  // column boxes of a catalogue of more than 20 colours.
+  std::vector<QCheckBox*> HeaderBoxes;
+  int RowBoxSlot(int t) const { return std::max(20, ws_.ColourCount) + t; }
   QCheckBox* CurrentBox = nullptr;
   QLabel* CurrentLabel = nullptr;
   PictureView* CurrentSwatch = nullptr;

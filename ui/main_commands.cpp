@@ -97,7 +97,7 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
     }
   }
   for (int t = 0; t < ws_.BrickTypeCount; ++t) {
-    ticks.row[t] = HeaderBoxes[kTableCapacity + t]->isChecked();
+    ticks.row[t] = HeaderBoxes[RowBoxSlot(t)]->isChecked();
   }
   const Picture& reduced = ReducedPicture();
   const std::int32_t studSize = TrackBar1->value();

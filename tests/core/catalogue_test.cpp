@@ -59,8 +59,9 @@ TEST(Catalogue, HoldsTheEightTypesAndThirteenColoursInTableOrder) {
     EXPECT_NE(p.Value, kOutsideColour);
     for (int other = 0; other < c; ++other) EXPECT_NE(p.Value, cat.Palette[other].Value);
   }
-  for (int t = 8; t < kTableCapacity; ++t) EXPECT_TRUE(cat.BrickTypes[t].Name.empty());
-  for (int c = 13; c < kTableCapacity; ++c) EXPECT_TRUE(cat.Palette[c].Name.empty());
+  // No slot beyond the counts exists, so none can appear in any loop, list or file.
+  EXPECT_EQ(cat.BrickTypes.size(), 8u);
+  EXPECT_EQ(cat.Palette.size(), 13u);
 }
 
 }  // namespace

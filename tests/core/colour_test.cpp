@@ -86,7 +86,8 @@ TEST(ReducePicture, AgreesWithNearestColourForRandomPalettesAndTies) {
     SCOPED_TRACE(round);
     Catalogue cat;
     FillCatalogue(cat);
-    cat.ColourCount = 1 + static_cast<int>(random() % kTableCapacity);
+    cat.ColourCount = 1 + static_cast<int>(random() % 20);
+    cat.Palette.resize(cat.ColourCount);
     const int lattice = round % 2 == 0 ? 32 : 1;
     for (int i = 0; i < cat.ColourCount; ++i) {
       PaletteColour& p = cat.Palette[i];

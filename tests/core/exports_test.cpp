@@ -81,6 +81,23 @@ TEST(PartsList, QuantityIsReadAsIntegerAndWrittenAgainWhileRemarksCopyTheLabel) 
   EXPECT_EQ(WantedListLines(Filled(), texts)[5], "<REMARKS>+12</REMARKS>");
 }
 
+TEST(WantedList, MinQtyFollowsEachColourLineAndLeavesEveryOtherLine) {
+  CountTexts texts;
+  texts[0][0] = "+12";
+  texts[3][7] = "2";
+  EXPECT_EQ(TextFileContent(WantedListLines(Filled(), texts, WantedQuantity::kMinQty)),
+            "<INVENTORY>\r\n"
+            "<ITEM>\r\n<ITEMTYPE>P</ITEMTYPE>\r\n<ITEMID>3005</ITEMID>\r\n<COLOR>1</COLOR>\r\n"
+            "<MINQTY>12</MINQTY>\r\n<REMARKS>+12</REMARKS>\r\n<NOTIFY>N</NOTIFY></ITEM>\r\n"
+            "<ITEM>\r\n<ITEMTYPE>P</ITEMTYPE>\r\n<ITEMID>3032</ITEMID>\r\n<COLOR>5</COLOR>\r\n"
+            "<MINQTY>2</MINQTY>\r\n<REMARKS>2</REMARKS>\r\n<NOTIFY>N</NOTIFY></ITEM>\r\n"
+            "</INVENTORY>\r\n");
+  texts[2][5] = "x";
+  EXPECT_THROW(WantedListLines(Filled(), texts, WantedQuantity::kMinQty), Error)
+      << "a quantity BrickLink would read must be a number";
+  EXPECT_NO_THROW(WantedListLines(Filled(), texts)) << "without MINQTY the label is copied";
+}
+
 TEST(PartsList, RefusesALabelThatHoldsNoInteger) {
   for (const char* bad : {"x", "1 2", "12a", "99999999999", "+-1", "+"}) {
     SCOPED_TRACE(bad);

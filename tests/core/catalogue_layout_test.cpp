@@ -1,0 +1,134 @@
+// Layout with catalogues other than the classic one: any number of colours and types, repeated
+// colour values, types of equal area.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/exports.h"
+#include "core/layout.h"
+#include "core/ldraw.h"
+
+namespace tilemond {
+namespace {
+
+// The layout rules as plainly as they can be stated, for any catalogue: a cell's colour is the
+// first colour of its value; types from the last to the first, both passes, every cell tried;
+// a brick fits where every cell it covers is uncovered and of the cell's colour value.
+struct PlainLayout {
+  std::vector<std::string> lines{LDrawHeader()};
+  std::map<std::pair<int, int>, int> counts;  // (type, colour) -> bricks laid
+  std::vector<LaidBrick> bricks;
+
+  PlainLayout(const Catalogue& cat, const Picture& picture, const MatrixTicks& ticks) {
+    const int w = picture.width();
+    const int h = picture.height();
+    std::vector<bool> covered(static_cast<std::size_t>(w) * h, false);
+    std::vector<int> colourOf(covered.size(), -1);
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < h; ++y)
+        for (int k = cat.ColourCount - 1; k >= 0; --k)
+          if (cat.Palette[k].Value == picture.pixel(x, y)) colourOf[x * h + y] = k;
+    const auto free = [&](int x, int y, Colour value) {
+      return x < w && y < h && !covered[x * h + y] && picture.pixel(x, y) == value;
+    };
+    for (int t = cat.BrickTypeCount - 1; t >= 0; --t) {
+      const BrickType& type = cat.BrickTypes[t];
+      for (int pass = 1; pass <= 2; ++pass) {
+        const int ex = pass == 1 ? type.Columns : type.Rows;
+        const int ey = pass == 1 ? type.Rows : type.Columns;
+        for (int x = 0; x < w; ++x) {
+          for (int y = 0; y < h; ++y) {
+            const int c = colourOf[x * h + y];
+            if (c < 0 || !(ticks.cell[c][t] && ticks.row[t])) continue;
+            const Colour value = cat.Palette[c].Value;
+            bool fits = true;
+            for (int i = 0; i < ex && fits; ++i)
+              for (int j = 0; j < ey && fits; ++j) fits = free(x + i, y + j, value);
+            if (!fits) continue;
+            for (int i = 0; i < ex; ++i)
+              for (int j = 0; j < ey; ++j) covered[(x + i) * h + y + j] = true;
+            lines.push_back(
+                LDrawBrickLine(cat.Palette[c].LDrawCode, x, y, ex, ey, pass, type.PartNumber));
+            bricks.push_back(LaidBrick{x, y, ex, ey, value});
+            ++counts[{t, c}];
+          }
+        }
+      }
+    }
+  }
+
+  CountTexts texts() const {
+    CountTexts result;
+    for (const auto& [key, n] : counts) result[key.second][key.first] = std::to_string(n);
+    return result;
+  }
+};
+
+// Up to 70 colours whose values come from a small pool, so values repeat, with the drawing's
+// background and outline colours among them; up to 17 types of sides 1..5, sorted by area so
+// that equal areas stand in any order.
+Catalogue RandomCatalogue(std::mt19937& random) {
+  const Colour pool[] = {kBlack, kWhite, kUsedMarker, 0x0000FF, 0x00FF00, 0x123456, kSilver};
+  std::vector<PaletteColour> colours(1 + random() % 70);
+  for (std::size_t c = 0; c < colours.size(); ++c) {
+    colours[c].Name = "C" + std::to_string(c);
+    colours[c].Value = pool[random() % std::size(pool)];
+    colours[c].BrickLinkCode = static_cast<int>(c);
+    colours[c].LDrawCode = static_cast<int>(1000 + c);
+  }
+  std::vector<BrickType> types(1 + random() % 17);
+  for (std::size_t t = 0; t < types.size(); ++t) {
+    types[t].Rows = 1 + static_cast<int>(random() % 5);
+    types[t].Columns = 1 + static_cast<int>(random() % 5);
+    types[t].PartNumber = "p" + std::to_string(t);
+    types[t].Name = "T" + std::to_string(t);
+  }
+  std::stable_sort(types.begin(), types.end(), [](const BrickType& a, const BrickType& b) {
+    return a.Rows * a.Columns < b.Rows * b.Columns;
+  });
+  return MakeCatalogue(std::move(types), std::move(colours));
+}
+
+TEST(CatalogueLayout, RandomCataloguesGiveThePlainLayoutsOutputs) {
+  std::mt19937 random(1612);
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE(round);
+    const Catalogue cat = RandomCatalogue(random);
+    const int width = 1 + static_cast<int>(random() % 30);
+    const int height = 1 + static_cast<int>(random() % 30);
+    const int blob = 1 + static_cast<int>(random() % 5);
+    Picture picture(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const int pick = (x / blob * 5 + y / blob * 3 + (random() % 7 == 0)) % 4;
+        // Now and then a value no colour of the catalogue has.
+        picture.setPixel(x, y, pick == 3 ? 0x010203 : cat.Palette[pick % cat.ColourCount].Value);
+      }
+    MatrixTicks ticks;
+    for (int c = 0; c < cat.ColourCount; ++c)
+      for (int t = 0; t < cat.BrickTypeCount; ++t) ticks.cell[c][t] = random() % 6 != 0;
+    for (int t = 0; t < cat.BrickTypeCount; ++t) ticks.row[t] = random() % 5 != 0;
+
+    const PlainLayout plain(cat, picture, ticks);
+    auto ws = std::make_unique<Workspace>();
+    static_cast<Catalogue&>(*ws) = cat;
+    ResultDrawing drawing;
+    RunLayout(*ws, picture, 5, ticks, drawing);
+
+    ASSERT_EQ(ws->LDrawLines, plain.lines);
+    EXPECT_EQ(drawing.bricks(), plain.bricks);
+    const CountTexts texts = CountTextsFromBrickCounts(*ws);
+    EXPECT_EQ(PartsListLines(*ws, texts), PartsListLines(cat, plain.texts()));
+    EXPECT_EQ(WantedListLines(*ws, texts, WantedQuantity::kMinQty),
+              WantedListLines(cat, plain.texts(), WantedQuantity::kMinQty));
+  }
+}
+
+}  // namespace
+}  // namespace tilemond
