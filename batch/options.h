@@ -10,6 +10,7 @@
 #include "core/drawing.h"
 #include "core/error.h"
 #include "core/layout.h"
+#include "core/limits.h"
 
 namespace tilemond {
 
@@ -31,10 +32,10 @@ struct BatchOptions {
   std::array<bool, kTableCapacity> colours{};
   // The ticked row boxes and cell boxes.
   MatrixTicks ticks;
-  std::int32_t studSize = 10;
+  std::int32_t studSize = kStudSize.initial;
   GridSettings grid;
   ResultFormat format = ResultFormat::kJpg;
-  int quality = 80;
+  int quality = kJpegQuality.initial;
 
   std::optional<std::string> csv;
   std::optional<std::string> xml;
