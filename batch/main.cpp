@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     options =
         tilemond::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), catalogue);
   } catch (const tilemond::UsageError& error) {
-    std::cerr << "tilemond-batch: " << error.what() << "\n\n" << tilemond::UsageText(catalogue);
+    std::cerr << "tilemond-batch: " << tilemond::Sentence(error) << "\n\n"
+              << tilemond::UsageText(catalogue);
     return kExitUsage;
   }
   if (options.help) {
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
   }
   try {
     tilemond::RunBatch(options, std::cout);
+  } catch (const tilemond::Error& error) {
+    std::cerr << "tilemond-batch: " << tilemond::Sentence(error) << '\n';
+    return kExitFailed;
   } catch (const std::exception& error) {
     std::cerr << "tilemond-batch: " << error.what() << '\n';
     return kExitFailed;

@@ -53,7 +53,7 @@ void DecodeBmpRows(const BmpHeader& header, Bytes bytes, const std::vector<Colou
   // The last row may lack its padding: its pixels are all there.
   const std::int64_t needed = stride * (header.height - 1) + (header.width * bpp + 7) / 8;
   if (header.pixelOffset + needed > static_cast<std::int64_t>(bytes.size())) {
-    throw Error("the file is cut short: its pixels need " + std::to_string(needed) +
+    throw Error(ErrorKind::kMalformed, {}, "the file is cut short: its pixels need " + std::to_string(needed) +
                 " bytes from byte " + std::to_string(header.pixelOffset) +
                 ", but the file ends at byte " + std::to_string(bytes.size()) + ".");
   }
@@ -99,7 +99,7 @@ void DecodeBmpRows(const BmpHeader& header, Bytes bytes, const std::vector<Colou
 Picture DecodeBmp(Bytes bytes, int maxSide) {
   const BmpHeader header = ReadBmpHeader(bytes);
   if (header.width > maxSide || header.height > maxSide) {
-    throw Error("the picture is " + std::to_string(header.width) + " x " +
+    throw Error(ErrorKind::kMalformed, {}, "the picture is " + std::to_string(header.width) + " x " +
                 std::to_string(header.height) + " pixels, more than " + std::to_string(maxSide) +
                 " per side.");
   }

@@ -13,14 +13,14 @@ namespace {
 [[noreturn]] void Refuse(Bytes bytes, const jpeg::DecodeJob& job) {
   const std::string kind = KindOfContent(bytes);
   if (!kind.empty() && kind != "a JPEG picture") {
-    throw Error("the file holds " + kind + ", not a JPEG picture.");
+    throw Error(ErrorKind::kMalformed, {}, "the file holds " + kind + ", not a JPEG picture.");
   }
-  throw Error(std::string(job.message) + ".");
+  throw Error(ErrorKind::kMalformed, {}, std::string(job.message) + ".");
 }
 
 jpeg::DecodeJob HeaderOf(Bytes bytes) {
   jpeg::DecodeJob job;
-  if (bytes.empty()) throw Error("the file is empty.");
+  if (bytes.empty()) throw Error(ErrorKind::kMalformed, {}, "the file is empty.");
   job.data = bytes.data();
   job.size = bytes.size();
   if (!jpeg::ReadHeader(job)) Refuse(bytes, job);
@@ -44,7 +44,7 @@ PictureSize ReadJpegSize(Bytes bytes) {
 Picture DecodeJpeg(Bytes bytes, int maxSide) {
   jpeg::DecodeJob job = HeaderOf(bytes);
   if (job.width > maxSide || job.height > maxSide) {
-    throw Error("the picture is " + std::to_string(job.width) + " x " + std::to_string(job.height) +
+    throw Error(ErrorKind::kMalformed, {}, "the picture is " + std::to_string(job.width) + " x " + std::to_string(job.height) +
                 " pixels, more than " + std::to_string(maxSide) + " per side.");
   }
   std::vector<unsigned char> pixels(std::size_t(job.width) * job.height * job.components);

@@ -21,15 +21,16 @@ std::string LowerAscii(std::string text) {
 
 [[noreturn]] void ThrowTooLarge() {
   throw PictureRefused(
-      "The height or width of the picture exceeds 999 pixel.\nPlease try a smaller picture.",
-      "Image too large!");
+      ErrorKind::kPictureTooLarge,
+      "The height or width of the picture exceeds " + std::to_string(kMaxLoadSide) +
+          " pixel.\nPlease try a smaller picture.");
 }
 
 // The route of `path`; an extension no reader knows is refused before the file is read.
 PictureRoute ReadableRoute(const std::string& path) {
   const PictureRoute route = RouteOf(path);
   if (route == PictureRoute::kRefused) {
-    throw PictureRefused("Only .BMP odr .JPG files can be loaded", "Error");
+    throw PictureRefused(ErrorKind::kUnknownExtension, "Only .BMP odr .JPG files can be loaded");
   }
   return route;
 }
@@ -39,6 +40,10 @@ void CheckSize(std::int64_t width, std::int64_t height) {
 }
 
 }  // namespace
+
+std::string PictureRefused::caption() const {
+  return kind() == ErrorKind::kPictureTooLarge ? "Image too large!" : "Error";
+}
 
 PictureRoute RouteOf(const std::string& path) {
   const std::string name = std::filesystem::path(path).filename().string();
@@ -63,8 +68,7 @@ Picture DecodePictureFile(const std::string& path, Bytes bytes) {
   } catch (const PictureRefused&) {
     throw;
   } catch (const Error& e) {
-    throw Error("Cannot load \"" + path + "\" as a " + (jpeg ? "JPEG" : "BMP") +
-                " picture: " + e.what());
+    throw Error(jpeg ? ErrorKind::kLoadJpeg : ErrorKind::kLoadBmp, path, e.what());
   }
 }
 
