@@ -60,9 +60,9 @@ void FillCatalogue(Catalogue& catalogue) {
 
   for (int i = 0; i < catalogue.ColourCount; ++i) {
     PaletteColour& colour = catalogue.Palette[i];
-    colour.Blue = (colour.Value & 0xFF0000) >> 16;
-    colour.Green = (colour.Value & 0x00FF00) >> 8;
-    colour.Red = colour.Value & 0x0000FF;
+    colour.Blue = BlueOf(colour.Value);
+    colour.Green = GreenOf(colour.Value);
+    colour.Red = RedOf(colour.Value);
   }
 }
 
