@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/reduction.h"
 #include "core/workspace.h"
+#include "imaging/photo.h"
 #include "imaging/picture_files.h"
 
 namespace tilemond {
@@ -65,6 +66,12 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws, const Pictur
          }
        }},
       {options.source, bmp(source)},
+      {options.instructions,
+       [&](AtomicFileWriter& writer) {
+         WriteInstructions(writer, ws, drawing, options.sectionSide, options.paper);
+       }},
+      {options.preview,
+       [&](AtomicFileWriter& writer) { WritePreview(writer, drawing, options.previewStud); }},
   };
 
   // Every target is checked and its temporary file made before the first picture is rendered,
@@ -89,14 +96,15 @@ void RunBatch(const BatchOptions& options, std::ostream& out) {
   auto ws = std::make_unique<Workspace>();
   FillCatalogue(*ws);
 
-  Picture source = LoadPicture(options.picture);
+  Picture source =
+      options.studs ? LoadPhoto(options.picture, *options.studs) : LoadPicture(options.picture);
   for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(source, step);
 
   for (int c = 0; c < ws->ColourCount; ++c) ws->Palette[c].Enabled = options.colours[c] ? 1 : 0;
   const Picture reduced = ReducePicture(*ws, source);
 
   ResultDrawing drawing;
-  RunLayout(*ws, reduced, options.studSize, options.ticks, drawing);
+  RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, {}, options.layout);
   drawing.setGrid(options.grid);
 
   if (options.anyOutput()) {

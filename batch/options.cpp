@@ -122,6 +122,9 @@ class Parser {
   void applyDeny(const std::string& option, const std::string& value);
   void applyGrid(const std::string& option, const std::string& value);
   void applyFormat(const std::string& option, const std::string& value);
+  void applyLayout(const std::string& option, const std::string& value);
+  void applyStuds(const std::string& option, const std::string& value);
+  void applyPaper(const std::string& option, const std::string& value);
 
   const Catalogue& catalogue_;
   BatchOptions options_;
@@ -203,6 +206,36 @@ void Parser::applyFormat(const std::string& option, const std::string& value) {
   }
 }
 
+void Parser::applyLayout(const std::string& option, const std::string& value) {
+  const std::string layout = Lower(value);
+  if (layout == "greedy") {
+    options_.layout = LayoutStrategy::kGreedy;
+  } else if (layout == "fewest") {
+    options_.layout = LayoutStrategy::kFewest;
+  } else {
+    throw UsageError(option + ": " + Quoted(value) + " is neither greedy nor fewest");
+  }
+}
+
+void Parser::applyStuds(const std::string& option, const std::string& value) {
+  const std::size_t x = Lower(value).find('x');
+  StudCount studs;
+  studs.width = ParseNumber(option, value.substr(0, x), 1, kMaxStuds);
+  if (x != std::string::npos) studs.height = ParseNumber(option, value.substr(x + 1), 1, kMaxStuds);
+  options_.studs = studs;
+}
+
+void Parser::applyPaper(const std::string& option, const std::string& value) {
+  const std::string paper = Lower(value);
+  if (paper == "a4") {
+    options_.paper = Paper::kA4;
+  } else if (paper == "letter") {
+    options_.paper = Paper::kLetter;
+  } else {
+    throw UsageError(option + ": " + Quoted(value) + " is neither a4 nor letter");
+  }
+}
+
 BatchOptions Parser::parse(const std::vector<std::string>& args) {
   const std::map<std::string, std::int32_t> presses = {{"--brighten", kBrightenStep},
                                                        {"--darken", kDarkenStep}};
@@ -211,8 +244,10 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
       {"--types", [this](auto& o, auto& v) { applyTypes(o, v); }},
       {"--deny", [this](auto& o, auto& v) { applyDeny(o, v); }},
       {"--stud-size", [this](auto& o, auto& v) { options_.studSize = ParseNumber(o, v, kStudSize); }},
+      {"--layout", [this](auto& o, auto& v) { applyLayout(o, v); }},
       {"--grid", [this](auto& o, auto& v) { applyGrid(o, v); }},
       {"--format", [this](auto& o, auto& v) { applyFormat(o, v); }},
+      {"--studs", [this](auto& o, auto& v) { applyStuds(o, v); }},
       {"--quality", [this](auto& o, auto& v) { options_.quality = ParseNumber(o, v, kJpegQuality); }},
       {"--csv", [this](auto& o, auto& v) { setOutput(options_.csv, o, v); }},
       {"--xml", [this](auto& o, auto& v) { setOutput(options_.xml, o, v); }},
@@ -220,6 +255,17 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
       {"--reduced", [this](auto& o, auto& v) { setOutput(options_.reduced, o, v); }},
       {"--result", [this](auto& o, auto& v) { setOutput(options_.result, o, v); }},
       {"--source", [this](auto& o, auto& v) { setOutput(options_.source, o, v); }},
+      {"--instructions", [this](auto& o, auto& v) { setOutput(options_.instructions, o, v); }},
+      {"--section",
+       [this](auto& o, auto& v) {
+         options_.sectionSide = ParseNumber(o, v, kMinSectionSide, kMaxSectionSide);
+       }},
+      {"--paper", [this](auto& o, auto& v) { applyPaper(o, v); }},
+      {"--preview", [this](auto& o, auto& v) { setOutput(options_.preview, o, v); }},
+      {"--preview-stud",
+       [this](auto& o, auto& v) {
+         options_.previewStud = ParseNumber(o, v, kMinPreviewStud, kMaxPreviewStud);
+       }},
   };
 
   for (const std::string& arg : args) {

@@ -11,6 +11,10 @@
 #include "core/error.h"
 #include "core/layout.h"
 #include "core/limits.h"
+#include "documents/instructions.h"
+#include "documents/instructions_pdf.h"
+#include "documents/preview.h"
+#include "imaging/photo.h"
 
 namespace tilemond {
 
@@ -26,6 +30,8 @@ enum class ResultFormat { kBmp, kJpg };
 struct BatchOptions {
   std::string picture;
   bool help = false;
+  // Set by --studs: PICTURE goes the photo road and is scaled to this many studs.
+  std::optional<StudCount> studs;
   // One entry per "Heller" or "Dunkler" press, in command-line order.
   std::vector<std::int32_t> brightnessSteps;
   // The ticked column boxes; they become Palette[c].Enabled before the reduction.
@@ -33,9 +39,13 @@ struct BatchOptions {
   // The ticked row boxes and cell boxes.
   MatrixTicks ticks;
   std::int32_t studSize = kStudSize.initial;
+  LayoutStrategy layout = LayoutStrategy::kGreedy;
   GridSettings grid;
   ResultFormat format = ResultFormat::kJpg;
   int quality = kJpegQuality.initial;
+  std::int32_t sectionSide = kDefaultSectionSide;
+  Paper paper = Paper::kA4;
+  std::int32_t previewStud = kDefaultPreviewStud;
 
   std::optional<std::string> csv;
   std::optional<std::string> xml;
@@ -43,8 +53,12 @@ struct BatchOptions {
   std::optional<std::string> reduced;
   std::optional<std::string> result;
   std::optional<std::string> source;
+  std::optional<std::string> instructions;
+  std::optional<std::string> preview;
 
-  bool anyOutput() const { return csv || xml || ldr || reduced || result || source; }
+  bool anyOutput() const {
+    return csv || xml || ldr || reduced || result || source || instructions || preview;
+  }
 };
 
 // Reads the arguments after the program name. Colour and type indices are checked against the

@@ -23,6 +23,11 @@ void ResultDrawing::addBrick(const LaidBrick& brick) {
   }
 }
 
+std::int32_t ResultDrawing::brickAt(std::int32_t x, std::int32_t y) const {
+  if (x < 0 || y < 0 || x >= widthStuds_ || y >= heightStuds_) return -1;
+  return cover_[static_cast<std::size_t>(x) * heightStuds_ + y];
+}
+
 Colour ResultDrawing::cleanPixel(std::int64_t x, std::int64_t y) const {
   if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return kOutsideColour;
   const std::int64_t sx = x / studSize_;

@@ -47,6 +47,9 @@ class ResultDrawing {
   std::int64_t pixelWidth() const { return std::int64_t{widthStuds_} * studSize_; }
   std::int64_t pixelHeight() const { return std::int64_t{heightStuds_} * studSize_; }
   const std::vector<LaidBrick>& bricks() const { return bricks_; }
+  // The index in bricks() of the brick covering stud (x, y), or -1 where none lies or the stud
+  // is outside the drawing.
+  std::int32_t brickAt(std::int32_t x, std::int32_t y) const;
 
   const GridSettings& grid() const { return grid_; }
   void setGrid(const GridSettings& grid) { grid_ = grid; }
@@ -61,10 +64,12 @@ class ResultDrawing {
   void renderRow(std::int64_t y, std::int64_t x, std::int64_t count, Colour* out,
                  bool withGrid = true) const;
 
+  // Returns true iff the grid is on and puts a black dot on pixel (x, y).
+  bool onGridLine(std::int64_t x, std::int64_t y) const;
+
   friend bool operator==(const ResultDrawing&, const ResultDrawing&) = default;
 
  private:
-  bool onGridLine(std::int64_t x, std::int64_t y) const;
 
   std::int32_t studSize_ = 0;
   std::int32_t widthStuds_ = 0;

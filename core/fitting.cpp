@@ -1,43 +1,105 @@
 #include "fitting.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "ldraw.h"
 
 namespace tilemond {
 
+namespace {
+
+// Returns true iff every row of the ex x ey placement at (x0, y0) starts a free run of at least
+// ex cells of `colour`: exactly when every cell it would cover is free and of that colour.
+bool Fits(const Workspace& ws, std::int32_t x0, std::int32_t y0, std::int32_t ex, std::int32_t ey,
+          std::int32_t colour) {
+  const std::size_t column = static_cast<std::size_t>(x0) * kGridSide;
+  for (std::int32_t j = 0; j < ey; ++j) {
+    const std::size_t cell = column + static_cast<std::size_t>(y0 + j);
+    if (ws.FreeRunCells[cell] < ex || ws.ColourGridCells[cell] != colour) return false;
+  }
+  return true;
+}
+
+// Covers the placement: its cells get no run, and the runs that reached into it from the left
+// now end at x0. Those runs stop at the first cell whose run does not reach x0, so within one
+// pass a row is walked at most once in all.
+void Cover(Workspace& ws, std::int32_t x0, std::int32_t y0, std::int32_t ex, std::int32_t ey) {
+  for (std::int32_t i = 0; i < ex; ++i) {
+    const std::size_t column = static_cast<std::size_t>(x0 + i) * kGridSide + y0;
+    std::fill_n(ws.CoveredCells.begin() + static_cast<std::ptrdiff_t>(column), ey, 1);
+    std::fill_n(ws.FreeRunCells.begin() + static_cast<std::ptrdiff_t>(column), ey, 0);
+  }
+  for (std::int32_t j = 0; j < ey; ++j) {
+    for (std::int32_t x = x0 - 1; x >= 0; --x) {
+      std::uint16_t& run = ws.FreeRun(x, y0 + j);
+      if (run <= x0 - x) break;
+      run = static_cast<std::uint16_t>(x0 - x);
+    }
+  }
+}
+
+// The first y from `y` below `end` whose run is at least `ex`, or `end`. Most cells are covered
+// or end their run too soon; they are passed over four at a time: adding 0x8000 - ex to a 16-bit
+// run (at most kGridSide) sets its top bit exactly when the run is at least ex.
+std::int32_t NextCandidate(const std::uint16_t* runs, std::int32_t y, std::int32_t end,
+                           std::int32_t ex) {
+  constexpr std::uint64_t kLanes = 0x0001000100010001;
+  constexpr std::uint64_t kTopBits = 0x8000800080008000;
+  const std::uint64_t add = kLanes * static_cast<std::uint64_t>(0x8000 - ex);
+  for (; y + 8 <= end; y += 8) {
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::memcpy(&first, runs + y, sizeof first);
+    std::memcpy(&second, runs + y + 4, sizeof second);
+    if (((first + add) | (second + add)) & kTopBits) break;
+  }
+  for (; y < end; ++y) {
+    if (runs[y] >= ex) return y;
+  }
+  return end;
+}
+
+}  // namespace
+
 bool TryPlaceBrick(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::int32_t y0,
                    std::int32_t ex, std::int32_t ey, std::int32_t type, std::int32_t colour,
                    std::int32_t orientation) {
-  Picture& work = ws.WorkPicture;
-  const Colour value = ws.Palette[colour].Value;
-  // Reads outside the picture never match; checking the extent first gives the same answer.
-  if (x0 + ex > work.width() || y0 + ey > work.height()) return false;
-  if (x0 < 0 || y0 < 0) return false;
-  for (std::int32_t i = 0; i < ex; ++i) {
-    for (std::int32_t j = 0; j < ey; ++j) {
-      if (work.row(y0 + j)[x0 + i] != value) return false;
-    }
-  }
-  for (std::int32_t i = 0; i < ex; ++i) {
-    for (std::int32_t j = 0; j < ey; ++j) work.row(y0 + j)[x0 + i] = kUsedMarker;
-  }
-  drawing.addBrick(LaidBrick{x0, y0, ex, ey, value});
-  ws.LDrawLines.push_back(LDrawBrickLine(ws.Palette[colour].LDrawCode, x0, y0, ex, ey, orientation,
+  if (x0 < 0 || y0 < 0 || ex < 1 || ey < 1) return false;
+  if (x0 + ex > ws.PictureWidth || y0 + ey > ws.PictureHeight) return false;
+  if (!Fits(ws, x0, y0, ex, ey, colour)) return false;
+  Cover(ws, x0, y0, ex, ey);
+  const PaletteColour& paletteColour = ws.Palette[colour];
+  drawing.addBrick(LaidBrick{x0, y0, ex, ey, paletteColour.Value});
+  ws.LDrawLines.push_back(LDrawBrickLine(paletteColour.LDrawCode, x0, y0, ex, ey, orientation,
                                          ws.BrickTypes[type].PartNumber));
   return true;
 }
 
 void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type) {
+  bool anyAllowed = false;
+  for (std::int32_t c = 0; c < ws.ColourCount; ++c) anyAllowed |= ws.AllowedMatrix[c][type] != 0;
+  if (!anyAllowed) return;
+
   const BrickType& brick = ws.BrickTypes[type];
   const std::int32_t passes[2][3] = {{brick.Columns, brick.Rows, 1},
                                      {brick.Rows, brick.Columns, 2}};
-  for (const auto& pass : passes) {
-    for (std::int32_t x = 0; x < ws.PictureWidth; ++x) {
-      for (std::int32_t y = 0; y < ws.PictureHeight; ++y) {
-        const std::int32_t colour = ws.ColourGrid(x, y);
+  // A square type's second pass retries the placements of its first: each laid one has its
+  // origin covered, each failed one still fails. It would lay nothing.
+  const int passCount = brick.Rows == brick.Columns ? 1 : 2;
+  for (int p = 0; p < passCount; ++p) {
+    const std::int32_t ex = passes[p][0];
+    const std::int32_t ey = passes[p][1];
+    for (std::int32_t x = 0; x + ex <= ws.PictureWidth; ++x) {
+      const std::size_t column = static_cast<std::size_t>(x) * kGridSide;
+      const std::uint16_t* runs = ws.FreeRunCells.data() + column;
+      const std::int32_t* colours = ws.ColourGridCells.data() + column;
+      const std::int32_t end = ws.PictureHeight - ey + 1;
+      for (std::int32_t y = NextCandidate(runs, 0, end, ex); y < end;
+           y = NextCandidate(runs, y + 1, end, ex)) {
+        const std::int32_t colour = colours[y];
         if (ws.AllowedMatrix[colour][type] == 0) continue;
-        // The first pixel the fit test reads; most cells are covered already and stop here.
-        if (ws.WorkPicture.pixel(x, y) != ws.Palette[colour].Value) continue;
-        if (TryPlaceBrick(ws, drawing, x, y, pass[0], pass[1], type, colour, pass[2])) {
+        if (TryPlaceBrick(ws, drawing, x, y, ex, ey, type, colour, passes[p][2])) {
           ++ws.BrickCounts[type][colour];
         }
       }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "error.h"
+#include "fewest_layout.h"
 #include "fitting.h"
 #include "ldraw.h"
 
@@ -20,6 +21,44 @@ void CheckLayoutInputs(const Picture& reduced, std::int32_t studSize) {
   if (studSize < 1) throw Error("The brick size must be at least 1 pixel per stud.");
 }
 
+// Palette index of `pixel`: the first slot whose Value equals it, or -1 for none.
+std::int32_t MatchingSlot(const Catalogue& catalogue, Colour pixel) {
+  for (std::int32_t k = 0; k < catalogue.ColourCount; ++k) {
+    if (catalogue.Palette[k].Value == pixel) return k;
+  }
+  return -1;
+}
+
+// Fills ColourGrid from `reduced` (a cell matching no slot keeps its old index), uncovers every
+// cell and counts the free runs, row by row from the right.
+void StartCells(Workspace& ws, const Picture& reduced) {
+  const std::int32_t width = reduced.width();
+  for (std::int32_t y = 0; y < reduced.height(); ++y) {
+    const Colour* row = reduced.row(y);
+    // Neighbouring pixels mostly repeat, so the last match is tried first.
+    Colour lastPixel = kOutsideColour;
+    std::int32_t lastSlot = -1;
+    std::int32_t rightSlot = -1;
+    std::uint16_t run = 0;
+    for (std::int32_t x = width - 1; x >= 0; --x) {
+      if (row[x] != lastPixel) {
+        lastPixel = row[x];
+        lastSlot = MatchingSlot(ws, lastPixel);
+      }
+      const std::size_t cell = static_cast<std::size_t>(x) * kGridSide + y;
+      ws.CoveredCells[cell] = 0;
+      if (lastSlot < 0) {
+        run = 0;
+      } else {
+        ws.ColourGridCells[cell] = lastSlot;
+        run = lastSlot == rightSlot ? static_cast<std::uint16_t>(run + 1) : std::uint16_t{1};
+      }
+      ws.FreeRunCells[cell] = run;
+      rightSlot = lastSlot;
+    }
+  }
+}
+
 }  // namespace
 
 void FillAllowedMatrix(Workspace& ws, const MatrixTicks& ticks) {
@@ -31,31 +70,23 @@ void FillAllowedMatrix(Workspace& ws, const MatrixTicks& ticks) {
   }
 }
 
-void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, ResultDrawing& drawing,
-               const TypeLaidCallback& afterType) {
+void StartLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
+                 ResultDrawing& drawing) {
   CheckLayoutInputs(reduced, studSize);
   StartModel(ws.LDrawLines);
-  ws.WorkPicture = reduced;
-  ws.PictureHeight = ws.WorkPicture.height();
-  ws.PictureWidth = ws.WorkPicture.width();
+  ws.PictureHeight = reduced.height();
+  ws.PictureWidth = reduced.width();
   ws.StudSize = studSize;
   drawing.reset(studSize, ws.PictureWidth, ws.PictureHeight);
-
-  for (std::int32_t x = 0; x < ws.PictureWidth; ++x) {
-    for (std::int32_t y = 0; y < ws.PictureHeight; ++y) {
-      const Colour pixel = ws.WorkPicture.pixel(x, y);
-      for (std::int32_t k = 0; k < ws.ColourCount; ++k) {
-        if (ws.Palette[k].Value == pixel) {
-          ws.ColourGrid(x, y) = k;
-          break;
-        }
-      }
-    }
-  }
+  StartCells(ws, reduced);
   for (std::int32_t t = 0; t < ws.BrickTypeCount; ++t) {
     for (std::int32_t c = 0; c < ws.ColourCount; ++c) ws.BrickCounts[t][c] = 0;
   }
+}
 
+void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, ResultDrawing& drawing,
+               const TypeLaidCallback& afterType) {
+  StartLayout(ws, reduced, studSize, drawing);
   for (std::int32_t t = ws.BrickTypeCount - 1; t >= 0; --t) {
     PlaceBricksOfType(ws, drawing, t);
     if (afterType) afterType(t);
@@ -64,10 +95,14 @@ void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, Res
 
 void RunLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                const MatrixTicks& ticks, ResultDrawing& drawing,
-               const TypeLaidCallback& afterType) {
+               const TypeLaidCallback& afterType, LayoutStrategy strategy) {
   CheckLayoutInputs(reduced, studSize);
   FillAllowedMatrix(ws, ticks);
-  LayBricks(ws, reduced, studSize, drawing, afterType);
+  if (strategy == LayoutStrategy::kFewest) {
+    LayFewestBricks(ws, reduced, studSize, drawing, afterType);
+  } else {
+    LayBricks(ws, reduced, studSize, drawing, afterType);
+  }
 }
 
 }  // namespace tilemond

@@ -27,17 +27,28 @@ void FillAllowedMatrix(Workspace& ws, const MatrixTicks& ticks);
 // Called after each brick type is laid, with the type index; the windows repaint there.
 using TypeLaidCallback = std::function<void(std::int32_t type)>;
 
-// The layout run after the allowed matrix is filled: starts the model, copies `reduced` into the
-// work picture, takes its size and the stud size, resets `drawing`, fills ColourGrid, zeroes the
-// counts and lays the types from the largest index to the smallest, calling `afterType` after
-// each. The grid of `drawing` is left as it is; the caller sets it. Throws Error, changing
-// nothing, for a picture wider or higher than kGridSide or a stud size below 1.
+// The part of every layout run before the first brick: starts the model, copies `reduced` into
+// the work picture, takes its size and the stud size, resets `drawing`, fills ColourGrid and
+// zeroes the counts. Throws Error, changing nothing, for a picture wider or higher than
+// kGridSide or a stud size below 1.
+void StartLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
+                 ResultDrawing& drawing);
+
+// How the bricks are chosen: greedy, largest type first in scan order (the classic layout), or
+// as few bricks as the search finds (LayFewestBricks).
+enum class LayoutStrategy { kGreedy, kFewest };
+
+// The classic layout run after the allowed matrix is filled: StartLayout, then the types from
+// the largest index to the smallest, calling `afterType` after each. The grid of `drawing` is
+// left as it is; the caller sets it.
 void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, ResultDrawing& drawing,
                const TypeLaidCallback& afterType = {});
 
-// FillAllowedMatrix, then LayBricks: the whole run as the batch tool and the tests use it.
+// FillAllowedMatrix, then LayBricks (or LayFewestBricks): the whole run as the batch tool and
+// the tests use it.
 void RunLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                const MatrixTicks& ticks, ResultDrawing& drawing,
-               const TypeLaidCallback& afterType = {});
+               const TypeLaidCallback& afterType = {},
+               LayoutStrategy strategy = LayoutStrategy::kGreedy);
 
 }  // namespace tilemond

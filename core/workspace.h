@@ -15,7 +15,8 @@ inline constexpr int kGridSide = 1000;
 // The state of the one mosaic the program works on. Made once with the main window (or a batch
 // run); a layout run allocates nothing for its tables.
 struct Workspace : Catalogue {
-  Workspace() : ColourGridCells(static_cast<std::size_t>(kGridSide) * kGridSide, 0) {}
+  Workspace()
+      : ColourGridCells(kGridCells, 0), CoveredCells(kGridCells, 0), FreeRunCells(kGridCells, 0) {}
 
   // ColourGrid[x][y]: palette index of cell (x, y), x first. Cells are never cleared.
   std::int32_t& ColourGrid(int x, int y) {
@@ -25,6 +26,20 @@ struct Workspace : Catalogue {
     return ColourGridCells[static_cast<std::size_t>(x) * kGridSide + y];
   }
 
+  // Covered(x, y): a brick of the last layout run lies on cell (x, y). Fitting keeps what is
+  // covered here, apart from the colours, so that every palette colour is laid alike.
+  bool Covered(int x, int y) const {
+    return CoveredCells[static_cast<std::size_t>(x) * kGridSide + y] != 0;
+  }
+
+  // FreeRun(x, y): how many cells from (x, y) rightwards are free and of the colour of (x, y);
+  // 0 for a covered cell and for one whose pixel equals no palette colour. The fit test of a
+  // brick reads one of these per row of the brick instead of every cell it would cover.
+  std::uint16_t& FreeRun(int x, int y) {
+    return FreeRunCells[static_cast<std::size_t>(x) * kGridSide + y];
+  }
+
+  static constexpr std::size_t kGridCells = static_cast<std::size_t>(kGridSide) * kGridSide;
   std::vector<std::int32_t> ColourGridCells;
   std::int32_t AllowedMatrix[kTableCapacity][kTableCapacity] = {};  // [colour][type]
   std::int32_t BrickCounts[kTableCapacity][kTableCapacity] = {};    // [type][colour]
@@ -32,8 +47,8 @@ struct Workspace : Catalogue {
   std::int32_t PictureHeight = 0;
   std::int32_t PictureWidth = 0;
   std::vector<std::string> LDrawLines;
-  // The copy of the reduced picture that fitting marks with kUsedMarker; never shown.
-  Picture WorkPicture;
+  std::vector<std::uint8_t> CoveredCells;   // x first, like ColourGrid
+  std::vector<std::uint16_t> FreeRunCells;  // x first, like ColourGrid
 };
 
 }  // namespace tilemond

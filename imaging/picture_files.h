@@ -20,6 +20,12 @@ inline constexpr int kMaxLoadSide = kMaxPictureSide;
 class PictureRefused : public Error {
  public:
   PictureRefused(ErrorKind kind, const std::string& sentence) : Error(kind, {}, sentence) {}
+  // The older spelling by caption: "Image too large!" is the size refusal, any other caption
+  // the unknown extension.
+  PictureRefused(const std::string& sentence, const std::string& caption)
+      : PictureRefused(caption == "Image too large!" ? ErrorKind::kPictureTooLarge
+                                                      : ErrorKind::kUnknownExtension,
+                       sentence) {}
   // The caption of the box the windows show it in: "Image too large!" or "Error".
   std::string caption() const;
 };

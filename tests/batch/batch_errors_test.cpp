@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"pic.bmp", "--quality", "0"}, kUsage, "--quality: '0' is out of range 1..100"},
         ErrorCase{{"pic.bmp", "--quality=101"}, kUsage, "--quality: '101' is out of range 1..100"},
         ErrorCase{{"pic.bmp", "--format", "png"}, kUsage, "--format: 'png' is neither bmp nor jpg"},
+        ErrorCase{
+            {"pic.bmp", "--layout", "best"}, kUsage, "--layout: 'best' is neither greedy nor fewest"},
         ErrorCase{{"pic.bmp", "--grid", "4"}, kUsage, "--grid: '4' is not X,Y"},
         ErrorCase{{"pic.bmp", "--grid", "4,4,4"}, kUsage, "--grid: '4,4,4' is not X,Y"},
         ErrorCase{{"pic.bmp", "--grid", "1,4"}, kUsage, "--grid: '1' is out of range 2..100"},
@@ -110,7 +112,29 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"pic.bmp", "--deny", "3:1:2"}, kUsage, "--deny: '3:1:2' is no colour:type pair"},
         ErrorCase{{"pic.bmp", "--deny", "3"}, kUsage, "--deny: '3' is no colour:type pair"},
         ErrorCase{{"pic.bmp", "--deny", "3:8"}, kUsage, "--deny: '8' is out of range 0..7"},
-        ErrorCase{{"pic.bmp", "--deny", "13:1"}, kUsage, "--deny: '13' is out of range 0..12"}));
+        ErrorCase{{"pic.bmp", "--deny", "13:1"}, kUsage, "--deny: '13' is out of range 0..12"},
+        ErrorCase{{"pic.bmp", "--studs", "0"}, kUsage, "--studs: '0' is out of range 1..999"},
+        ErrorCase{{"pic.bmp", "--studs", "48x1000"},
+                  kUsage,
+                  "--studs: '1000' is out of range 1..999"},
+        ErrorCase{{"pic.bmp", "--studs", "48x"}, kUsage, "--studs: '' is not a number"},
+        ErrorCase{{"pic.bmp", "--studs", "x48"}, kUsage, "--studs: '' is not a number"},
+        ErrorCase{{"pic.bmp", "--studs", "4*8"}, kUsage, "--studs: '4*8' is not a number"},
+        ErrorCase{{"pic.bmp", "--section", "3"}, kUsage, "--section: '3' is out of range 4..64"},
+        ErrorCase{{"pic.bmp", "--section=65"}, kUsage, "--section: '65' is out of range 4..64"},
+        ErrorCase{{"pic.bmp", "--paper", "a5"}, kUsage, "--paper: 'a5' is neither a4 nor letter"},
+        ErrorCase{{"pic.bmp", "--preview-stud", "3"},
+                  kUsage,
+                  "--preview-stud: '3' is out of range 4..64"},
+        ErrorCase{{"pic.bmp", "--preview-stud", "65"},
+                  kUsage,
+                  "--preview-stud: '65' is out of range 4..64"},
+        ErrorCase{{"pic.bmp", "--instructions", "pic.bmp"},
+                  kUsage,
+                  "--instructions names the PICTURE 'pic.bmp' itself"},
+        ErrorCase{{"pic.bmp", "--preview", "a.png", "--instructions", "./a.png"},
+                  kUsage,
+                  "--preview and --instructions name the same file './a.png'"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, BatchErrors,
@@ -126,14 +150,31 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"missing.bmp", "--csv", "a.csv"}, kFailed, "Cannot open \"missing.bmp\""},
         ErrorCase{{"bmp.jpg", "--csv", "a.csv"}, kFailed, "Cannot load \"bmp.jpg\""},
         ErrorCase{{"pic.png", "--csv", "a.csv"}, kFailed, "Only .BMP odr .JPG files can be loaded"},
+        ErrorCase{{"missing.png", "--studs", "48"}, kFailed, "Cannot open \"missing.png\""},
+        ErrorCase{{"high.bmp", "--studs", "2"},
+                  kFailed,
+                  "A photo of 1 x 1000 pixels would become a mosaic of 2 x 2000 studs; a mosaic "
+                  "has 1 to 999 studs per side.\n"},
         // An output that cannot be made stops the run before any output is put in place.
         ErrorCase{{"pic.bmp", "--csv", "a.csv", "--xml", "no/such/folder/b.xml"},
                   kFailed,
                   "Cannot write \"no/such/folder/b.xml\": No such file or directory."},
+        ErrorCase{{"pic.bmp", "--csv", "a.csv", "--preview", "no/such/folder/p.png"},
+                  kFailed,
+                  "Cannot write \"no/such/folder/p.png\": No such file or directory."},
         // A device is never replaced by a plain file.
         ErrorCase{{"pic.bmp", "--csv", "a.csv", "--ldr", "/dev/null"},
                   kFailed,
                   "Cannot write \"/dev/null\": it is no regular file"}));
+
+TEST(BatchHelp, DocumentsTheDocumentOptions) {
+  TempDir folder;
+  const BatchOutcome outcome = RunBatchTool({"--help"}, folder.path());
+  for (const char* option : {"--instructions FILE", "--section N", "--paper a4|letter",
+                             "--preview FILE", "--preview-stud PX"}) {
+    EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
+  }
+}
 
 TEST(BatchHelp, DocumentsEveryOptionOnStandardOutput) {
   TempDir folder;
@@ -143,7 +184,7 @@ TEST(BatchHelp, DocumentsEveryOptionOnStandardOutput) {
     EXPECT_EQ(outcome.err, "");
     for (const char* option :
          {"--brighten", "--darken", "--colours LIST", "--types LIST", "--deny LIST",
-          "--stud-size N", "--grid X,Y", "--csv FILE", "--xml FILE", "--ldr FILE", "--reduced FILE",
+          "--stud-size N", "--layout greedy|fewest", "--grid X,Y", "--studs W[xH]", "--csv FILE", "--xml FILE", "--ldr FILE", "--reduced FILE",
           "--result FILE", "--format bmp|jpg", "--quality Q", "--source FILE", "-h, --help",
           "12 Medium Blue", "7 Plate 4x6", "Exit status"}) {
       EXPECT_NE(outcome.out.find(option), std::string::npos) << option;

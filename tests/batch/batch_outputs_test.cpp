@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "core/layout.h"
 #include "core/reduction.h"
 #include "core/workspace.h"
+#include "documents/instructions_pdf.h"
+#include "documents/preview.h"
+#include "imaging/photo.h"
 #include "imaging/picture_files.h"
 
 namespace tilemond::test {
@@ -58,6 +62,17 @@ void SaveGradientJpeg(const std::string& path) {
   });
 }
 
+// Larger than the classic road loads: only the photo road takes it.
+Picture LargePhoto() {
+  Picture picture(1200, 900);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      picture.setPixel(x, y, MakeColour(x * 255 / 1199, y * 255 / 899, (x / 40 + y / 30) % 2 * 255));
+    }
+  }
+  return picture;
+}
+
 // The choices of one run as the windows' controls hold them.
 struct Choices {
   std::vector<std::int32_t> steps;
@@ -68,6 +83,8 @@ struct Choices {
   GridSettings grid;
   bool bmpResult = false;
   int quality = 80;
+  LayoutStrategy layout = LayoutStrategy::kGreedy;
+  std::optional<StudCount> studs;  // --studs: the photo road
 };
 
 // Writes the six files as the windows' commands write them after these choices.
@@ -75,7 +92,8 @@ void WriteExpectedFiles(const std::string& picturePath, const Choices& choices,
                         const TempDir& folder) {
   auto ws = std::make_unique<Workspace>();
   FillCatalogue(*ws);
-  Picture source = LoadPicture(picturePath);
+  Picture source =
+      choices.studs ? LoadPhoto(picturePath, *choices.studs) : LoadPicture(picturePath);
   for (const std::int32_t step : choices.steps) ShiftPictureBrightness(source, step);
   for (const int c : choices.colours) ws->Palette[c].Enabled = 1;
   const Picture reduced = ReducePicture(*ws, source);
@@ -84,7 +102,7 @@ void WriteExpectedFiles(const std::string& picturePath, const Choices& choices,
   for (const int t : choices.rows) ticks.row[t] = true;
   for (const auto& [c, t] : choices.denied) ticks.cell[c][t] = false;
   ResultDrawing drawing;
-  RunLayout(*ws, reduced, choices.studSize, ticks, drawing);
+  RunLayout(*ws, reduced, choices.studSize, ticks, drawing, {}, choices.layout);
   drawing.setGrid(choices.grid);
 
   const CountTexts counts = CountTextsFromBrickCounts(*ws);
@@ -105,7 +123,7 @@ void WriteExpectedFiles(const std::string& picturePath, const Choices& choices,
 
 struct RunCase {
   const char* name;
-  const char* picture;  // blocks.bmp, noise.bmp or gradient.jpg
+  const char* picture;  // blocks.bmp, noise.bmp, gradient.jpg or photo.bmp
   std::vector<std::string> options;
   Choices choices;
 };
@@ -120,6 +138,7 @@ TEST_P(BatchFiles, EqualWhatTheCoreWritesForTheSameChoices) {
   SaveBmp(pictures / "blocks.bmp", BlocksPicture());
   SaveBmp(pictures / "noise.bmp", NoisePicture());
   SaveGradientJpeg(pictures / "gradient.jpg");
+  if (run.choices.studs) SaveBmp(pictures / "photo.bmp", LargePhoto());
   const std::string picture = pictures / run.picture;
 
   TempDir expected;
@@ -158,12 +177,23 @@ Choices Restricted() {
   return choices;
 }
 
+Choices Fewest(Choices choices) {
+  choices.layout = LayoutStrategy::kFewest;
+  return choices;
+}
+
 Choices FromJpeg() {
   Choices choices;
   choices.colours = {0, 1, 2};
   choices.studSize = 30;
   choices.grid = {true, 2, 2};
   choices.quality = 1;
+  return choices;
+}
+
+Choices Studs(StudCount studs, std::vector<std::int32_t> steps = {}) {
+  Choices choices = WithSteps(std::move(steps));
+  choices.studs = studs;
   return choices;
 }
 
@@ -190,6 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
                             {"--colours", "red,4, BLUE,White", "--types", "0,1,3,7", "--deny",
                              "3:1,black:0", "--stud-size", "7", "--grid", "3,5", "--format", "bmp"},
                             Restricted()},
+                    RunCase{"FewestLayout", "noise.bmp", {"--layout", "fewest"}, Fewest({})},
+                    RunCase{"FewestLayoutWithRestrictedColoursTypesCells",
+                            "blocks.bmp",
+                            {"--colours", "red,4, BLUE,White", "--types", "0,1,3,7", "--deny",
+                             "3:1,black:0", "--stud-size", "7", "--grid", "3,5", "--format", "bmp",
+                             "--layout=FEWEST"},
+                            Fewest(Restricted())},
                     RunCase{"JpegPictureWithLargestStudsAndLowestQuality",
                             "gradient.jpg",
                             {"--colours=0,1,2", "--stud-size=30", "--grid=2,2", "--quality", "1"},
@@ -197,7 +234,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RunCase{"SmallestStudsAndBestQuality",
                             "noise.bmp",
                             {"--stud-size", "5", "--format", "JPG", "--quality", "100"},
-                            BestQuality()}),
+                            BestQuality()},
+                    RunCase{"PhotoToStudsWideWithPresses",
+                            "photo.bmp",
+                            {"--studs", "40", "--darken"},
+                            Studs({40, 0}, {-10})},
+                    RunCase{"PhotoToStudsWideAndHigh", "photo.bmp", {"--studs=30X30"}, Studs({30, 30})},
+                    RunCase{"JpegThroughThePhotoRoad", "gradient.jpg", {"--studs", "5"}, Studs({5, 0})}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 TEST(BatchCounts, WithoutOutputsPrintsOneLinePerColourAndTypeThenTheTotal) {
@@ -216,6 +259,45 @@ TEST(BatchCounts, WithoutOutputsPrintsOneLinePerColourAndTypeThenTheTotal) {
             "Red Plate 4x6: 1\n"
             "Total: 3\n");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"plate.bmp"});
+}
+
+TEST(BatchDocuments, EqualWhatTheDocumentsMakeFromTheSameLayout) {
+  struct Case {
+    std::vector<std::string> options;
+    std::int32_t section;
+    Paper paper;
+    std::int32_t previewStud;
+  };
+  const Case cases[] = {
+      {{}, 16, Paper::kA4, 16},
+      {{"--section", "4", "--paper", "LETTER", "--preview-stud=5"}, 4, Paper::kLetter, 5},
+  };
+  TempDir pictures;
+  SaveBmp(pictures / "blocks.bmp", BlocksPicture());
+  auto ws = std::make_unique<Workspace>();
+  FillCatalogue(*ws);
+  for (int c = 0; c < ws->ColourCount; ++c) ws->Palette[c].Enabled = 1;
+  ResultDrawing drawing;
+  RunLayout(*ws, ReducePicture(*ws, LoadPicture(pictures / "blocks.bmp")), 10, MatrixTicks{},
+            drawing);
+
+  for (const Case& c : cases) {
+    TempDir expected;
+    SaveInstructions(expected / "plan.pdf", *ws, drawing, c.section, c.paper);
+    SavePreview(expected / "look.png", drawing, c.previewStud);
+
+    TempDir actual;
+    std::vector<std::string> args = {pictures / "blocks.bmp", "--instructions", "plan.pdf",
+                                     "--preview", "look.png"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const BatchOutcome outcome = RunBatchTool(args, actual.path());
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    ASSERT_EQ(actual.names(), (std::vector<std::string>{"look.png", "plan.pdf"}));
+    for (const std::string& name : actual.names()) {
+      EXPECT_EQ(ReadText(actual / name), ReadText(expected / name)) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <random>
 
 #include "core/brightness.h"
 #include "core/catalogue.h"
@@ -73,6 +75,45 @@ TEST(ReducePicture, EmptySourceGivesEmptyPicture) {
 
 TEST(ReducePicture, RefusesWhenNoColourIsEnabled) {
   EXPECT_THROW(ReducePicture(CatalogueEnabling({}), Picture(2, 2)), Error);
+}
+
+// The reduction finds nearest colours by a table of boxes of the colour cube; it must give the
+// very answer of NearestColour everywhere, ties included. Palettes on a coarse lattice make many
+// pixels equally far from two colours; pixels on and around the box edges come in every round.
+TEST(ReducePicture, AgreesWithNearestColourForRandomPalettesAndTies) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    Catalogue cat;
+    FillCatalogue(cat);
+    cat.ColourCount = 1 + static_cast<int>(random() % kTableCapacity);
+    const int lattice = round % 2 == 0 ? 32 : 1;
+    for (int i = 0; i < cat.ColourCount; ++i) {
+      PaletteColour& p = cat.Palette[i];
+      p.Red = static_cast<int>(random() % (256 / lattice)) * lattice;
+      p.Green = static_cast<int>(random() % (256 / lattice)) * lattice;
+      p.Blue = static_cast<int>(random() % (256 / lattice)) * lattice;
+      p.Value = MakeColour(p.Red, p.Green, p.Blue);
+      p.Enabled = random() % 3 != 0 ? 1 : 0;
+    }
+    cat.Palette[random() % cat.ColourCount].Enabled = 1;
+    Picture source(256, 160);
+    for (int y = 0; y < source.height(); ++y) {
+      for (int x = 0; x < source.width(); ++x) {
+        // Rows below 64: channel values 8k - 1, 8k, 8k + 1 and 16k around the box edges.
+        const int edge = static_cast<int>(random() % 32) * 8 + static_cast<int>(random() % 3) - 1;
+        const int c = y < 64 ? std::clamp(edge, 0, 255) : static_cast<int>(random() % 256);
+        source.setPixel(x, y, MakeColour(c, static_cast<int>(random() % 256), x));
+      }
+    }
+    const Picture reduced = ReducePicture(cat, source);
+    for (int y = 0; y < source.height(); ++y) {
+      for (int x = 0; x < source.width(); ++x) {
+        ASSERT_EQ(reduced.pixel(x, y), cat.Palette[NearestColour(cat, source.pixel(x, y))].Value)
+            << "pixel " << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(ShiftBrightness, ClampsEachChannel) {

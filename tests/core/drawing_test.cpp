@@ -49,6 +49,17 @@ TEST(ResultDrawing, BackgroundBrickAndSilverOutline) {
   }
 }
 
+TEST(ResultDrawing, BrickAtNamesTheCoveringBrickAndMinusOneElsewhere) {
+  ResultDrawing d = Small();
+  d.addBrick({0, 0, 1, 2, kSilver});
+  EXPECT_EQ(d.brickAt(1, 1), 0);
+  EXPECT_EQ(d.brickAt(2, 1), 0);
+  EXPECT_EQ(d.brickAt(0, 1), 1);
+  EXPECT_EQ(d.brickAt(1, 0), -1);
+  EXPECT_EQ(d.brickAt(3, 1), -1) << "right of the drawing";
+  EXPECT_EQ(d.brickAt(0, -1), -1) << "above the drawing";
+}
+
 TEST(ResultDrawing, GridDotsEveryStepthBoundaryFromTheTopLeft) {
   ResultDrawing d;
   d.reset(3, 10, 8);

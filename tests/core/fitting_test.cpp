@@ -53,7 +53,8 @@ TEST(Fitting, OneColourSevenByFiveLaysFourBricksInOrder) {
   EXPECT_EQ(f.ws.BrickCounts[7][kRed], 1);
   EXPECT_EQ(f.ws.BrickCounts[4][kRed], 2);
   EXPECT_EQ(f.ws.BrickCounts[2][kRed], 1);
-  EXPECT_EQ(f.ws.WorkPicture, Picture(7, 5, kUsedMarker)) << "all 35 cells are covered";
+  for (int x = 0; x < 7; ++x)
+    for (int y = 0; y < 5; ++y) EXPECT_TRUE(f.ws.Covered(x, y)) << "all 35 cells are covered";
 }
 
 TEST(Fitting, OneColourCasesWithFewTypes) {
@@ -104,7 +105,7 @@ TEST(Fitting, ColourWithoutAllowedTypeStaysUncoveredAndUncounted) {
   RunLayout(f.ws, picture, 5, ticks, f.drawing);
   for (int t = 0; t < 8; ++t) EXPECT_EQ(f.ws.BrickCounts[t][kBlue], 0);
   for (int y = 0; y < 4; ++y) {
-    EXPECT_EQ(f.ws.WorkPicture.pixel(1, y), f.ws.Palette[kBlue].Value);
+    EXPECT_FALSE(f.ws.Covered(1, y));
     EXPECT_EQ(f.drawing.cleanPixel(1 * 5 + 2, y * 5 + 2), kUsedMarker);
   }
 }
@@ -243,15 +244,38 @@ TEST(Fitting, MatchesTheReferenceScanOnRandomPictures) {
         for (int y = 0; y < height; ++y) {
           const int c = f.ws.ColourGrid(x, y);
           if (ticks.cell[c][0]) {
-            EXPECT_EQ(f.ws.WorkPicture.pixel(x, y), kUsedMarker);
+            EXPECT_TRUE(f.ws.Covered(x, y));
           }
         }
     }
-    // A brick never covers two colours.
+    // A brick never covers two colours; the covered cells are exactly those of the bricks.
+    int coveredByBricks = 0;
     for (const LaidBrick& b : f.drawing.bricks())
       for (int i = 0; i < b.ex; ++i)
-        for (int j = 0; j < b.ey; ++j) EXPECT_EQ(picture.pixel(b.x0 + i, b.y0 + j), b.colour);
+        for (int j = 0; j < b.ey; ++j) {
+          EXPECT_EQ(picture.pixel(b.x0 + i, b.y0 + j), b.colour);
+          EXPECT_TRUE(f.ws.Covered(b.x0 + i, b.y0 + j));
+          ++coveredByBricks;
+        }
+    int covered = 0;
+    for (int x = 0; x < width; ++x)
+      for (int y = 0; y < height; ++y) covered += f.ws.Covered(x, y) ? 1 : 0;
+    EXPECT_EQ(covered, coveredByBricks);
   }
+}
+
+// Covered cells are kept apart from the colours, so a palette colour equal to the background of
+// the drawing is laid once, like any other, and never again over itself.
+TEST(Fitting, ColourEqualToTheBackgroundIsLaidLikeAnyOther) {
+  Fixture f;
+  f.ws.Palette[kRed].Value = kUsedMarker;
+  RunLayout(f.ws, Picture(7, 5, kUsedMarker), 10, MatrixTicks(), f.drawing);
+  EXPECT_EQ(f.ws.LDrawLines, WithHeader({
+                                 f.Line(7, kRed, 0, 0, 6, 4, 1),
+                                 f.Line(4, kRed, 0, 4, 4, 1, 1),
+                                 f.Line(4, kRed, 6, 0, 1, 4, 2),
+                                 f.Line(2, kRed, 4, 4, 3, 1, 1),
+                             }));
 }
 
 TEST(Layout, TwoRunsWithTheSameInputsAgree) {

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace tilemond {
+
+// The fewest-bricks layout as a pure problem on a grid of palette indices: no pictures, no
+// workspace. The catalogue enters only as each type's two dimensions and the allowed matrix, so
+// any number of colours and types works.
+
+// One brick as laid: origin cell, extents along x and y, type index, palette index and the
+// orientation of the greedy pass that lays this shape (1: Columns along x, 2: turned).
+struct Placement {
+  std::int32_t x0 = 0;
+  std::int32_t y0 = 0;
+  std::int32_t ex = 0;
+  std::int32_t ey = 0;
+  std::int32_t type = 0;
+  std::int32_t colour = 0;
+  std::int32_t orientation = 1;
+  friend bool operator==(const Placement&, const Placement&) = default;
+};
+
+struct TilingProblem {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  // Palette index of cell (x, y) at y * width + x; -1 for a cell no brick may cover.
+  std::vector<std::int32_t> cells;
+  // rows[t] and columns[t]: the dimensions of type t.
+  std::vector<std::int32_t> rows;
+  std::vector<std::int32_t> columns;
+  // allowed[c * types + t] != 0 where type t may be laid in colour c.
+  std::vector<std::uint8_t> allowed;
+  std::int32_t colourCount = 0;
+
+  std::int32_t typeCount() const { return static_cast<std::int32_t>(rows.size()); }
+  std::int32_t colourAt(std::int32_t x, std::int32_t y) const {
+    return cells[static_cast<std::size_t>(y) * width + x];
+  }
+  bool isAllowed(std::int32_t colour, std::int32_t type) const {
+    return allowed[static_cast<std::size_t>(colour) * rows.size() + type] != 0;
+  }
+};
+
+// The classic greedy rule on the problem: types from the largest index down, each in a first
+// pass (Columns along x) and a second (turned), each pass in scan order (x outer, y inner),
+// every placement laid where all its cells are free and of its origin's colour. Returns the
+// bricks in the order laid.
+std::vector<Placement> GreedyPlacements(const TilingProblem& problem);
+
+struct FewestLimits {
+  // Wall-clock budget; when it runs out the best layout found so far is returned. Runs on
+  // mosaics up to 128 x 128 end on their effort limit well before it, so their result does not
+  // depend on the machine.
+  std::chrono::milliseconds budget{1500};
+  // Search effort per cell of the picture, counted in search nodes.
+  std::int64_t nodesPerCell = 400;
+};
+
+// A layout with as few bricks as the search finds: starts from GreedyPlacements and re-solves
+// windows of the picture exactly, keeping every change that saves bricks. Covers every cell the
+// greedy layout covers (and possibly more where the allowed matrix leaves greedy holes), never
+// with more bricks. Deterministic while the budget is not reached. Returns the bricks in no
+// particular order.
+std::vector<Placement> FewestPlacements(const TilingProblem& problem,
+                                        const FewestLimits& limits = {});
+
+// A lower bound on the bricks of any layout that covers every cell of `mustCover` (cells listed
+// as y * width + x): each such cell weighs 1 / the largest placement that could cover it, and
+// a brick's cells weigh at most 1 together. Rounded up.
+std::int64_t CountingLowerBound(const TilingProblem& problem,
+                                const std::vector<std::int32_t>& mustCover);
+
+}  // namespace tilemond

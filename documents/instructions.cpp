@@ -1,0 +1,148 @@
+#include "documents/instructions.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <tuple>
+
+#include "core/error.h"
+
+namespace tilemond {
+
+namespace {
+
+std::int32_t CeilDiv(std::int32_t a, std::int32_t b) { return (a + b - 1) / b; }
+
+std::string HexName(Colour colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(colour), GreenOf(colour), BlueOf(colour));
+  return text;
+}
+
+// The catalogue type of a brick of ex x ey studs, or -1.
+std::int32_t TypeOfSize(const Catalogue& catalogue, std::int32_t ex, std::int32_t ey) {
+  for (int t = 0; t < catalogue.BrickTypeCount; ++t) {
+    const BrickType& type = catalogue.BrickTypes[t];
+    if ((type.Rows == ex && type.Columns == ey) || (type.Rows == ey && type.Columns == ex)) {
+      return t;
+    }
+  }
+  return -1;
+}
+
+// Sort key of a colour: catalogue colours first in their order, then the others by value.
+std::int64_t ColourKey(const Catalogue& catalogue, Colour colour) {
+  for (int c = 0; c < catalogue.ColourCount; ++c) {
+    if (catalogue.Palette[c].Value == colour) return c;
+  }
+  return kTableCapacity + std::int64_t{colour};
+}
+
+}  // namespace
+
+std::string LegendSymbol(std::int32_t n) {
+  std::string symbol;
+  for (std::int32_t k = n + 1; k > 0; k = (k - 1) / 26) {
+    symbol.insert(symbol.begin(), static_cast<char>('A' + (k - 1) % 26));
+  }
+  return symbol;
+}
+
+InstructionsModel BuildInstructions(const Catalogue& catalogue, const ResultDrawing& drawing,
+                                    std::int32_t sectionSide) {
+  if (sectionSide < kMinSectionSide || sectionSide > kMaxSectionSide) {
+    throw Error("A section of " + std::to_string(sectionSide) + " studs is not possible: it is " +
+                std::to_string(kMinSectionSide) + " to " + std::to_string(kMaxSectionSide) +
+                " studs");
+  }
+  InstructionsModel model;
+  model.widthStuds = drawing.widthStuds();
+  model.heightStuds = drawing.heightStuds();
+  model.sectionSide = sectionSide;
+  model.sectionColumns = CeilDiv(model.widthStuds, sectionSide);
+  model.sectionRows = CeilDiv(model.heightStuds, sectionSide);
+  const std::vector<LaidBrick>& bricks = drawing.bricks();
+  model.brickCount = static_cast<std::int64_t>(bricks.size());
+
+  // The legend: every colour laid, in catalogue order.
+  std::map<std::int64_t, Colour> colours;
+  for (const LaidBrick& b : bricks) colours.emplace(ColourKey(catalogue, b.colour), b.colour);
+  std::map<Colour, std::int32_t> legendOf;
+  for (const auto& [key, colour] : colours) {
+    LegendEntry entry;
+    entry.colour = colour;
+    entry.symbol = LegendSymbol(static_cast<std::int32_t>(model.legend.size()));
+    if (key < kTableCapacity) {
+      const PaletteColour& palette = catalogue.Palette[key];
+      entry.paletteIndex = static_cast<std::int32_t>(key);
+      entry.name = palette.Name;
+      entry.brickLinkId = std::to_string(palette.BrickLinkCode);
+    } else {
+      entry.name = HexName(colour);
+    }
+    legendOf[colour] = static_cast<std::int32_t>(model.legend.size());
+    model.legend.push_back(entry);
+  }
+
+  // The parts: one per colour and type (or unknown size), ordered by legend entry, then type.
+  using PartKey = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+  std::map<PartKey, std::int32_t> partOf;
+  const auto keyOf = [&](const LaidBrick& b) {
+    const std::int32_t type = TypeOfSize(catalogue, b.ex, b.ey);
+    const std::int32_t legend = legendOf.at(b.colour);
+    if (type >= 0) return PartKey{legend, type, 0, 0};
+    return PartKey{legend, kTableCapacity, std::min(b.ex, b.ey), std::max(b.ex, b.ey)};
+  };
+  for (const LaidBrick& b : bricks) partOf.emplace(keyOf(b), 0);
+  for (auto& [key, index] : partOf) {
+    const auto [legend, type, small, large] = key;
+    PartCount part;
+    part.legend = legend;
+    if (type < kTableCapacity) {
+      part.type = type;
+      part.typeName = catalogue.BrickTypes[type].Name;
+      part.partNumber = catalogue.BrickTypes[type].PartNumber;
+    } else {
+      part.typeName = "Brick " + std::to_string(small) + "x" + std::to_string(large);
+    }
+    index = static_cast<std::int32_t>(model.parts.size());
+    model.parts.push_back(part);
+  }
+
+  for (std::int32_t row = 0; row < model.sectionRows; ++row) {
+    for (std::int32_t column = 0; column < model.sectionColumns; ++column) {
+      Section section;
+      section.row = row;
+      section.column = column;
+      section.x0 = column * sectionSide;
+      section.y0 = row * sectionSide;
+      section.width = std::min(sectionSide, model.widthStuds - section.x0);
+      section.height = std::min(sectionSide, model.heightStuds - section.y0);
+      model.sections.push_back(section);
+    }
+  }
+
+  // Each brick is counted once: in the whole list and in the section of its top left stud.
+  std::vector<std::map<std::int32_t, std::int64_t>> sectionParts(model.sections.size());
+  for (const LaidBrick& b : bricks) {
+    const std::int32_t part = partOf.at(keyOf(b));
+    model.brickLegend.push_back(model.parts[part].legend);
+    model.brickPart.push_back(part);
+    ++model.parts[part].count;
+    ++model.legend[model.parts[part].legend].count;
+    const std::size_t s = static_cast<std::size_t>(b.y0 / sectionSide) * model.sectionColumns +
+                          static_cast<std::size_t>(b.x0 / sectionSide);
+    if (s < sectionParts.size()) ++sectionParts[s][part];
+  }
+  for (std::size_t s = 0; s < model.sections.size(); ++s) {
+    for (const auto& [part, count] : sectionParts[s]) {
+      PartCount entry = model.parts[part];
+      entry.count = count;
+      model.sections[s].parts.push_back(entry);
+      model.sections[s].brickCount += count;
+    }
+  }
+  return model;
+}
+
+}  // namespace tilemond

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/catalogue.h"
+#include "core/drawing.h"
+#include "core/files.h"
+#include "documents/instructions.h"
+
+namespace tilemond {
+
+enum class Paper { kA4, kLetter };
+
+struct InstructionsPdf {
+  std::string bytes;
+  std::int32_t pageCount = 0;
+};
+
+// The building instructions as a PDF: a cover (the preview, the size in studs and centimetres,
+// the number of bricks, the legend with each colour's count and the parts by type; it runs on
+// to further pages only when the table does not fit), then one page per section in reading
+// order with a map of the whole mosaic, the section's grid of bricks marked with their legend
+// symbols, row and column numbers, and the section's parts. Fonts are embedded. Throws Error.
+InstructionsPdf RenderInstructions(const InstructionsModel& model, const ResultDrawing& drawing,
+                                   Paper paper);
+
+// Where a section's page puts the section's grid: its top left corner and the side of a stud,
+// in points from the top left corner of the page.
+struct GridPlacement {
+  double left = 0;
+  double top = 0;
+  double cell = 0;
+};
+GridPlacement SectionGridPlacement(const InstructionsModel& model, const Section& section,
+                                   Paper paper);
+
+// BuildInstructions and RenderInstructions, written to `path` through the project's file
+// writer. Throws Error naming the file.
+void SaveInstructions(const std::string& path, const Catalogue& catalogue,
+                      const ResultDrawing& drawing, std::int32_t sectionSide, Paper paper);
+// The same into a writer the caller commits.
+void WriteInstructions(AtomicFileWriter& writer, const Catalogue& catalogue,
+                       const ResultDrawing& drawing, std::int32_t sectionSide, Paper paper);
+
+}  // namespace tilemond

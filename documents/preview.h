@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/drawing.h"
+#include "core/files.h"
+
+namespace tilemond {
+
+// The mosaic as it would look built and photographed from above, rendered from the drawing's
+// description at its own pixels per stud: every stud a round knob lit from the top left with its
+// shadow to the bottom right, every brick's edges a fine seam. Empty studs keep kUsedMarker.
+// Like the drawing itself it is never held as a raster: any row comes from one small tile of
+// shading factors per stud, so a 999 x 999 mosaic at 64 pixels per stud renders in rows.
+// Below kMinStudPixels pixels per stud there is no room for a knob and only the seams are drawn,
+// below 3 not even those.
+class StudPreview {
+ public:
+  static constexpr std::int32_t kMinStudPixels = 4;
+
+  // `drawing` must outlive the preview. `pixelsPerStud` is at least 1.
+  StudPreview(const ResultDrawing& drawing, std::int32_t pixelsPerStud);
+
+  std::int32_t pixelsPerStud() const { return p_; }
+  std::int64_t pixelWidth() const { return std::int64_t{drawing_.widthStuds()} * p_; }
+  std::int64_t pixelHeight() const { return std::int64_t{drawing_.heightStuds()} * p_; }
+
+  // Writes `count` pixels of row `y` from column `x` into `out`; outside the preview
+  // kOutsideColour.
+  void renderRow(std::int64_t y, std::int64_t x, std::int64_t count, Colour* out) const;
+
+ private:
+  // How the light changes a brick's colour at one pixel of a stud: channel * mul + add.
+  struct Shade {
+    float mul = 1.0F;
+    float add = 0.0F;
+  };
+
+  Colour shaded(Colour colour, const Shade& shade) const;
+
+  const ResultDrawing& drawing_;
+  std::int32_t p_;
+  std::vector<Shade> tile_;  // p * p, row by row
+};
+
+inline constexpr std::int32_t kMinPreviewStud = 4;
+inline constexpr std::int32_t kMaxPreviewStud = 64;
+inline constexpr std::int32_t kDefaultPreviewStud = 16;
+
+// The preview of `drawing` at `pixelsPerStud` (kMinPreviewStud..kMaxPreviewStud) as a PNG file,
+// written row by row through the project's file writer. Throws Error.
+void SavePreview(const std::string& path, const ResultDrawing& drawing, std::int32_t pixelsPerStud);
+// The same into a writer the caller commits.
+void WritePreview(AtomicFileWriter& file, const ResultDrawing& drawing, std::int32_t pixelsPerStud);
+
+}  // namespace tilemond

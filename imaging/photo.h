@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "core/picture.h"
+#include "imaging/byte_view.h"
+
+namespace tilemond {
+
+// Photos of more than this many pixels per side (16383 x 16383 = 268,402,689 pixels) are
+// refused from their header, before any pixel is decoded.
+inline constexpr int kMaxPhotoSide = 16383;
+// A mosaic made from a photo has 1 to this many studs per side.
+inline constexpr int kMaxStuds = 999;
+// What "Load photo..." offers as the width of the mosaic.
+inline constexpr int kDefaultStudWidth = 48;
+// The side of one stud in millimetres, for telling the size of a mosaic.
+inline constexpr int kStudMillimetres = 8;
+
+// The size of the mosaic asked for: `width` studs across, and `height` studs down, or 0 for the
+// height that follows from the photo's aspect.
+struct StudCount {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const StudCount&, const StudCount&) = default;
+};
+
+// The size of a photo as it stands upright (its EXIF orientation applied).
+struct PhotoSize {
+  int width = 0;
+  int height = 0;
+};
+
+// Reads the header of the photo at `path` alone. Throws PictureRefused when it is larger than
+// kMaxPhotoSide per side, Error when it is no photo the road reads.
+PhotoSize ReadPhotoSize(const std::string& path);
+
+// Loads the photo at `path` whatever its name (the content decides the format: JPEG, PNG, WebP,
+// TIFF, GIF's first frame, HEIF/AVIF, BMP), stands it upright, lays a transparent one on white
+// and scales it to `studs` (MosaicSize, CentredCrop): each pixel of the result is the area
+// average, in linear light, of the part of the photo that its stud covers. Pixels are streamed,
+// never held whole (except for BMP, which our own reader decodes in memory). Throws
+// PictureRefused for a photo too large, Error for one that cannot be read, with a message naming
+// the file and the cause.
+Picture LoadPhoto(const std::string& path, StudCount studs);
+
+// LoadPhoto on bytes already read; `name` names the file in messages.
+Picture DecodePhoto(const std::string& name, Bytes bytes, StudCount studs);
+
+}  // namespace tilemond

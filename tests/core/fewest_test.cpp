@@ -1,0 +1,232 @@
+#include "core/fewest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "core/fewest_layout.h"
+#include "core/layout.h"
+#include "core/workspace.h"
+
+namespace tilemond {
+namespace {
+
+// The classic eight types (Rows x Columns, by index).
+TilingProblem ClassicTypes(std::int32_t width, std::int32_t height, std::int32_t colours) {
+  TilingProblem p;
+  p.width = width;
+  p.height = height;
+  p.colourCount = colours;
+  p.rows = {1, 1, 1, 2, 1, 2, 2, 4};
+  p.columns = {1, 2, 3, 2, 4, 3, 4, 6};
+  p.cells.assign(static_cast<std::size_t>(width) * height, 0);
+  p.allowed.assign(static_cast<std::size_t>(colours) * p.rows.size(), 1);
+  return p;
+}
+
+TilingProblem RandomProblem(std::mt19937& random, std::int32_t width, std::int32_t height,
+                            std::int32_t colours, bool singlesEverywhere) {
+  TilingProblem p = ClassicTypes(width, height, colours);
+  // Patches rather than noise, so that large bricks fit now and then.
+  for (std::int32_t y = 0; y < height; ++y) {
+    for (std::int32_t x = 0; x < width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * width + x;
+      const int pick = static_cast<int>(random() % 10);
+      if (pick < 4 && x > 0) {
+        p.cells[i] = p.cells[i - 1];
+      } else if (pick < 8 && y > 0) {
+        p.cells[i] = p.cells[i - static_cast<std::size_t>(width)];
+      } else {
+        p.cells[i] = static_cast<std::int32_t>(random() % (colours + 1)) - 1;  // -1: no colour
+      }
+    }
+  }
+  for (auto& allowed : p.allowed) allowed = random() % 3 != 0 ? 1 : 0;
+  if (singlesEverywhere) {
+    for (std::int32_t c = 0; c < colours; ++c) p.allowed[static_cast<std::size_t>(c) * 8] = 1;
+  }
+  return p;
+}
+
+// The least number of bricks covering every coloured cell, by trying every layout.
+int BruteForceOptimum(const TilingProblem& p, std::vector<std::uint8_t>& used, std::size_t pos) {
+  while (pos < used.size() && (used[pos] != 0 || p.cells[pos] < 0)) ++pos;
+  if (pos == used.size()) return 0;
+  const std::int32_t x0 = static_cast<std::int32_t>(pos) % p.width;
+  const std::int32_t y0 = static_cast<std::int32_t>(pos) / p.width;
+  const std::int32_t colour = p.cells[pos];
+  int best = 1 << 20;
+  for (std::int32_t t = 0; t < p.typeCount(); ++t) {
+    if (!p.isAllowed(colour, t)) continue;
+    for (const auto& [ex, ey] : {std::pair{p.columns[t], p.rows[t]}, {p.rows[t], p.columns[t]}}) {
+      if (x0 + ex > p.width || y0 + ey > p.height) continue;
+      std::vector<std::size_t> cells;
+      for (std::int32_t y = y0; y < y0 + ey; ++y) {
+        for (std::int32_t x = x0; x < x0 + ex; ++x) {
+          const std::size_t i = static_cast<std::size_t>(y) * p.width + x;
+          if (used[i] == 0 && p.cells[i] == colour) cells.push_back(i);
+        }
+      }
+      if (cells.size() != static_cast<std::size_t>(ex * ey)) continue;
+      for (const std::size_t i : cells) used[i] = 1;
+      best = std::min(best, 1 + BruteForceOptimum(p, used, pos + 1));
+      for (const std::size_t i : cells) used[i] = 0;
+    }
+  }
+  return best;
+}
+
+// Every rule a layout must keep: bricks inside the picture, on cells of their own colour only,
+// of an allowed type with that type's extents and orientation, never overlapping. Returns the
+// covered cells.
+std::set<std::int32_t> CheckRules(const TilingProblem& p, const std::vector<Placement>& bricks) {
+  std::set<std::int32_t> covered;
+  for (const Placement& b : bricks) {
+    EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 0 && b.x0 + b.ex <= p.width && b.y0 + b.ey <= p.height);
+    EXPECT_TRUE(b.type >= 0 && b.type < p.typeCount());
+    EXPECT_TRUE(p.isAllowed(b.colour, b.type)) << "colour " << b.colour << " type " << b.type;
+    const bool unturned = b.ex == p.columns[b.type] && b.ey == p.rows[b.type];
+    const bool turned = b.ex == p.rows[b.type] && b.ey == p.columns[b.type];
+    EXPECT_TRUE(b.orientation == 1 ? unturned : (turned && b.orientation == 2 && !unturned));
+    for (std::int32_t y = b.y0; y < b.y0 + b.ey; ++y) {
+      for (std::int32_t x = b.x0; x < b.x0 + b.ex; ++x) {
+        EXPECT_EQ(p.colourAt(x, y), b.colour) << "cell " << x << "," << y;
+        EXPECT_TRUE(covered.insert(y * p.width + x).second) << "overlap at " << x << "," << y;
+      }
+    }
+  }
+  return covered;
+}
+
+TEST(Fewest, FindsTheOptimumOfEverySmallPicture) {
+  std::mt19937 random(7);
+  const std::pair<int, int> sizes[] = {{3, 4}, {4, 3}, {2, 6}, {6, 2}, {1, 12}, {12, 1}, {3, 3}};
+  for (int round = 0; round < 300; ++round) {
+    const auto [w, h] = sizes[round % std::size(sizes)];
+    const TilingProblem p = RandomProblem(random, w, h, 1 + round % 3, true);
+    std::vector<std::uint8_t> used(p.cells.size(), 0);
+    const int optimum = BruteForceOptimum(p, used, 0);
+    const auto bricks = FewestPlacements(p);
+    CheckRules(p, bricks);
+    EXPECT_EQ(static_cast<int>(bricks.size()), optimum) << "round " << round;
+
+    std::vector<std::int32_t> all;
+    for (std::size_t i = 0; i < p.cells.size(); ++i) {
+      if (p.cells[i] >= 0) all.push_back(static_cast<std::int32_t>(i));
+    }
+    EXPECT_LE(CountingLowerBound(p, all), optimum) << "round " << round;
+  }
+}
+
+TEST(Fewest, KeepsEveryRuleAndNeverLosesToGreedyOnRandomPicturesAndMatrices) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 24; ++round) {
+    const bool singles = round % 2 == 0;
+    const TilingProblem p = RandomProblem(random, 6 + round, 20 - round / 2, 1 + round % 4,
+                                          singles);
+    const auto greedy = GreedyPlacements(p);
+    const auto fewest = FewestPlacements(p);
+    const std::set<std::int32_t> greedyCovers = CheckRules(p, greedy);
+    const std::set<std::int32_t> fewestCovers = CheckRules(p, fewest);
+    EXPECT_LE(fewest.size(), greedy.size()) << "round " << round;
+    EXPECT_TRUE(std::includes(fewestCovers.begin(), fewestCovers.end(), greedyCovers.begin(),
+                              greedyCovers.end()))
+        << "round " << round << ": a cell greedy covers is left open";
+    EXPECT_EQ(FewestPlacements(p), fewest) << "round " << round << ": not deterministic";
+  }
+}
+
+TEST(Fewest, SavesBricksWhereGreedyIsKnownToWaste) {
+  // 4 wide and 6 high, one colour, only the 2x3 and the 1x1: greedy's first pass stacks three
+  // bricks 3 wide and leaves a column of six single studs (9 bricks); four turned bricks do.
+  TilingProblem p = ClassicTypes(4, 6, 1);
+  std::fill(p.allowed.begin(), p.allowed.end(), 0);
+  p.allowed[0] = 1;  // Brick 1x1
+  p.allowed[5] = 1;  // Brick 2x3
+  const auto greedy = GreedyPlacements(p);
+  const auto fewest = FewestPlacements(p);
+  CheckRules(p, fewest);
+  EXPECT_GT(greedy.size(), 4u);
+  EXPECT_EQ(fewest.size(), 4u);
+}
+
+struct LayoutRun {
+  LayoutRun() { FillCatalogue(ws); }
+  Workspace ws;
+  ResultDrawing drawing;
+  std::vector<std::int32_t> typesSeen;
+};
+
+Picture Patches(const Workspace& ws, int width, int height, unsigned seed) {
+  std::mt19937 random(seed);
+  Picture picture(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Colour value = (random() % 3 == 0 || (x == 0 && y == 0))
+                               ? ws.Palette[static_cast<int>(random() % 3)].Value
+                               : (x > 0 ? picture.pixel(x - 1, y) : picture.pixel(x, y - 1));
+      picture.setPixel(x, y, value);
+    }
+  }
+  picture.setPixel(width - 1, height - 1, kBlack + 1);  // no palette colour: stays open
+  return picture;
+}
+
+TEST(FewestLayout, WritesTheGreedyLayoutExactlyAsTheClassicRunDoes) {
+  LayoutRun classic;
+  LayoutRun written;
+  const Picture picture = Patches(classic.ws, 23, 17, 3);
+  RunLayout(classic.ws, picture, 6, MatrixTicks(), classic.drawing);
+  FillAllowedMatrix(written.ws, MatrixTicks());
+  StartLayout(written.ws, picture, 6, written.drawing);
+  WritePlacements(written.ws, written.drawing, GreedyPlacements(TilingProblemOf(written.ws, picture)));
+  EXPECT_EQ(written.ws.LDrawLines, classic.ws.LDrawLines);
+  EXPECT_EQ(written.ws.CoveredCells, classic.ws.CoveredCells);
+  EXPECT_EQ(written.drawing, classic.drawing);
+  for (int t = 0; t < classic.ws.BrickTypeCount; ++t) {
+    for (int c = 0; c < classic.ws.ColourCount; ++c) {
+      EXPECT_EQ(written.ws.BrickCounts[t][c], classic.ws.BrickCounts[t][c]);
+    }
+  }
+}
+
+TEST(FewestLayout, RunDescribesItsBricksInCountsModelAndDrawing) {
+  LayoutRun fewest;
+  LayoutRun greedy;
+  const Picture picture = Patches(fewest.ws, 40, 30, 5);
+  RunLayout(greedy.ws, picture, 5, MatrixTicks(), greedy.drawing);
+  RunLayout(fewest.ws, picture, 5, MatrixTicks(), fewest.drawing,
+            [&fewest](std::int32_t t) { fewest.typesSeen.push_back(t); },
+            LayoutStrategy::kFewest);
+
+  EXPECT_EQ(fewest.typesSeen, (std::vector<std::int32_t>{7, 6, 5, 4, 3, 2, 1, 0}));
+  std::int64_t total = 0;
+  for (int t = 0; t < fewest.ws.BrickTypeCount; ++t) {
+    for (int c = 0; c < fewest.ws.ColourCount; ++c) total += fewest.ws.BrickCounts[t][c];
+  }
+  EXPECT_EQ(fewest.ws.LDrawLines.size(), static_cast<std::size_t>(total) + 1);
+  EXPECT_EQ(fewest.drawing.bricks().size(), static_cast<std::size_t>(total));
+  EXPECT_LT(fewest.drawing.bricks().size(), greedy.drawing.bricks().size());
+  // Every cell with a palette colour is covered (the 1x1 is allowed), the other one is not.
+  EXPECT_EQ(fewest.ws.CoveredCells, greedy.ws.CoveredCells);
+
+  // The model groups the bricks by type, largest first: part numbers never go back.
+  std::vector<std::string> parts;
+  for (std::size_t i = 1; i < fewest.ws.LDrawLines.size(); ++i) {
+    const std::string& line = fewest.ws.LDrawLines[i];
+    const std::string part = line.substr(line.rfind(' ') + 1);
+    if (parts.empty() || parts.back() != part) parts.push_back(part);
+  }
+  EXPECT_EQ(std::set<std::string>(parts.begin(), parts.end()).size(), parts.size());
+
+  LayoutRun again;
+  RunLayout(again.ws, picture, 5, MatrixTicks(), again.drawing, {}, LayoutStrategy::kFewest);
+  EXPECT_EQ(again.ws.LDrawLines, fewest.ws.LDrawLines);
+  EXPECT_EQ(again.drawing, fewest.drawing);
+}
+
+}  // namespace
+}  // namespace tilemond
