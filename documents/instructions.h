@@ -63,7 +63,6 @@ struct InstructionsModel {
 inline constexpr std::int32_t kMinSectionSide = 4;
 inline constexpr std::int32_t kMaxSectionSide = 64;
 inline constexpr std::int32_t kDefaultSectionSide = 16;
-inline constexpr double kStudMillimetres = 8.0;
 
 // The legend symbol of the n-th colour (0-based): A..Z, then AA, AB, ...
 std::string LegendSymbol(std::int32_t n);

@@ -81,8 +81,8 @@ void WritePng(AtomicFileWriter& file, std::int64_t width, std::int64_t height,
   const std::string& path = file.path();
   constexpr std::int64_t kMaxSide = 0x7FFFFFFF;
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-    throw Error("Cannot write \"" + path + "\": a PNG picture of " + std::to_string(width) +
-                " x " + std::to_string(height) + " pixels is not possible.");
+    throw Error("Cannot write \"" + path + "\": a PNG picture of " + std::to_string(width) + " x " +
+                std::to_string(height) + " pixels is not possible.");
   }
   file.write(kSignature.data(), kSignature.size());
 

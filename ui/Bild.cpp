@@ -101,6 +101,8 @@ void TBildForm::CreateDesignedControls() {
   Edit3 = MakeDisplay(GroupBox1, "Edit3", 408, 32, 41, 21);
   UpDownY = MakeUpDown(GroupBox1, "UpDownY", 456, 32);
   CheckBox1 = MakeCaptioned<QCheckBox>(GroupBox1, "CheckBox1", "Paint Grid", 304, 24, 73, 17);
+  // Above "Paint Grid", where the box has room; not in the designed tab chain.
+  CheckBoxStuds = MakeCaptioned<QCheckBox>(GroupBox1, "CheckBoxStuds", "Studs", 304, 8, 73, 16);
   Label2 = MakeLabel(GroupBox1, "Label2", "X:", 392, 16);
   Label3 = MakeLabel(GroupBox1, "Label3", "Y:", 392, 32);
 
@@ -121,6 +123,7 @@ void TBildForm::BindHandlers() {
   bind(UpDownX, &UpDown::clicked, &TBildForm::UpDownXClick);
   bind(UpDownY, &UpDown::clicked, &TBildForm::UpDownYClick);
   bind(CheckBox1, &QCheckBox::toggled, &TBildForm::CheckBox1Click);
+  bind(CheckBoxStuds, &QCheckBox::toggled, &TBildForm::CheckBoxStudsClick);
   connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
     if (on) Guard(this, [this] { RadioButton1Click(RadioButton1); });
   });
@@ -180,6 +183,10 @@ void TBildForm::CheckBox1Click(QObject* /*Sender*/) {
   } else {
     ShowCleanCopy();
   }
+}
+
+void TBildForm::CheckBoxStudsClick(QObject* /*Sender*/) {
+  Image1->setStuds(CheckBoxStuds->isChecked());
 }
 
 void TBildForm::PaintGrid() {

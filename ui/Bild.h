@@ -52,6 +52,7 @@ class TBildForm : public QWidget {
   QLineEdit* Edit3;
   UpDown* UpDownY;
   QCheckBox* CheckBox1;
+  QCheckBox* CheckBoxStuds;  // "Studs": Image1 shows the bricks as built
   QLabel* Label2;
   QLabel* Label3;
   SaveDialog SavePictureDialog1;
@@ -63,6 +64,7 @@ class TBildForm : public QWidget {
   void UpDownXClick(QObject* Sender);
   void UpDownYClick(QObject* Sender);
   void CheckBox1Click(QObject* Sender);
+  void CheckBoxStudsClick(QObject* Sender);
   void Button1Click(QObject* Sender);  // "Save..."
 
  private:

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <vector>
 
+#include "documents/preview.h"
 #include "ui/picture_view.h"
 
 namespace tilemond {
@@ -12,6 +13,11 @@ namespace tilemond {
 void DrawingView::setDrawing(const ResultDrawing* drawing, bool withGrid) {
   drawing_ = drawing;
   withGrid_ = withGrid;
+  update();
+}
+
+void DrawingView::setStuds(bool on) {
+  studs_ = on;
   update();
 }
 
@@ -24,9 +30,22 @@ void DrawingView::paintEvent(QPaintEvent* event) {
 
   QImage image(area.size(), QImage::Format_RGB32);
   std::vector<Colour> row(static_cast<std::size_t>(area.width()));
-  for (int y = 0; y < area.height(); ++y) {
-    drawing_->renderRow(area.top() + y, area.left(), area.width(), row.data(), withGrid_);
-    ToScanLine(row.data(), area.width(), image.scanLine(y));
+  if (studs_) {
+    const StudPreview preview(*drawing_, drawing_->studSize());
+    const bool grid = withGrid_ && drawing_->grid().on;
+    for (int y = 0; y < area.height(); ++y) {
+      const int py = area.top() + y;
+      preview.renderRow(py, area.left(), area.width(), row.data());
+      for (int x = 0; grid && x < area.width(); ++x) {
+        if (drawing_->onGridLine(area.left() + x, py)) row[static_cast<std::size_t>(x)] = kBlack;
+      }
+      ToScanLine(row.data(), area.width(), image.scanLine(y));
+    }
+  } else {
+    for (int y = 0; y < area.height(); ++y) {
+      drawing_->renderRow(area.top() + y, area.left(), area.width(), row.data(), withGrid_);
+      ToScanLine(row.data(), area.width(), image.scanLine(y));
+    }
   }
   QPainter(this).drawImage(area.topLeft(), image);
 }

@@ -6,15 +6,20 @@
 
 namespace tilemond {
 
-// Shows a ResultDrawing one pixel for one pixel, with its grid or without. Only the rectangle Qt
-// asks to repaint is rendered, row by row from the description, so a drawing of 29970 x 29970
-// pixels costs no more to show than the part on the screen. The view's size is set by its owner.
+// Shows a ResultDrawing one pixel for one pixel, with its grid or without, plain or with studs.
+// Only the rectangle Qt asks to repaint is rendered, row by row from the description, so a drawing
+// of 29970 x 29970 pixels costs no more to show than the part on the screen. The view's size is set
+// by its owner.
 class DrawingView : public QWidget {
  public:
   explicit DrawingView(QWidget* parent = nullptr) : QWidget(parent) {}
 
   // `drawing` must outlive the view or be replaced first; nullptr shows nothing.
   void setDrawing(const ResultDrawing* drawing, bool withGrid);
+  // On: the bricks as built (round studs with light and shadow, seams at the brick edges), the
+  // grid's dots over them as over the plain drawing. Off: the drawing as it is.
+  void setStuds(bool on);
+  bool studs() const { return studs_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -22,6 +27,7 @@ class DrawingView : public QWidget {
  private:
   const ResultDrawing* drawing_ = nullptr;
   bool withGrid_ = true;
+  bool studs_ = false;
 };
 
 }  // namespace tilemond

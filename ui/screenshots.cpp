@@ -85,8 +85,14 @@ int main(int argc, char* argv[]) {
   if (dialogs.failed) return 1;
 
   QDir().mkpath(outDir);
-  const bool saved = Save(&mainForm, outDir + QStringLiteral("/screenshot-main.png")) &&
-                     Save(&bildForm, outDir + QStringLiteral("/screenshot-result.png"));
+  bool saved = Save(&mainForm, outDir + QStringLiteral("/screenshot-main.png")) &&
+               Save(&bildForm, outDir + QStringLiteral("/screenshot-result.png"));
+  // The same mosaic at 12 pixels per stud with "Studs" ticked and no grid.
+  mainForm.TrackBar1->setValue(12);
+  mainForm.Button3->click();
+  bildForm.CheckBox1->click();
+  bildForm.CheckBoxStuds->click();
+  saved = saved && Save(&bildForm, outDir + QStringLiteral("/screenshot-studs.png"));
   tilemond::InstallDialogHost(nullptr);
   return saved ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "core/colour.h"
+#include "documents/preview.h"
 #include "forms_fixture.h"
 #include "ui/drawing_view.h"
 #include "ui/up_down.h"
@@ -151,6 +152,30 @@ TEST_F(ResultWindowTest, UntickingOrChangingTheStepLeavesNoOldLines) {
   EXPECT_EQ(bild->Image1->grab().toImage(), clean);
   bild->CheckBox1->click();
   EXPECT_EQ(bild->drawing().grid(), (GridSettings{true, 5, 5}));
+}
+
+TEST_F(ResultWindowTest, StudsShowTheBricksAsBuiltUnderTheGridAndUntickingRestoresTheDrawing) {
+  EXPECT_FALSE(bild->CheckBoxStuds->isChecked());
+  EXPECT_EQ(bild->CheckBoxStuds->text(), QStringLiteral("Studs"));
+  const QRect studs = bild->CheckBoxStuds->geometry();
+  EXPECT_TRUE(bild->GroupBox1->rect().contains(studs));
+  EXPECT_FALSE(studs.intersects(bild->CheckBox1->geometry()));
+
+  layOut(6, 4, 12);
+  const QImage clean = bild->Image1->grab().toImage();
+  bild->CheckBoxStuds->click();
+  const StudPreview preview(bild->drawing(), 12);
+  for (const int y : {3, 6, 17, 30}) {
+    std::vector<Colour> row(72);
+    preview.renderRow(y, 0, 72, row.data());
+    for (const int x : {3, 6, 11, 40})
+      EXPECT_EQ(ShownPixel(bild->Image1, x, y), row[x]) << x << "," << y;
+  }
+  bild->CheckBox1->click();
+  EXPECT_EQ(ShownPixel(bild->Image1, 0, 6), kBlack) << "the grid's dots over the studs";
+  bild->CheckBox1->click();
+  bild->CheckBoxStuds->click();
+  EXPECT_EQ(bild->Image1->grab().toImage(), clean);
 }
 
 TEST_F(ResultWindowTest, ClosingHidesAndTheNextRunShowsItAgain) {

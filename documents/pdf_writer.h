@@ -1,0 +1,80 @@
+#pragma once
+
+// The PDF writer of the instructions, shared by the files that draw its pages. Not for use
+// outside documents/: RenderInstructions is the interface.
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "documents/instructions_pdf.h"
+#include "documents/page_canvas.h"
+
+namespace tilemond::pdf {
+
+inline constexpr double kMargin = 36.0;
+inline constexpr Colour kMarkRed = MakeColour(0xD0, 0x20, 0x20);
+inline constexpr Colour kEmptyStud = kWhite;
+// A section page: the map's box at the top right, the parts list in columns below the grid.
+inline constexpr double kMapWidth = 120.0;
+inline constexpr double kMapHeight = 90.0;
+inline constexpr double kPartRow = 12.0;
+inline constexpr double kPartWidth = 130.0;
+inline constexpr double kLabels = 16.0;  // room for the row and column numbers
+// The cover's preview picture is made at most this many pixels on its longer side.
+inline constexpr std::int64_t kPreviewPixels = 1400;
+
+struct PaperSize {
+  double width;
+  double height;
+};
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextDeleter {
+  void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using Context = std::unique_ptr<cairo_t, ContextDeleter>;
+
+PaperSize SizeOf(Paper paper);
+std::size_t PartColumns(PaperSize size);
+
+// Draws the pages one after another into one PDF held in memory; run() once.
+class InstructionsWriter {
+ public:
+  InstructionsWriter(const InstructionsModel& model, const ResultDrawing& drawing, Paper paper);
+  InstructionsPdf run();
+
+ private:
+  PageCanvas canvas() const { return PageCanvas(context_.get()); }
+  double right() const { return size_.width - kMargin; }
+  double bottom() const { return size_.height - kMargin; }
+
+  // Puts the page number at the foot of the page and starts the next page.
+  void endPage();
+
+  // The preview fitted into the box, with the section boundaries over it; returns its height.
+  double paintMap(double x, double y, double maxWidth, double maxHeight,
+                  const Section* marked) const;
+  void cover();
+  void coverTable(double top);
+  void section(std::size_t index);
+  void sectionGrid(const Section& s, double left, double top, double cell) const;
+  void sectionParts(const Section& s, double top) const;
+
+  const InstructionsModel& model_;
+  const ResultDrawing& drawing_;
+  Paper paper_;
+  PaperSize size_;
+  std::string bytes_;
+  Surface surface_;
+  Context context_;
+  Surface preview_;
+  std::int32_t pages_ = 0;
+};
+
+}  // namespace tilemond::pdf
