@@ -44,8 +44,9 @@ PictureSize ReadJpegSize(Bytes bytes) {
 Picture DecodeJpeg(Bytes bytes, int maxSide) {
   jpeg::DecodeJob job = HeaderOf(bytes);
   if (job.width > maxSide || job.height > maxSide) {
-    throw Error(ErrorKind::kMalformed, {}, "the picture is " + std::to_string(job.width) + " x " + std::to_string(job.height) +
-                " pixels, more than " + std::to_string(maxSide) + " per side.");
+    throw Error(ErrorKind::kMalformed, {},
+                "the picture is " + std::to_string(job.width) + " x " + std::to_string(job.height) +
+                    " pixels, more than " + std::to_string(maxSide) + " per side.");
   }
   std::vector<unsigned char> pixels(std::size_t(job.width) * job.height * job.components);
   job.pixels = pixels.data();

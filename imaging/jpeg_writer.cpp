@@ -50,8 +50,7 @@ void WriteJpeg(AtomicFileWriter& writer, std::int64_t width, std::int64_t height
   if (!kJpegQuality.contains(quality)) {
     throw Error(ErrorKind::kWrite, path,
                 "the JPEG quality " + std::to_string(quality) + " is not between " +
-                    std::to_string(kJpegQuality.low) + " and " +
-                    std::to_string(kJpegQuality.high));
+                    std::to_string(kJpegQuality.low) + " and " + std::to_string(kJpegQuality.high));
   }
   if (width == 0 || height == 0) return;
   FileSink sink{writer, {}};

@@ -20,10 +20,9 @@ std::string LowerAscii(std::string text) {
 }
 
 [[noreturn]] void ThrowTooLarge() {
-  throw PictureRefused(
-      ErrorKind::kPictureTooLarge,
-      "The height or width of the picture exceeds " + std::to_string(kMaxLoadSide) +
-          " pixel.\nPlease try a smaller picture.");
+  throw PictureRefused(ErrorKind::kPictureTooLarge, "The height or width of the picture exceeds " +
+                                                        std::to_string(kMaxLoadSide) +
+                                                        " pixel.\nPlease try a smaller picture.");
 }
 
 // The route of `path`; an extension no reader knows is refused before the file is read.

@@ -24,7 +24,7 @@ class PictureRefused : public Error {
   // the unknown extension.
   PictureRefused(const std::string& sentence, const std::string& caption)
       : PictureRefused(caption == "Image too large!" ? ErrorKind::kPictureTooLarge
-                                                      : ErrorKind::kUnknownExtension,
+                                                     : ErrorKind::kUnknownExtension,
                        sentence) {}
   // The caption of the box the windows show it in: "Image too large!" or "Error".
   std::string caption() const;

@@ -17,7 +17,8 @@ TEST(Error, SentenceFramesFileAndCauseByKind) {
   const Case cases[] = {
       {ErrorKind::kOpen, "a.bmp", "it is a folder, not a file",
        "Cannot open \"a.bmp\": it is a folder, not a file."},
-      {ErrorKind::kRead, "a.bmp", "Input/output error", "Cannot read \"a.bmp\": Input/output error."},
+      {ErrorKind::kRead, "a.bmp", "Input/output error",
+       "Cannot read \"a.bmp\": Input/output error."},
       {ErrorKind::kWrite, "x.csv", "it is a folder", "Cannot write \"x.csv\": it is a folder."},
       {ErrorKind::kWriteJpeg, "r.jpg", "Bogus parameter",
        "Cannot write \"r.jpg\" as JPEG: Bogus parameter."},
