@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/brightness.h"
@@ -37,8 +39,9 @@ struct Output {
   std::function<void(AtomicFileWriter& writer)> make;
 };
 
-void WriteOutputs(const BatchOptions& options, const Workspace& ws, const Picture& source,
-                  const Picture& reduced, const ResultDrawing& drawing) {
+void WriteOutputs(const BatchOptions& options, const Workspace& ws,
+                  const std::optional<Picture>& source, const Picture& reduced,
+                  const ResultDrawing& drawing) {
   const CountTexts counts = CountTextsFromBrickCounts(ws);
   const std::int64_t width = drawing.pixelWidth();
   const RowSource resultRows = [&drawing, width](std::int64_t y, Colour* row) {
@@ -65,7 +68,7 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws, const Pictur
            WriteJpeg(writer, width, drawing.pixelHeight(), options.quality, resultRows);
          }
        }},
-      {options.source, bmp(source)},
+      {options.source, [&](AtomicFileWriter& writer) { bmp(*source)(writer); }},
       {options.instructions,
        [&](AtomicFileWriter& writer) {
          WriteInstructions(writer, ws, drawing, options.sectionSide, options.paper);
@@ -96,16 +99,21 @@ void RunBatch(const BatchOptions& options, std::ostream& out) {
   auto ws = std::make_unique<Workspace>();
   FillCatalogue(*ws);
 
-  Picture source =
+  Picture picture =
       options.studs ? LoadPhoto(options.picture, *options.studs) : LoadPicture(options.picture);
-  for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(source, step);
+  for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(picture, step);
 
   for (int c = 0; c < ws->ColourCount; ++c) ws->Palette[c].Enabled = options.colours[c] ? 1 : 0;
-  const Picture reduced = ReducePicture(*ws, source);
+  // The picture becomes the reduced one in place; the source is kept aside only to be written.
+  std::optional<Picture> source;
+  if (options.source) source = picture;
+  const Picture reduced = ReducePicture(*ws, std::move(picture));
 
   ResultDrawing drawing;
-  RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, {}, options.layout);
-  drawing.setGrid(options.grid);
+  if (options.needsLayout()) {
+    RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, {}, options.layout);
+    drawing.setGrid(options.grid);
+  }
 
   if (options.anyOutput()) {
     WriteOutputs(options, *ws, source, reduced, drawing);

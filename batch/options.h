@@ -59,6 +59,14 @@ struct BatchOptions {
   bool anyOutput() const {
     return csv || xml || ldr || reduced || result || source || instructions || preview;
   }
+  // True unless every output asked for is a picture made before the bricks are laid (the
+  // source and the reduced picture): the counts and every other output need the layout run.
+  bool needsLayout() const {
+    BatchOptions others = *this;
+    others.source.reset();
+    others.reduced.reset();
+    return !anyOutput() || others.anyOutput();
+  }
 };
 
 // Reads the arguments after the program name. Colour and type indices are checked against the

@@ -76,7 +76,12 @@ AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
     temp_ = (resolved.parent_path() / name).string();
     // "x": fail rather than reuse a name that exists, so no other file is ever overwritten.
     file_ = std::fopen(temp_.c_str(), "wbx");
-    if (file_) return;
+    if (file_) {
+      // Writers hand over a row or a line at a time; the file gets them in large blocks.
+      buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+      std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
+      return;
+    }
     error = errno;
   }
   temp_.clear();
@@ -132,7 +137,10 @@ void WriteFileAtomically(const std::string& path, const std::string& content) {
 }
 
 std::string TextFileContent(const std::vector<std::string>& items) {
+  std::size_t size = 0;
+  for (const std::string& item : items) size += item.size() + 2;
   std::string content;
+  content.reserve(size);
   for (const std::string& item : items) {
     content += item;
     content += "\r\n";
@@ -141,7 +149,21 @@ std::string TextFileContent(const std::vector<std::string>& items) {
 }
 
 void WriteTextFile(const std::string& path, const std::vector<std::string>& items) {
-  WriteFileAtomically(path, TextFileContent(items));
+  // The content of TextFileContent, gathered and written in blocks instead of held whole.
+  constexpr std::size_t kBlock = std::size_t{1} << 16;
+  AtomicFileWriter writer(path);
+  std::string block;
+  block.reserve(kBlock);
+  for (const std::string& item : items) {
+    if (block.size() + item.size() + 2 > kBlock) {
+      writer.write(block.data(), block.size());
+      block.clear();
+    }
+    block += item;
+    block += "\r\n";
+  }
+  writer.write(block.data(), block.size());
+  writer.commit();
 }
 
 }  // namespace tilemond

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,12 @@ class AtomicFileWriter {
   [[noreturn]] void fail(int error);
   void close();
 
+  static constexpr std::size_t kBufferSize = std::size_t{1} << 18;
+
   std::string path_;
   std::string resolved_;  // the target with a symbolic link followed
   std::string temp_;
+  std::unique_ptr<char[]> buffer_;  // the stream's buffer; outlives it
   std::FILE* file_ = nullptr;
   bool finished_ = false;
 };
@@ -65,7 +69,7 @@ void WriteFileAtomically(const std::string& path, const std::string& content);
 // unchanged, so their inner lines end with a bare LF.
 std::string TextFileContent(const std::vector<std::string>& items);
 
-// WriteFileAtomically(path, TextFileContent(items)).
+// Writes TextFileContent(items) to `path` through an AtomicFileWriter, item by item.
 void WriteTextFile(const std::string& path, const std::vector<std::string>& items);
 
 }  // namespace tilemond

@@ -9,16 +9,17 @@ namespace tilemond {
 
 namespace {
 
-// Returns true iff every row of the ex x ey placement at (x0, y0) starts a free run of at least
-// ex cells of `colour`: exactly when every cell it would cover is free and of that colour.
-bool Fits(const Workspace& ws, std::int32_t x0, std::int32_t y0, std::int32_t ex, std::int32_t ey,
-          std::int32_t colour) {
-  const std::size_t column = static_cast<std::size_t>(x0) * kGridSide;
-  for (std::int32_t j = 0; j < ey; ++j) {
-    const std::size_t cell = column + static_cast<std::size_t>(y0 + j);
-    if (ws.FreeRunCells[cell] < ex || ws.ColourGridCells[cell] != colour) return false;
-  }
-  return true;
+// The first row j (from `from` on) of the ex x ey placement at (x0, y0) that does not start a
+// free run of at least ex cells of `colour`, or ey when none: the placement fits exactly when
+// every cell it would cover is free and of that colour.
+std::int32_t FirstMisfit(const Workspace& ws, std::int32_t x0, std::int32_t y0, std::int32_t ex,
+                         std::int32_t ey, std::int32_t colour, std::int32_t from) {
+  const std::size_t column = static_cast<std::size_t>(x0) * kGridSide + y0;
+  const std::uint16_t* runs = ws.FreeRunCells.data() + column;
+  const std::int32_t* colours = ws.ColourGridCells.data() + column;
+  std::int32_t j = from;
+  while (j < ey && runs[j] >= ex && colours[j] == colour) ++j;
+  return j;
 }
 
 // Covers the placement: its cells get no run, and the runs that reached into it from the left
@@ -60,6 +61,16 @@ std::int32_t NextCandidate(const std::uint16_t* runs, std::int32_t y, std::int32
   return end;
 }
 
+// Lays a placement that fits: covers it, draws it and writes its model line.
+void Lay(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::int32_t y0, std::int32_t ex,
+         std::int32_t ey, std::int32_t type, std::int32_t colour, std::int32_t orientation) {
+  Cover(ws, x0, y0, ex, ey);
+  const PaletteColour& paletteColour = ws.Palette[colour];
+  drawing.addBrick(LaidBrick{x0, y0, ex, ey, paletteColour.Value});
+  ws.LDrawLines.push_back(LDrawBrickLine(paletteColour.LDrawCode, x0, y0, ex, ey, orientation,
+                                         ws.BrickTypes[type].PartNumber));
+}
+
 }  // namespace
 
 bool TryPlaceBrick(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::int32_t y0,
@@ -67,12 +78,8 @@ bool TryPlaceBrick(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::
                    std::int32_t orientation) {
   if (x0 < 0 || y0 < 0 || ex < 1 || ey < 1) return false;
   if (x0 + ex > ws.PictureWidth || y0 + ey > ws.PictureHeight) return false;
-  if (!Fits(ws, x0, y0, ex, ey, colour)) return false;
-  Cover(ws, x0, y0, ex, ey);
-  const PaletteColour& paletteColour = ws.Palette[colour];
-  drawing.addBrick(LaidBrick{x0, y0, ex, ey, paletteColour.Value});
-  ws.LDrawLines.push_back(LDrawBrickLine(paletteColour.LDrawCode, x0, y0, ex, ey, orientation,
-                                         ws.BrickTypes[type].PartNumber));
+  if (FirstMisfit(ws, x0, y0, ex, ey, colour, 0) < ey) return false;
+  Lay(ws, drawing, x0, y0, ex, ey, type, colour, orientation);
   return true;
 }
 
@@ -95,13 +102,24 @@ void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type)
       const std::uint16_t* runs = ws.FreeRunCells.data() + column;
       const std::int32_t* colours = ws.ColourGridCells.data() + column;
       const std::int32_t end = ws.PictureHeight - ey + 1;
-      for (std::int32_t y = NextCandidate(runs, 0, end, ex); y < end;
-           y = NextCandidate(runs, y + 1, end, ex)) {
+      std::int32_t y = NextCandidate(runs, 0, end, ex);
+      while (y < end) {
         const std::int32_t colour = colours[y];
-        if (ws.AllowedMatrix[colour][type] == 0) continue;
-        if (TryPlaceBrick(ws, drawing, x, y, ex, ey, type, colour, passes[p][2])) {
-          ++ws.BrickCounts[type][colour];
+        std::int32_t next = y + 1;
+        if (ws.AllowedMatrix[colour][type] != 0) {
+          // The origin row fits by its run; a failed placement tells which later origins fail
+          // too. A row whose run is too short fails every origin above it within ey rows; a row
+          // of another colour fails those above it, whose colour is `colour`, but may start one.
+          const std::int32_t misfit = FirstMisfit(ws, x, y, ex, ey, colour, 1);
+          if (misfit == ey) {
+            Lay(ws, drawing, x, y, ex, ey, type, colour, passes[p][2]);
+            ++ws.BrickCounts[type][colour];
+            next = y + ey;
+          } else {
+            next = runs[y + misfit] < ex ? y + misfit + 1 : y + misfit;
+          }
         }
+        y = NextCandidate(runs, next, end, ex);
       }
     }
   }

@@ -32,6 +32,7 @@ std::int32_t MatchingSlot(const Catalogue& catalogue, Colour pixel) {
 // Fills ColourGrid from `reduced` (a cell matching no slot keeps its old index), uncovers every
 // cell and counts the free runs, row by row from the right.
 void StartCells(Workspace& ws, const Picture& reduced) {
+  ws.MakeCellTables();
   const std::int32_t width = reduced.width();
   for (std::int32_t y = 0; y < reduced.height(); ++y) {
     const Colour* row = reduced.row(y);
@@ -94,8 +95,8 @@ void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, Res
 }
 
 void RunLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
-               const MatrixTicks& ticks, ResultDrawing& drawing,
-               const TypeLaidCallback& afterType, LayoutStrategy strategy) {
+               const MatrixTicks& ticks, ResultDrawing& drawing, const TypeLaidCallback& afterType,
+               LayoutStrategy strategy) {
   CheckLayoutInputs(reduced, studSize);
   FillAllowedMatrix(ws, ticks);
   if (strategy == LayoutStrategy::kFewest) {

@@ -27,10 +27,10 @@ void FillAllowedMatrix(Workspace& ws, const MatrixTicks& ticks);
 // Called after each brick type is laid, with the type index; the windows repaint there.
 using TypeLaidCallback = std::function<void(std::int32_t type)>;
 
-// The part of every layout run before the first brick: starts the model, copies `reduced` into
-// the work picture, takes its size and the stud size, resets `drawing`, fills ColourGrid and
-// zeroes the counts. Throws Error, changing nothing, for a picture wider or higher than
-// kGridSide or a stud size below 1.
+// The part of every layout run before the first brick: starts the model, takes the size of
+// `reduced` and the stud size, resets `drawing`, fills ColourGrid, uncovers every cell, counts
+// the free runs and zeroes the counts. Throws Error, changing nothing, for a picture wider or
+// higher than kGridSide or a stud size below 1.
 void StartLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                  ResultDrawing& drawing);
 

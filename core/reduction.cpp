@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "error.h"
@@ -135,20 +136,35 @@ class NearestColourTable {
 
 }  // namespace
 
-Picture ReducePicture(const Catalogue& catalogue, const Picture& source) {
+namespace {
+
+// Writes the reduction of `source` into `reduced`, a picture of its size, which may be `source`
+// itself: each pixel is read before it is written.
+void ReduceInto(const Catalogue& catalogue, const Picture& source, Picture& reduced) {
   NearestColourTable nearest(catalogue);
   if (nearest.empty()) {
     throw Error("No brick colour is ticked. Tick at least one colour to reduce the picture to.");
   }
   std::vector<Colour> values;
   for (int i = 0; i < catalogue.ColourCount; ++i) values.push_back(catalogue.Palette[i].Value);
-  Picture reduced(source.width(), source.height(), kWhite);
   for (int y = 0; y < source.height(); ++y) {
     const Colour* in = source.row(y);
     Colour* out = reduced.row(y);
     for (int x = 0; x < source.width(); ++x) out[x] = values[nearest(in[x])];
   }
+}
+
+}  // namespace
+
+Picture ReducePicture(const Catalogue& catalogue, const Picture& source) {
+  Picture reduced(source.width(), source.height(), kWhite);
+  ReduceInto(catalogue, source, reduced);
   return reduced;
+}
+
+Picture ReducePicture(const Catalogue& catalogue, Picture&& source) {
+  ReduceInto(catalogue, source, source);
+  return std::move(source);
 }
 
 }  // namespace tilemond

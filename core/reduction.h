@@ -19,5 +19,8 @@ std::int32_t NearestColour(const Catalogue& catalogue, Colour colour);
 // colour. Throws Error when no colour is enabled, since no pixel could then become a brick
 // colour; the caller's pictures stay as they were.
 Picture ReducePicture(const Catalogue& catalogue, const Picture& source);
+// The same, reduced in the place of a source that is no longer needed. When it throws, `source`
+// is as it was.
+Picture ReducePicture(const Catalogue& catalogue, Picture&& source);
 
 }  // namespace tilemond

@@ -13,22 +13,23 @@ namespace tilemond {
 inline constexpr int kGridSide = 1000;
 
 // The state of the one mosaic the program works on. Made once with the main window (or a batch
-// run); a layout run allocates nothing for its tables.
+// run). The cell tables are made by the first layout run (ColourGrid reads 0 until then) and
+// reused by every later one, so a workspace that never lays bricks costs no memory for them.
 struct Workspace : Catalogue {
-  Workspace()
-      : ColourGridCells(kGridCells, 0), CoveredCells(kGridCells, 0), FreeRunCells(kGridCells, 0) {}
-
   // ColourGrid[x][y]: palette index of cell (x, y), x first. Cells are never cleared.
   std::int32_t& ColourGrid(int x, int y) {
+    MakeCellTables();
     return ColourGridCells[static_cast<std::size_t>(x) * kGridSide + y];
   }
   std::int32_t ColourGrid(int x, int y) const {
+    if (ColourGridCells.empty()) return 0;
     return ColourGridCells[static_cast<std::size_t>(x) * kGridSide + y];
   }
 
   // Covered(x, y): a brick of the last layout run lies on cell (x, y). Fitting keeps what is
   // covered here, apart from the colours, so that every palette colour is laid alike.
   bool Covered(int x, int y) const {
+    if (CoveredCells.empty()) return false;
     return CoveredCells[static_cast<std::size_t>(x) * kGridSide + y] != 0;
   }
 
@@ -37,6 +38,13 @@ struct Workspace : Catalogue {
   // brick reads one of these per row of the brick instead of every cell it would cover.
   std::uint16_t& FreeRun(int x, int y) {
     return FreeRunCells[static_cast<std::size_t>(x) * kGridSide + y];
+  }
+
+  void MakeCellTables() {
+    if (!ColourGridCells.empty()) return;
+    ColourGridCells.assign(kGridCells, 0);
+    CoveredCells.assign(kGridCells, 0);
+    FreeRunCells.assign(kGridCells, 0);
   }
 
   static constexpr std::size_t kGridCells = static_cast<std::size_t>(kGridSide) * kGridSide;

@@ -61,8 +61,8 @@ StudPreview::StudPreview(const ResultDrawing& drawing, std::int32_t pixelsPerStu
 
 Colour StudPreview::shaded(Colour colour, const Shade& shade) const {
   const auto channel = [&shade](int value) {
-    return std::clamp(static_cast<int>(static_cast<float>(value) * shade.mul + shade.add + 0.5F), 0,
-                      255);
+    return std::clamp(
+        static_cast<int>(std::lrintf(static_cast<float>(value) * shade.mul + shade.add)), 0, 255);
   };
   return MakeColour(channel(RedOf(colour)), channel(GreenOf(colour)), channel(BlueOf(colour)));
 }

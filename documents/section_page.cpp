@@ -131,12 +131,15 @@ void InstructionsWriter::sectionParts(const Section& s, double top) const {
   const std::size_t columns = PartColumns(size_);
   page.setGrey(0);
   page.text(kMargin, top, "Parts of this section", 10, true);
-  const std::size_t rows = (s.parts.size() + columns - 1) / columns;
+  // Down the first column, then the next.
+  const std::size_t rows = std::max<std::size_t>((s.parts.size() + columns - 1) / columns, 1);
   for (std::size_t i = 0; i < s.parts.size(); ++i) {
     const PartCount& part = s.parts[i];
     const LegendEntry& entry = model_.legend[static_cast<std::size_t>(part.legend)];
-    const double x = kMargin + static_cast<double>(i / std::max<std::size_t>(rows, 1)) * kPartWidth;
-    const double y = top + 6 + static_cast<double>(i % std::max<std::size_t>(rows, 1)) * kPartRow;
+    const std::size_t column = i / rows;
+    const std::size_t row = i % rows;
+    const double x = kMargin + static_cast<double>(column) * kPartWidth;
+    const double y = top + 6 + static_cast<double>(row) * kPartRow;
     page.swatch(x, y + 1, kPartRow - 2, entry.colour, entry.symbol);
     page.setGrey(0);
     page.text(x + kPartRow + 2, y + kPartRow - 3,

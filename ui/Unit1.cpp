@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -24,6 +25,10 @@ namespace {
 constexpr char kOpenFilter[] =
     "Alle (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG-Grafikdatei (*.jpg)|*.jpg|"
     "JPEG-Grafikdatei (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
+// "Load photo..." reads whatever the photo road reads; the content decides, not the name.
+constexpr char kPhotoFilter[] =
+    "Photos|*.jpg;*.jpeg;*.jpe;*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif;*.avif;*.bmp|"
+    "All files|*";
 
 }  // namespace
 
@@ -34,7 +39,13 @@ QString CellBoxName(int c, int t) { return QStringLiteral("CBox%1%2").arg(c).arg
 QString CountLabelName(int c, int t) { return QStringLiteral("CLabel%1%2").arg(c).arg(t); }
 
 TMainForm::TMainForm(QWidget* parent)
-    : QWidget(parent), OpenPictureDialog1(this), SaveDialog1(this), SavePictureDialog1(this) {
+    : QWidget(parent),
+      OpenPictureDialog1(this),
+      OpenPhotoDialog(this),
+      SaveDialog1(this),
+      SavePictureDialog1(this),
+      SaveInstructionsDialog(this),
+      SavePreviewDialog(this) {
   MainForm = this;
   CreateDesignedControls();
   BindCommands();
@@ -111,6 +122,7 @@ void TMainForm::CreateDesignedControls() {
   }
 
   OpenPictureDialog1.Filter = QString::fromLatin1(kOpenFilter);
+  OpenPhotoDialog.Filter = QString::fromLatin1(kPhotoFilter);
 }
 
 void TMainForm::SetTabOrder() {
@@ -155,6 +167,12 @@ void TMainForm::BindCommands() {
           [this] { Guard(this, [this] { Image15DblClick(Image15); }); });
   connect(TrackBar1, &QSlider::valueChanged, this,
           [this] { Guard(this, [this] { TrackBar1Change(TrackBar1); }); });
+  auto* loadPhoto = new QAction(tr("Load photo..."), this);
+  loadPhoto->setObjectName(QStringLiteral("LoadPhotoAction"));
+  loadPhoto->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+  addAction(loadPhoto);
+  connect(loadPhoto, &QAction::triggered, this,
+          [this] { Guard(this, [this] { LoadPhotoClick(this); }); });
 }
 
 void TMainForm::FormCreate(QObject* /*Sender*/) {

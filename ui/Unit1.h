@@ -62,8 +62,11 @@ class TMainForm : public QWidget {
   std::array<QLabel*, 8> BrickImages;  // Image10, Image11, Image12, Image13, Image14, Image4,
                                        // Image3, Image5: types 0 to 7
   OpenDialog OpenPictureDialog1;
+  OpenDialog OpenPhotoDialog;
   SaveDialog SaveDialog1;
   SaveDialog SavePictureDialog1;
+  SaveDialog SaveInstructionsDialog;  // File > "Export instructions..."
+  SaveDialog SavePreviewDialog;       // File > "Save preview..."
 
   // The working references of the workspace.
   std::array<QCheckBox*, 2 * kTableCapacity> HeaderBoxes{};
@@ -80,6 +83,8 @@ class TMainForm : public QWidget {
 
   // Commands.
   void Button4Click(QObject* Sender);  // "Load..."
+  // "Load photo...": any photo the photo road reads, scaled to the studs the user asks for.
+  void LoadPhotoClick(QObject* Sender);
   void ScrollBox1DblClick(QObject* Sender);
   void Image15DblClick(QObject* Sender);
   void Button2Click(QObject* Sender);  // "Heller"
@@ -90,6 +95,9 @@ class TMainForm : public QWidget {
   void Button9Click(QObject* Sender);  // "Export XML..."
   void Button7Click(QObject* Sender);  // "Export LDR..."
   void Button8Click(QObject* Sender);  // "Save Picture..."
+  // The documents of the mosaic in the result window, from the File menu.
+  void ExportInstructionsClick(QObject* Sender);  // "Export instructions..."
+  void SavePreviewClick(QObject* Sender);         // "Save preview..."
 
  private:
   void CreateDesignedControls();
@@ -99,6 +107,8 @@ class TMainForm : public QWidget {
   // layout run to end (CommandGate).
   void Bind(QAbstractButton* button, void (TMainForm::*handler)(QObject*), bool held);
   void Brighten(int step);
+  // Makes `picture` the source picture, as loaded from the file `name`.
+  void ShowSource(Picture picture, const QString& name);
   void ExportTextFile(const QString& defaultExt, const QString& filter, bool wantedList);
   QCheckBox* FindCheckBox(const QString& name) const;
   QLabel* FindLabel(const QString& name) const;

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include "ui/studs_dialog.h"
+
 namespace tilemond {
 
 namespace {
@@ -42,6 +44,13 @@ QtDialogHost& QtHost() {
 DialogHost* installed = nullptr;
 
 }  // namespace
+
+std::optional<StudCount> DialogHost::askStuds(QWidget* parent, const QString& photoName,
+                                              PhotoSize photo) {
+  StudsDialog dialog(parent, photoName, photo);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.studs();
+}
 
 DialogHost& Dialogs() { return installed ? *installed : QtHost(); }
 

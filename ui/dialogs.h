@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "imaging/photo.h"
+
 class QWidget;
 
 namespace tilemond {
@@ -37,6 +39,10 @@ class DialogHost {
   virtual std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request) = 0;
   // Shows a modal box with one OK button and returns when it is closed.
   virtual void showMessage(QWidget* parent, const MessageRequest& message) = 0;
+  // Asks how many studs the photo `photoName` of `photo` upright pixels becomes; nothing when
+  // the user cancelled. Unless a host answers it otherwise, it is the StudsDialog.
+  virtual std::optional<StudCount> askStuds(QWidget* parent, const QString& photoName,
+                                            PhotoSize photo);
 };
 
 // The host in use. Installing nullptr puts Qt's dialogs back; returns the host it replaces.

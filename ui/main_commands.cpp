@@ -10,6 +10,7 @@
 #include "core/files.h"
 #include "core/layout.h"
 #include "core/reduction.h"
+#include "imaging/photo.h"
 #include "imaging/picture_files.h"
 #include "ui/Bild.h"
 #include "ui/Unit1.h"
@@ -23,7 +24,21 @@ void TMainForm::Button4Click(QObject* /*Sender*/) {
   if (!OpenPictureDialog1.execute()) return;
   const QString name = OpenPictureDialog1.FileName;
   // Read once; a refused or unreadable file throws here, before anything has changed.
-  Picture picture = LoadPicture(LocalPath(name));
+  ShowSource(LoadPicture(LocalPath(name)), name);
+}
+
+void TMainForm::LoadPhotoClick(QObject* /*Sender*/) {
+  if (!OpenPhotoDialog.execute()) return;
+  const QString name = OpenPhotoDialog.FileName;
+  const PhotoSize size = ReadPhotoSize(LocalPath(name));
+  const std::optional<StudCount> studs = Dialogs().askStuds(this, name, size);
+  if (!studs) return;
+  BusyCursor busy;
+  ShowSource(LoadPhoto(LocalPath(name), *studs), name);
+  busy.end();
+}
+
+void TMainForm::ShowSource(Picture picture, const QString& name) {
   const int width = picture.width();
   const int height = picture.height();
   Image15->setPicture(std::move(picture));

@@ -107,6 +107,7 @@ TEST(ReducePicture, AgreesWithNearestColourForRandomPalettesAndTies) {
       }
     }
     const Picture reduced = ReducePicture(cat, source);
+    EXPECT_EQ(ReducePicture(cat, Picture(source)), reduced) << "reduced in place";
     for (int y = 0; y < source.height(); ++y) {
       for (int x = 0; x < source.width(); ++x) {
         ASSERT_EQ(reduced.pixel(x, y), cat.Palette[NearestColour(cat, source.pixel(x, y))].Value)

@@ -30,6 +30,18 @@ void FakeDialogs::showMessage(QWidget* /*parent*/, const MessageRequest& message
   messages.push_back(message);
 }
 
+std::optional<StudCount> FakeDialogs::askStuds(QWidget* /*parent*/, const QString& /*photoName*/,
+                                               PhotoSize photo) {
+  studQuestions.push_back(photo);
+  if (studAnswers.empty()) {
+    ADD_FAILURE() << "a studs dialog that the test did not answer";
+    return std::nullopt;
+  }
+  const std::optional<StudCount> answer = studAnswers.front();
+  studAnswers.pop_front();
+  return answer;
+}
+
 FormsTest::FormsTest() : previous_(InstallDialogHost(&dialogs)) {
   main = std::make_unique<TMainForm>();
   bild = std::make_unique<TBildForm>();

@@ -26,6 +26,8 @@ class FakeDialogs : public DialogHost {
  public:
   std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request) override;
   void showMessage(QWidget* parent, const MessageRequest& message) override;
+  std::optional<StudCount> askStuds(QWidget* parent, const QString& photoName,
+                                    PhotoSize photo) override;
 
   // The next file dialog chooses `path`; cancel() makes the next one cancelled.
   void choose(const QString& path) { answers.push_back(path); }
@@ -34,6 +36,9 @@ class FakeDialogs : public DialogHost {
   std::deque<QString> answers;  // a null name cancels
   std::vector<FileDialogRequest> requests;
   std::vector<MessageRequest> messages;
+  // Answers of the studs dialog, nothing to cancel; the photo sizes it was asked about.
+  std::deque<std::optional<StudCount>> studAnswers;
+  std::vector<PhotoSize> studQuestions;
 };
 
 // Both windows as the program makes them, the fake dialogs installed, and a temporary folder.

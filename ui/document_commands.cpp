@@ -1,0 +1,48 @@
+// The commands that make documents of the mosaic the result window shows: the building
+// instructions and the preview picture.
+#include <QLocale>
+
+#include "core/error.h"
+#include "documents/instructions_pdf.h"
+#include "documents/preview.h"
+#include "ui/Bild.h"
+#include "ui/Unit1.h"
+
+namespace tilemond {
+
+namespace {
+
+// The drawing of the last layout run. Throws Error while there is none to make a document of.
+const ResultDrawing& LaidDrawing() {
+  if (!BildForm || BildForm->drawing().widthStuds() == 0 ||
+      BildForm->drawing().heightStuds() == 0) {
+    throw Error("There is no mosaic yet: press \"Calculate\" first.");
+  }
+  return BildForm->drawing();
+}
+
+// Letter where the user's locale measures in inches the American way, A4 everywhere else.
+Paper LocalPaper() {
+  return QLocale().measurementSystem() == QLocale::ImperialUSSystem ? Paper::kLetter : Paper::kA4;
+}
+
+}  // namespace
+
+void TMainForm::ExportInstructionsClick(QObject* /*Sender*/) {
+  const ResultDrawing& drawing = LaidDrawing();
+  SaveInstructionsDialog.DefaultExt = QStringLiteral("PDF");
+  SaveInstructionsDialog.Filter = QStringLiteral("PDF (*.pdf)|*.PDF");
+  if (!SaveInstructionsDialog.execute()) return;
+  SaveInstructions(LocalPath(SaveInstructionsDialog.FileName), ws_, drawing, kDefaultSectionSide,
+                   LocalPaper());
+}
+
+void TMainForm::SavePreviewClick(QObject* /*Sender*/) {
+  const ResultDrawing& drawing = LaidDrawing();
+  SavePreviewDialog.DefaultExt = QStringLiteral("PNG");
+  SavePreviewDialog.Filter = QStringLiteral("PNG (*.png)|*.PNG");
+  if (!SavePreviewDialog.execute()) return;
+  SavePreview(LocalPath(SavePreviewDialog.FileName), drawing, kDefaultPreviewStud);
+}
+
+}  // namespace tilemond
