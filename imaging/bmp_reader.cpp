@@ -100,7 +100,7 @@ void DecodeBmpRows(const BmpHeader& header, Bytes bytes, const std::vector<Colou
 Picture DecodeBmp(Bytes bytes, int maxSide) {
   const BmpHeader header = ReadBmpHeader(bytes);
   if (header.width > maxSide || header.height > maxSide) {
-    throw Error(ErrorKind::kMalformed, {},
+    throw Error(ErrorKind::kPictureTooLarge, {},
                 "the picture is " + std::to_string(header.width) + " x " +
                     std::to_string(header.height) + " pixels, more than " +
                     std::to_string(maxSide) + " per side.");

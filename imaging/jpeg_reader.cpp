@@ -1,5 +1,7 @@
 #include "imaging/jpeg_reader.h"
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,19 +44,22 @@ PictureSize ReadJpegSize(Bytes bytes) {
 }
 
 Picture DecodeJpeg(Bytes bytes, int maxSide) {
-  jpeg::DecodeJob job = HeaderOf(bytes);
-  if (job.width > maxSide || job.height > maxSide) {
-    throw Error(ErrorKind::kMalformed, {},
+  if (bytes.empty()) throw Error(ErrorKind::kMalformed, {}, "the file is empty.");
+  jpeg::DecodeJob job;
+  job.data = bytes.data();
+  job.size = bytes.size();
+  job.maxSide = maxSide;
+  const bool decoded = jpeg::Decode(job);
+  const std::unique_ptr<unsigned char, void (*)(void*)> pixels(job.pixels, std::free);
+  if (job.tooLarge) {
+    throw Error(ErrorKind::kPictureTooLarge, {},
                 "the picture is " + std::to_string(job.width) + " x " + std::to_string(job.height) +
                     " pixels, more than " + std::to_string(maxSide) + " per side.");
   }
-  std::vector<unsigned char> pixels(std::size_t(job.width) * job.height * job.components);
-  job.pixels = pixels.data();
-  job.pixelsSize = pixels.size();
-  if (!jpeg::Decode(job)) Refuse(bytes, job);
+  if (!decoded) Refuse(bytes, job);
 
   Picture picture(job.width, job.height);
-  const unsigned char* in = pixels.data();
+  const unsigned char* in = pixels.get();
   for (int y = 0; y < job.height; ++y) {
     Colour* out = picture.row(y);
     for (int x = 0; x < job.width; ++x, in += job.components) {

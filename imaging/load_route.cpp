@@ -34,10 +34,6 @@ PictureRoute ReadableRoute(const std::string& path) {
   return route;
 }
 
-void CheckSize(std::int64_t width, std::int64_t height) {
-  if (width > kMaxLoadSide || height > kMaxLoadSide) ThrowTooLarge();
-}
-
 }  // namespace
 
 std::string PictureRefused::caption() const {
@@ -56,17 +52,13 @@ PictureRoute RouteOf(const std::string& path) {
 Picture DecodePictureFile(const std::string& path, Bytes bytes) {
   const bool jpeg = ReadableRoute(path) == PictureRoute::kJpeg;
   try {
-    if (jpeg) {
-      const PictureSize size = ReadJpegSize(bytes);
-      CheckSize(size.width, size.height);
-      return DecodeJpeg(bytes, kMaxLoadSide);
-    }
-    const BmpHeader header = ReadBmpHeader(bytes);
-    CheckSize(header.width, header.height);
-    return DecodeBmp(bytes, kMaxLoadSide);
+    // Each decoder reads the header once and refuses a picture over the limit itself, before
+    // any pixel memory is allocated; the route turns that into its own refusal.
+    return jpeg ? DecodeJpeg(bytes, kMaxLoadSide) : DecodeBmp(bytes, kMaxLoadSide);
   } catch (const PictureRefused&) {
     throw;
   } catch (const Error& e) {
+    if (e.kind() == ErrorKind::kPictureTooLarge) ThrowTooLarge();
     throw Error(jpeg ? ErrorKind::kLoadJpeg : ErrorKind::kLoadBmp, path, e.what());
   }
 }
