@@ -13,9 +13,10 @@ int main(int argc, char* argv[]) {
     tilemond::TMainForm mainForm;
     tilemond::TBildForm bildForm;
     mainForm.show();
-    QApplication::exec();
+    return QApplication::exec();
   } catch (...) {
+    // Start-up failed: the user has seen why, and the caller learns it from the exit status.
     tilemond::ShowCurrentException(nullptr);
+    return 1;
   }
-  return 0;
 }
