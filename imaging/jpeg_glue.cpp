@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 // jpeglib.h expects FILE and size_t to be declared before it; jerror.h needs its configuration.
 // clang-format off
@@ -13,6 +14,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 // clang-format on
+
+#include "imaging/picture_files.h"
 
 namespace tilemond::jpeg {
 
@@ -250,3 +253,18 @@ void DestroyEncoder(Encoder* e) {
 }
 
 }  // namespace tilemond::jpeg
+
+namespace tilemond {
+
+std::string JpegLibraryVersion() {
+#ifdef LIBJPEG_TURBO_VERSION_NUMBER
+  constexpr int kNumber = LIBJPEG_TURBO_VERSION_NUMBER;  // major * 1000000 + minor * 1000 + patch
+  return "libjpeg-turbo " + std::to_string(kNumber / 1000000) + "." +
+         std::to_string(kNumber / 1000 % 1000) + "." + std::to_string(kNumber % 1000);
+#else
+  return "libjpeg " + std::to_string(JPEG_LIB_VERSION / 10) + "." +
+         std::to_string(JPEG_LIB_VERSION % 10);
+#endif
+}
+
+}  // namespace tilemond

@@ -63,4 +63,7 @@ void WriteJpeg(AtomicFileWriter& writer, std::int64_t width, std::int64_t height
 void SaveJpeg(const std::string& path, std::int64_t width, std::int64_t height, int quality,
               const RowSource& rows);
 
+// The JPEG library the program was built with, as "libjpeg-turbo 2.1.5".
+std::string JpegLibraryVersion();
+
 }  // namespace tilemond

@@ -18,6 +18,7 @@
 #include "ui/drawing_view.h"
 #include "ui/group_box.h"
 #include "ui/guard.h"
+#include "ui/save_progress.h"
 #include "ui/up_down.h"
 
 namespace tilemond {
@@ -233,12 +234,19 @@ void TBildForm::Button1Click(QObject* /*Sender*/) {
     SavePictureDialog1.DefaultExt = QStringLiteral("BMP");
     SavePictureDialog1.Filter = QStringLiteral("Bitmap (*.bmp)|*.BMP");
     if (!SavePictureDialog1.execute()) return;
-    SaveBmp(LocalPath(SavePictureDialog1.FileName), width, height, rows);
+    const QString file = SavePictureDialog1.FileName;
+    SaveWithProgress(this, file, height, rows, [&](const RowSource& reported) {
+      SaveBmp(LocalPath(file), width, height, reported);
+    });
   } else {
     SavePictureDialog1.DefaultExt = QStringLiteral("JPG");
     SavePictureDialog1.Filter = QStringLiteral("JPG (*.jpg)|*.JPG");
     if (!SavePictureDialog1.execute()) return;
-    SaveJpeg(LocalPath(SavePictureDialog1.FileName), width, height, TrackBar1->value(), rows);
+    const QString file = SavePictureDialog1.FileName;
+    const int quality = TrackBar1->value();
+    SaveWithProgress(this, file, height, rows, [&](const RowSource& reported) {
+      SaveJpeg(LocalPath(file), width, height, quality, reported);
+    });
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -39,7 +40,7 @@ QString CellBoxName(int c, int t) { return QStringLiteral("CBox%1%2").arg(c).arg
 QString CountLabelName(int c, int t) { return QStringLiteral("CLabel%1%2").arg(c).arg(t); }
 
 TMainForm::TMainForm(QWidget* parent)
-    : QWidget(parent),
+    : QMainWindow(parent),
       OpenPictureDialog1(this),
       OpenPhotoDialog(this),
       SaveDialog1(this),
@@ -51,6 +52,8 @@ TMainForm::TMainForm(QWidget* parent)
   BindCommands();
   FormCreate(this);
   SetTabOrder();
+  // Fixes the window's size around the client area and the menu bar now, not at first show.
+  layout()->activate();
 }
 
 TMainForm::~TMainForm() {
@@ -63,49 +66,55 @@ const Picture& TMainForm::ReducedPicture() const { return Image2->picture(); }
 void TMainForm::CreateDesignedControls() {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Tilemond 1.40"));
-  setFixedSize(705, 676);
   move(373, 196);
+  // The designed size is the client area's; the menu bar comes on top of it.
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("Client"));
+  client_->setFixedSize(705, 676);
+  setCentralWidget(client_);
+  setAcceptDrops(true);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  ScrollBox1 = Make<ScrollBox>(this, "ScrollBox1", 8, 8, 233, 233);
+  ScrollBox1 = Make<ScrollBox>(client_, "ScrollBox1", 8, 8, 233, 233);
   Image15 = Make<PictureView>(nullptr, "Image15", 0, 0, 105, 105);
   ScrollBox1->setWidget(Image15);
-  ScrollBox2 = Make<ScrollBox>(this, "ScrollBox2", 328, 8, 233, 233);
+  ScrollBox2 = Make<ScrollBox>(client_, "ScrollBox2", 328, 8, 233, 233);
   Image2 = Make<PictureView>(nullptr, "Image2", 0, 0, 137, 49);
   ScrollBox2->setWidget(Image2);
-  Image1 = Make<PictureView>(this, "Image1", 592, 256, 97, 89);
+  Image1 = Make<PictureView>(client_, "Image1", 592, 256, 97, 89);
   Image1->hide();
 
-  Button4 = MakeCaptioned<QPushButton>(this, "Button4", "Load...", 255, 12, 48, 25);
-  Button2 = MakeCaptioned<QPushButton>(this, "Button2", "Heller", 255, 45, 48, 25);
-  Button5 = MakeCaptioned<QPushButton>(this, "Button5", "Dunkler", 255, 77, 48, 25);
-  Button1 = MakeCaptioned<QPushButton>(this, "Button1", "Brickcolor ->", 248, 161, 75, 25);
+  Button4 = MakeCaptioned<QPushButton>(client_, "Button4", "Load...", 255, 12, 48, 25);
+  Button2 = MakeCaptioned<QPushButton>(client_, "Button2", "Heller", 255, 45, 48, 25);
+  Button5 = MakeCaptioned<QPushButton>(client_, "Button5", "Dunkler", 255, 77, 48, 25);
+  Button1 = MakeCaptioned<QPushButton>(client_, "Button1", "Brickcolor ->", 248, 161, 75, 25);
 
-  Label1 = MakeLabel(this, "Label1", "Bricksize", 576, 8);
-  TrackBar1 = Make<QSlider>(this, "TrackBar1", 568, 24, 97, 33);
+  Label1 = MakeLabel(client_, "Label1", "Bricksize", 576, 8);
+  TrackBar1 = Make<QSlider>(client_, "TrackBar1", 568, 24, 97, 33);
   TrackBar1->setOrientation(Qt::Horizontal);
   TrackBar1->setRange(kStudSize.low, kStudSize.high);
   TrackBar1->setValue(kStudSize.initial);
   TrackBar1->setTickInterval(1);
   TrackBar1->setTickPosition(QSlider::TicksBelow);
   TrackBar1->setPageStep(1);
-  Edit1 = Make<QLineEdit>(this, "Edit1", 664, 24, 33, 21);
+  Edit1 = Make<QLineEdit>(client_, "Edit1", 664, 24, 33, 21);
   Edit1->setText(QString::number(kStudSize.initial));
   Edit1->setEnabled(false);
 
-  Button3 = MakeCaptioned<QPushButton>(this, "Button3", "Calculate", 576, 64, 75, 25);
-  Button6 = MakeCaptioned<QPushButton>(this, "Button6", "Export CSV...", 576, 96, 75, 25);
-  Button9 = MakeCaptioned<QPushButton>(this, "Button9", "Export XML...", 576, 128, 75, 25);
-  Button7 = MakeCaptioned<QPushButton>(this, "Button7", "Export LDR...", 576, 160, 75, 25);
-  Button8 = MakeCaptioned<QPushButton>(this, "Button8", "Save Picture...", 576, 192, 75, 25);
+  Button3 = MakeCaptioned<QPushButton>(client_, "Button3", "Calculate", 576, 64, 75, 25);
+  Button6 = MakeCaptioned<QPushButton>(client_, "Button6", "Export CSV...", 576, 96, 75, 25);
+  Button9 = MakeCaptioned<QPushButton>(client_, "Button9", "Export XML...", 576, 128, 75, 25);
+  Button7 = MakeCaptioned<QPushButton>(client_, "Button7", "Export LDR...", 576, 160, 75, 25);
+  Button8 = MakeCaptioned<QPushButton>(client_, "Button8", "Save Picture...", 576, 192, 75, 25);
 
-  Label7 = MakeLabel(this, "Label7", "Name:", 8, 248);
-  Label8 = MakeLabel(this, "Label8", "Height:", 8, 264);
-  Label9 = MakeLabel(this, "Label9", "Width:", 8, 280);
-  Label6 = MakeLabel(this, "Label6", "-", 48, 248);
-  Label4 = MakeLabel(this, "Label4", "-", 48, 264);
-  Label5 = MakeLabel(this, "Label5", "-", 48, 280);
+  Label7 = MakeLabel(client_, "Label7", "Name:", 8, 248);
+  Label8 = MakeLabel(client_, "Label8", "Height:", 8, 264);
+  Label9 = MakeLabel(client_, "Label9", "Width:", 8, 280);
+  Label6 = MakeLabel(client_, "Label6", "-", 48, 248);
+  Label4 = MakeLabel(client_, "Label4", "-", 48, 264);
+  Label5 = MakeLabel(client_, "Label5", "-", 48, 280);
 
-  Panel1 = Make<QFrame>(this, "Panel1", 72, 336, 384, 336);
+  Panel1 = Make<QFrame>(client_, "Panel1", 72, 336, 384, 336);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
   // The pictures of the brick types beside the matrix rows belong to the design, so they come
@@ -116,7 +125,7 @@ void TMainForm::CreateDesignedControls() {
   Catalogue design;
   FillCatalogue(design);
   for (int t = 0; t < static_cast<int>(BrickImages.size()); ++t) {
-    BrickImages[t] = Make<QLabel>(this, kBrickImageNames[t], 0, kBrickImageTops[t], 41, 33);
+    BrickImages[t] = Make<QLabel>(client_, kBrickImageNames[t], 0, kBrickImageTops[t], 41, 33);
     BrickImages[t]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     BrickImages[t]->setPixmap(BrickPicture(design.BrickTypes[t]));
   }
@@ -134,18 +143,24 @@ void TMainForm::SetTabOrder() {
   }
   chain.insert(chain.end(), {Button7, Button8, Button9});
   // Controls made at run time on the window itself come after the designed ones.
-  for (auto* box : findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) chain.push_back(box);
+  for (auto* box : client_->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
+    chain.push_back(box);
+  }
   for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TMainForm::RunCommand(const QString& name, bool held, const std::function<void()>& body) {
+  auto command = [this, body] { Guard(this, body); };
+  if (held) {
+    gate_.run(name, this, command);
+  } else {
+    command();
+  }
 }
 
 void TMainForm::Bind(QAbstractButton* button, void (TMainForm::*handler)(QObject*), bool held) {
   connect(button, &QAbstractButton::clicked, this, [this, button, handler, held] {
-    auto command = [this, button, handler] { Guard(this, [&] { (this->*handler)(button); }); };
-    if (held) {
-      gate_.run(button->objectName(), this, command);
-    } else {
-      command();
-    }
+    RunCommand(button->objectName(), held, [this, button, handler] { (this->*handler)(button); });
   });
 }
 
@@ -161,6 +176,7 @@ void TMainForm::BindCommands() {
   Bind(Button9, &TMainForm::Button9Click, true);
   Bind(Button7, &TMainForm::Button7Click, true);
   Bind(Button8, &TMainForm::Button8Click, false);
+  BuildMenuBar();
   connect(ScrollBox1, &ScrollBox::doubleClicked, this,
           [this] { Guard(this, [this] { ScrollBox1DblClick(ScrollBox1); }); });
   connect(Image15, &PictureView::doubleClicked, this,
@@ -186,13 +202,13 @@ void TMainForm::FormCreate(QObject* /*Sender*/) {
 void TMainForm::BuildSelectionMatrix() {
   HeaderBoxes.assign(RowBoxSlot(ws_.BrickTypeCount), nullptr);
   for (int c = 0; c < ws_.ColourCount; ++c) {
-    CurrentSwatch = new PictureView(this);
+    CurrentSwatch = new PictureView(client_);
     CurrentSwatch->setObjectName(SwatchName(c));
     CurrentSwatch->setGeometry(32 * c + 78, 295, 17, 17);
     CurrentSwatch->setPicture(Picture(17, 17, ws_.Palette[c].Value));
     CurrentSwatch->show();
 
-    auto* columnBox = new QCheckBox(this);
+    auto* columnBox = new QCheckBox(client_);
     HeaderBoxes[c] = columnBox;
     columnBox->setObjectName(ColourBoxName(c));
     columnBox->setText(QString());
@@ -204,7 +220,7 @@ void TMainForm::BuildSelectionMatrix() {
 
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
       if (c == 0) {
-        auto* rowBox = new QCheckBox(this);
+        auto* rowBox = new QCheckBox(client_);
         HeaderBoxes[RowBoxSlot(t)] = rowBox;
         rowBox->setObjectName(RowBoxName(t));
         rowBox->setText(QStringLiteral(" "));

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include <QKeySequence>
+#include <QMainWindow>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "core/workspace.h"
@@ -10,10 +12,14 @@
 #include "ui/dialogs.h"
 
 class QAbstractButton;
+class QAction;
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QSlider;
 
@@ -24,8 +30,9 @@ class ScrollBox;
 
 // The main window: the source and reduced pictures, the commands of the road of a picture, and
 // the selection matrix of brick types by colours that it builds at run time. Its controls carry
-// the names the commands look them up by.
-class TMainForm : public QWidget {
+// the names the commands look them up by. They lie in Client(), the window's client area below
+// the menu bar, at their designed places; controls added later belong there too.
+class TMainForm : public QMainWindow {
  public:
   explicit TMainForm(QWidget* parent = nullptr);
   ~TMainForm() override;
@@ -35,6 +42,34 @@ class TMainForm : public QWidget {
   CommandGate& gate() { return gate_; }
   const Picture& SourcePicture() const;
   const Picture& ReducedPicture() const;
+  QWidget* Client() const { return client_; }
+
+  // The menu bar is where options are offered. It starts with "File", "Picture" and "Help".
+  //
+  // Menu(title) returns the top-level menu of that title ("File", "Picture", "Catalogue", ...;
+  // an "&" marking a mnemonic is ignored when titles are compared), making it just before "Help"
+  // when there is none yet, so menus appear in the order they were first asked for.
+  //
+  // AddCommand appends to `menu` an item that runs `handler` the way the buttons run theirs:
+  // inside the guard (a failure shows the standard error display, never reaches the event
+  // loop), and, when `held`, through the CommandGate, so while a layout run lets events run the
+  // command waits for it to end. Hold every command that reads or rewrites what a run writes
+  // (the model, the counts, the count labels, the drawing). Items held under the same text are
+  // held once. Returns the item (to add shortcuts, make it checkable, give it a name, ...).
+  //
+  //   QMenu* colours = MainForm->Menu("Colours");
+  //   MainForm->AddCommand(colours, "Match by ...", [] { ... }, true);
+  QMenu* Menu(const QString& title);
+  // The pictures loaded last, newest first, at most kRecentPictureCount; File > Recent pictures
+  // offers them.
+  QStringList RecentPictures() const { return recent_; }
+  void SetRecentPictures(const QStringList& pictures);
+  // Loads the picture at `path` as "Load..." does after its dialog (same route, same refusals,
+  // shown by the standard error display); the open dialog proposes it next. For a dropped
+  // file, a recent picture and the program's first argument.
+  void OpenPicture(const QString& path);
+  QAction* AddCommand(QMenu* menu, const QString& text, std::function<void()> handler, bool held,
+                      const QKeySequence& shortcut = {});
 
   // Designed controls.
   ScrollBox* ScrollBox1;
@@ -104,6 +139,12 @@ class TMainForm : public QWidget {
   void ExportInstructionsClick(QObject* Sender);  // "Export instructions..."
   void SavePreviewClick(QObject* Sender);         // "Save preview..."
 
+ protected:
+  // A single local file dropped on the window is opened by OpenPicture; anything else is
+  // not taken.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
  private:
   void CreateDesignedControls();
   void SetTabOrder();
@@ -111,6 +152,19 @@ class TMainForm : public QWidget {
   // Connects `button` to `handler`, run inside the guard; `held` commands wait for a running
   // layout run to end (CommandGate).
   void Bind(QAbstractButton* button, void (TMainForm::*handler)(QObject*), bool held);
+  // Runs `body` inside the guard; `held` through the gate under `name`.
+  void RunCommand(const QString& name, bool held, const std::function<void()>& body);
+  void BuildMenuBar();
+  // A menu item that runs the handler of `button` as the button does, under its caption.
+  QAction* AddButtonCommand(QMenu* menu, QAbstractButton* button,
+                            void (TMainForm::*handler)(QObject*), bool held,
+                            const QKeySequence& shortcut = {});
+  void About();
+  // The route of "Load..." once a file is chosen; a picture that loads heads the recent list.
+  void LoadPictureFile(const QString& name);
+  // By value: choosing an item rebuilds the menu that holds it.
+  void OpenRecentPicture(QString path);
+  void FillRecentMenu();
   void Brighten(int step);
   // Makes `picture` the source picture, as loaded from the file `name`.
   void ShowSource(Picture picture, const QString& name);
@@ -118,11 +172,16 @@ class TMainForm : public QWidget {
   QCheckBox* FindCheckBox(const QString& name) const;
   QLabel* FindLabel(const QString& name) const;
 
+  QWidget* client_ = nullptr;
   Workspace ws_;
   CommandGate gate_;
   // Whether "Brickcolor ->" has run: until then "Save Picture..." has nothing to save.
   bool reduced_ = false;
+  QStringList recent_;
+  QMenu* recentMenu_ = nullptr;
 };
+
+inline constexpr int kRecentPictureCount = 8;
 
 // The main window, set before its creation handler runs.
 extern TMainForm* MainForm;

@@ -1,8 +1,10 @@
 // The commands of the main window: the road of a picture from loading to the exports.
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSlider>
+#include <algorithm>
 
 #include "core/brightness.h"
 #include "core/error.h"
@@ -17,12 +19,16 @@
 #include "ui/busy_cursor.h"
 #include "ui/drawing_view.h"
 #include "ui/picture_view.h"
+#include "ui/save_progress.h"
 
 namespace tilemond {
 
 void TMainForm::Button4Click(QObject* /*Sender*/) {
   if (!OpenPictureDialog1.execute()) return;
-  const QString name = OpenPictureDialog1.FileName;
+  LoadPictureFile(OpenPictureDialog1.FileName);
+}
+
+void TMainForm::LoadPictureFile(const QString& name) {
   // Read once; a refused or unreadable file throws here, before anything has changed.
   ShowSource(LoadPicture(LocalPath(name)), name);
 }
@@ -48,6 +54,11 @@ void TMainForm::ShowSource(Picture picture, const QString& name) {
   Label4->setText(QString::number(height));
   Label5->setText(QString::number(width));
   for (QLabel* label : {Label6, Label4, Label5}) label->adjustSize();
+  QStringList recent = recent_;
+  const QString absolute = QFileInfo(name).absoluteFilePath();
+  recent.removeAll(absolute);
+  recent.prepend(absolute);
+  SetRecentPictures(recent);
 }
 
 void TMainForm::ScrollBox1DblClick(QObject* /*Sender*/) { Button4Click(this); }
@@ -163,7 +174,15 @@ void TMainForm::Button8Click(QObject* /*Sender*/) {
   if (!reduced_) {
     throw Error("There is no reduced picture to save yet: press \"Brickcolor ->\" first.");
   }
-  SaveBmp(LocalPath(SavePictureDialog1.FileName), ReducedPicture());
+  const QString file = SavePictureDialog1.FileName;
+  const Picture& picture = ReducedPicture();
+  const RowSource rows = [&picture](std::int64_t y, Colour* row) {
+    const Colour* from = picture.row(static_cast<int>(y));
+    std::copy(from, from + picture.width(), row);
+  };
+  SaveWithProgress(this, file, picture.height(), rows, [&](const RowSource& reported) {
+    SaveBmp(LocalPath(file), picture.width(), picture.height(), reported);
+  });
 }
 
 }  // namespace tilemond

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -78,7 +79,10 @@ TEST_F(MainWindowTest, DesignedControlsHaveTheirNamesCaptionsAndPlaces) {
     EXPECT_EQ(text.toStdString(), d.caption);
   }
   EXPECT_EQ(main->windowTitle(), QStringLiteral("Tilemond 1.40"));
-  EXPECT_EQ(main->size(), QSize(705, 676));
+  // The designed size is the client area's, below the menu bar.
+  EXPECT_EQ(main->Client()->size(), QSize(705, 676));
+  EXPECT_EQ(main->Client()->geometry().top(), main->menuBar()->geometry().bottom() + 1);
+  EXPECT_EQ(main->size(), QSize(705, 676 + main->menuBar()->height()));
   EXPECT_EQ(main->minimumSize(), main->maximumSize()) << "the main window is not resizable";
   EXPECT_TRUE(main->Image1->isHidden());
   EXPECT_FALSE(main->Edit1->isEnabled());
@@ -167,7 +171,7 @@ TEST_F(MainWindowTest, MatrixNamesPlacesAndMakingOrder) {
   EXPECT_EQ(label(QStringLiteral("CLabel00"))->parentWidget(), main->Panel1);
 
   QStringList onWindow;
-  for (QObject* child : main->children()) {
+  for (QObject* child : main->Client()->children()) {
     if (child->objectName().startsWith(QStringLiteral("C"))) onWindow << child->objectName();
   }
   QStringList expectedOnWindow = {"CImage0", "CBoxcolor0"};
