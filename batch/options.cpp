@@ -49,6 +49,10 @@ int ParseNumber(const std::string& option, const std::string& text, int low, int
   return value;
 }
 
+int ParseNumber(const std::string& option, const std::string& text, const Limit& limit) {
+  return ParseNumber(option, text, limit.low, limit.high);
+}
+
 // Splits a comma-separated list; every item must hold something.
 std::vector<std::string> ListItems(const std::string& option, const std::string& list) {
   std::vector<std::string> items;
@@ -187,8 +191,8 @@ void Parser::applyDeny(const std::string& option, const std::string& value) {
 void Parser::applyGrid(const std::string& option, const std::string& value) {
   const std::vector<std::string> steps = ListItems(option, value);
   if (steps.size() != 2) throw UsageError(option + ": " + Quoted(value) + " is not X,Y");
-  options_.grid = {true, ParseNumber(option, steps[0], 2, 100),
-                   ParseNumber(option, steps[1], 2, 100)};
+  options_.grid = {true, ParseNumber(option, steps[0], kGridStep),
+                   ParseNumber(option, steps[1], kGridStep)};
 }
 
 void Parser::applyFormat(const std::string& option, const std::string& value) {
@@ -266,12 +270,14 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
       {"--dither", [this](auto& o, auto& v) { applyDither(o, v); }},
       {"--types", [this](auto& o, auto& v) { applyTypes(o, v); }},
       {"--deny", [this](auto& o, auto& v) { applyDeny(o, v); }},
-      {"--stud-size", [this](auto& o, auto& v) { options_.studSize = ParseNumber(o, v, 5, 30); }},
+      {"--stud-size",
+       [this](auto& o, auto& v) { options_.studSize = ParseNumber(o, v, kStudSize); }},
       {"--layout", [this](auto& o, auto& v) { applyLayout(o, v); }},
       {"--grid", [this](auto& o, auto& v) { applyGrid(o, v); }},
       {"--format", [this](auto& o, auto& v) { applyFormat(o, v); }},
       {"--studs", [this](auto& o, auto& v) { applyStuds(o, v); }},
-      {"--quality", [this](auto& o, auto& v) { options_.quality = ParseNumber(o, v, 1, 100); }},
+      {"--quality",
+       [this](auto& o, auto& v) { options_.quality = ParseNumber(o, v, kJpegQuality); }},
       {"--csv", [this](auto& o, auto& v) { setOutput(options_.csv, o, v); }},
       {"--xml", [this](auto& o, auto& v) { setOutput(options_.xml, o, v); }},
       {"--ldr", [this](auto& o, auto& v) { setOutput(options_.ldr, o, v); }},

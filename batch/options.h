@@ -11,6 +11,7 @@
 #include "core/error.h"
 #include "core/exports.h"
 #include "core/layout.h"
+#include "core/limits.h"
 #include "documents/instructions.h"
 #include "documents/instructions_pdf.h"
 #include "documents/preview.h"
@@ -43,11 +44,11 @@ struct BatchOptions {
   ColourChoice colourChoice;
   // The ticked row boxes and cell boxes.
   MatrixTicks ticks;
-  std::int32_t studSize = 10;
+  std::int32_t studSize = kStudSize.initial;
   LayoutStrategy layout = LayoutStrategy::kGreedy;
   GridSettings grid;
   ResultFormat format = ResultFormat::kJpg;
-  int quality = 80;
+  int quality = kJpegQuality.initial;
   WantedQuantity wantedQuantity = WantedQuantity::kRemarksOnly;
   std::int32_t sectionSide = kDefaultSectionSide;
   Paper paper = Paper::kA4;

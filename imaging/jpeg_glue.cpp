@@ -113,15 +113,24 @@ bool ReadHeader(DecodeJob& job) {
 bool Decode(DecodeJob& job) {
   Decoder d = {};
   Install(d.errors, job.message);
+  job.pixels = nullptr;
+  job.pixelsSize = 0;
   if (setjmp(d.errors.jump)) {
+    jpeg_destroy_decompress(&d.info);
+    std::free(job.pixels);
+    job.pixels = nullptr;
+    return false;
+  }
+  Begin(d, job);
+  if (job.maxSide > 0 && (job.width > job.maxSide || job.height > job.maxSide)) {
+    job.tooLarge = true;
     jpeg_destroy_decompress(&d.info);
     return false;
   }
-  const int expectedWidth = job.width, expectedHeight = job.height;
-  Begin(d, job);
-  if (job.width != expectedWidth || job.height != expectedHeight ||
-      job.pixelsSize < std::size_t(job.width) * job.height * job.components) {
-    std::snprintf(job.message, kMessageSize, "the picture size changed between two reads");
+  job.pixelsSize = std::size_t(job.width) * job.height * job.components;
+  job.pixels = static_cast<unsigned char*>(std::malloc(job.pixelsSize));
+  if (!job.pixels) {
+    std::snprintf(job.message, kMessageSize, "there is not enough memory for its pixels");
     jpeg_destroy_decompress(&d.info);
     return false;
   }
@@ -130,6 +139,8 @@ bool Decode(DecodeJob& job) {
     std::snprintf(job.message, kMessageSize, "unexpected number of colour components (%d)",
                   d.info.output_components);
     jpeg_destroy_decompress(&d.info);
+    std::free(job.pixels);
+    job.pixels = nullptr;
     return false;
   }
   const std::size_t stride = std::size_t(job.width) * job.components;

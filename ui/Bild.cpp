@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/limits.h"
 #include "imaging/picture_files.h"
 #include "ui/Unit1.h"
 #include "ui/controls.h"
@@ -38,8 +39,8 @@ QLineEdit* MakeDisplay(QWidget* parent, const char* name, int left, int top, int
 
 UpDown* MakeUpDown(QWidget* parent, const char* name, int left, int top) {
   auto* upDown = Make<UpDown>(parent, name, left, top, 33, 16);
-  upDown->setRange(2, 100);
-  upDown->setPosition(4);
+  upDown->setRange(kGridStep.low, kGridStep.high);
+  upDown->setPosition(kGridStep.initial);
   return upDown;
 }
 
@@ -91,8 +92,8 @@ void TBildForm::CreateDesignedControls() {
   Button1 = MakeCaptioned<QPushButton>(GroupBox1, "Button1", "Save...", 208, 24, 75, 25);
   TrackBar1 = Make<QSlider>(GroupBox1, "TrackBar1", 64, 24, 105, 25);
   TrackBar1->setOrientation(Qt::Horizontal);
-  TrackBar1->setRange(1, 100);
-  TrackBar1->setValue(80);
+  TrackBar1->setRange(kJpegQuality.low, kJpegQuality.high);
+  TrackBar1->setValue(kJpegQuality.initial);
   TrackBar1->setTickInterval(10);
   TrackBar1->setTickPosition(QSlider::TicksBelow);
   Edit1 = MakeDisplay(GroupBox1, "Edit1", 176, 24, 25, 21);

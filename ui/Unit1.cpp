@@ -11,6 +11,7 @@
 
 #include "core/catalogue.h"
 #include "core/error.h"
+#include "core/limits.h"
 #include "ui/brick_pictures.h"
 #include "ui/controls.h"
 #include "ui/guard.h"
@@ -91,13 +92,13 @@ void TMainForm::CreateDesignedControls() {
   Label1 = MakeLabel(client_, "Label1", "Bricksize", 576, 8);
   TrackBar1 = Make<QSlider>(client_, "TrackBar1", 568, 24, 97, 33);
   TrackBar1->setOrientation(Qt::Horizontal);
-  TrackBar1->setRange(5, 30);
-  TrackBar1->setValue(10);
+  TrackBar1->setRange(kStudSize.low, kStudSize.high);
+  TrackBar1->setValue(kStudSize.initial);
   TrackBar1->setTickInterval(1);
   TrackBar1->setTickPosition(QSlider::TicksBelow);
   TrackBar1->setPageStep(1);
   Edit1 = Make<QLineEdit>(client_, "Edit1", 664, 24, 33, 21);
-  Edit1->setText(QStringLiteral("10"));
+  Edit1->setText(QString::number(kStudSize.initial));
   Edit1->setEnabled(false);
 
   Button3 = MakeCaptioned<QPushButton>(client_, "Button3", "Calculate", 576, 64, 75, 25);

@@ -31,11 +31,13 @@ int main(int argc, char* argv[]) {
     mainForm.show();
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) mainForm.OpenPicture(arguments.at(1));
-    QApplication::exec();
+    const int status = QApplication::exec();
     QSettings settings;
     tilemond::StoreSettings(settings, mainForm, bildForm);
+    return status;
   } catch (...) {
+    // Start-up failed: the user has seen why, and the caller learns it from the exit status.
     tilemond::ShowCurrentException(nullptr);
+    return 1;
   }
-  return 0;
 }

@@ -17,7 +17,7 @@ namespace tilemond {
 namespace {
 
 constexpr char kMainGeometry[] = "MainForm/geometry";
-constexpr char kStudSize[] = "MainForm/studSize";
+constexpr char kStudSizeKey[] = "MainForm/studSize";
 constexpr char kRecentPictures[] = "MainForm/recentPictures";
 constexpr char kOpenFolder[] = "Folders/load";
 constexpr char kExportFolder[] = "Folders/export";
@@ -71,7 +71,7 @@ void RestoreSettings(const QSettings& settings, TMainForm& main, TBildForm& bild
   RestoreGeometry(settings, kMainGeometry, main);
   RestoreGeometry(settings, kBildGeometry, bild);
   if (auto studs =
-          IntIn(settings, kStudSize, main.TrackBar1->minimum(), main.TrackBar1->maximum())) {
+          IntIn(settings, kStudSizeKey, main.TrackBar1->minimum(), main.TrackBar1->maximum())) {
     main.TrackBar1->setValue(*studs);
   }
   QStringList recent = settings.value(QString::fromLatin1(kRecentPictures)).toStringList();
@@ -101,7 +101,7 @@ void RestoreSettings(const QSettings& settings, TMainForm& main, TBildForm& bild
 
 void StoreSettings(QSettings& settings, const TMainForm& main, const TBildForm& bild) {
   settings.setValue(QString::fromLatin1(kMainGeometry), main.saveGeometry());
-  settings.setValue(QString::fromLatin1(kStudSize), main.TrackBar1->value());
+  settings.setValue(QString::fromLatin1(kStudSizeKey), main.TrackBar1->value());
   settings.setValue(QString::fromLatin1(kRecentPictures), main.RecentPictures());
   const auto folder = [&settings](const char* key, const auto& dialog) {
     settings.setValue(QString::fromLatin1(key), LastFolder(dialog.FileName, dialog.InitialDir));

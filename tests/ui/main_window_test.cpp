@@ -12,8 +12,10 @@
 #include <QTest>
 
 #include "core/catalogue.h"
+#include "core/limits.h"
 #include "forms_fixture.h"
 #include "ui/picture_view.h"
+#include "ui/up_down.h"
 
 namespace tilemond {
 namespace {
@@ -207,6 +209,34 @@ TEST_F(MainWindowTest, ColumnAndRowBoxesShowAndHideCellsAndKeepTheirTicks) {
   EXPECT_FALSE(box(QStringLiteral("CBoxsteine2"))->isChecked());
   EXPECT_TRUE(box(QStringLiteral("CBox62"))->isHidden());
   EXPECT_EQ(main->CurrentBox, box(QStringLiteral("CBox57")));
+}
+
+// A control whose range or start drifts from core's limits would let the windows offer what the
+// batch tool refuses, or the reverse.
+TEST_F(MainWindowTest, ControlsTakeTheirRangesAndStartsFromCoreLimits) {
+  struct Control {
+    const char* name;
+    int low, high, value;
+    Limit limit;
+  };
+  const Control controls[] = {
+      {"stud size", main->TrackBar1->minimum(), main->TrackBar1->maximum(),
+       main->TrackBar1->value(), kStudSize},
+      {"JPEG quality", bild->TrackBar1->minimum(), bild->TrackBar1->maximum(),
+       bild->TrackBar1->value(), kJpegQuality},
+      {"grid step across", bild->UpDownX->minimum(), bild->UpDownX->maximum(),
+       bild->UpDownX->position(), kGridStep},
+      {"grid step down", bild->UpDownY->minimum(), bild->UpDownY->maximum(),
+       bild->UpDownY->position(), kGridStep},
+  };
+  for (const Control& c : controls) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.low, c.limit.low);
+    EXPECT_EQ(c.high, c.limit.high);
+    EXPECT_EQ(c.value, c.limit.initial);
+  }
+  EXPECT_EQ(main->Edit1->text(), QString::number(kStudSize.initial));
+  EXPECT_EQ(bild->Edit1->text(), QString::number(kJpegQuality.initial));
 }
 
 TEST_F(MainWindowTest, SliderShowsItsPositionAtOnce) {
