@@ -183,12 +183,6 @@ void TMainForm::BindCommands() {
           [this] { Guard(this, [this] { Image15DblClick(Image15); }); });
   connect(TrackBar1, &QSlider::valueChanged, this,
           [this] { Guard(this, [this] { TrackBar1Change(TrackBar1); }); });
-  auto* loadPhoto = new QAction(tr("Load photo..."), this);
-  loadPhoto->setObjectName(QStringLiteral("LoadPhotoAction"));
-  loadPhoto->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-  addAction(loadPhoto);
-  connect(loadPhoto, &QAction::triggered, this,
-          [this] { Guard(this, [this] { LoadPhotoClick(this); }); });
 }
 
 void TMainForm::FormCreate(QObject* /*Sender*/) {

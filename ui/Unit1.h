@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/colour_choice.h"
+#include "core/layout.h"
 #include "core/workspace.h"
 #include "ui/command_gate.h"
 #include "ui/dialogs.h"
@@ -73,6 +74,8 @@ class TMainForm : public QMainWindow {
                       const QKeySequence& shortcut = {});
   // How "Brickcolor ->" matches and whether it dithers; the Colours menu sets it.
   ColourChoice& colourChoice() { return colourChoice_; }
+  // How "Calculate" lays the bricks; the Bricks menu sets it.
+  LayoutStrategy& layoutStrategy() { return layoutStrategy_; }
 
   // Designed controls.
   ScrollBox* ScrollBox1;
@@ -158,6 +161,10 @@ class TMainForm : public QMainWindow {
   // Runs `body` inside the guard; `held` through the gate under `name`.
   void RunCommand(const QString& name, bool held, const std::function<void()>& body);
   void BuildMenuBar();
+  // The Colours and Bricks menus: the choices "Brickcolor ->" and "Calculate" run with.
+  void BuildChoiceMenus();
+  // Whether the checkable menu item of that object name is checked.
+  bool IsChecked(const QString& itemName) const;
   // A menu item that runs the handler of `button` as the button does, under its caption.
   QAction* AddButtonCommand(QMenu* menu, QAbstractButton* button,
                             void (TMainForm::*handler)(QObject*), bool held,
@@ -183,6 +190,7 @@ class TMainForm : public QMainWindow {
   QStringList recent_;
   QMenu* recentMenu_ = nullptr;
   ColourChoice colourChoice_;
+  LayoutStrategy layoutStrategy_ = LayoutStrategy::kGreedy;
 };
 
 inline constexpr int kRecentPictureCount = 8;

@@ -10,6 +10,7 @@
 #include "core/colour_choice.h"
 #include "core/error.h"
 #include "core/exports.h"
+#include "core/fewest_layout.h"
 #include "core/files.h"
 #include "core/layout.h"
 #include "imaging/photo.h"
@@ -115,10 +116,15 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
 
   BildForm->PrepareForRun(studSize, reduced.width(), reduced.height());
   FillAllowedMatrix(ws_, ticks);
-  LayBricks(ws_, reduced, studSize, BildForm->drawing(), [](std::int32_t /*type*/) {
+  const TypeLaidCallback repaint = [](std::int32_t /*type*/) {
     BildForm->Image1->update();
     QCoreApplication::processEvents();
-  });
+  };
+  if (layoutStrategy_ == LayoutStrategy::kFewest) {
+    LayFewestBricks(ws_, reduced, studSize, BildForm->drawing(), repaint);
+  } else {
+    LayBricks(ws_, reduced, studSize, BildForm->drawing(), repaint);
+  }
 
   const CountTexts texts = CountTextsFromBrickCounts(ws_);
   for (int c = 0; c < ws_.ColourCount; ++c) {

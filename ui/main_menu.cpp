@@ -82,6 +82,14 @@ void TMainForm::BuildMenuBar() {
   AddButtonCommand(file, Button7, &TMainForm::Button7Click, true);
   AddButtonCommand(file, Button8, &TMainForm::Button8Click, false, QKeySequence::Save);
   file->addSeparator();
+  AddCommand(
+      file, QStringLiteral("Export instructions..."),
+      [this] { ExportInstructionsClick(this); }, true)
+      ->setObjectName(QStringLiteral("ExportInstructionsItem"));
+  AddCommand(
+      file, QStringLiteral("Save preview..."), [this] { SavePreviewClick(this); }, true)
+      ->setObjectName(QStringLiteral("SavePreviewItem"));
+  file->addSeparator();
   QAction* quit = file->addAction(QStringLiteral("Quit"), this, &QWidget::close);
   quit->setObjectName(QStringLiteral("QuitItem"));
   quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -95,6 +103,13 @@ void TMainForm::BuildMenuBar() {
   QAction* calculate = AddButtonCommand(picture, Button3, &TMainForm::Button3Click, true);
   calculate->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
                            QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+  picture->addSeparator();
+  AddCommand(
+      picture, QStringLiteral("Load photo..."), [this] { LoadPhotoClick(this); }, false,
+      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O))
+      ->setObjectName(QStringLiteral("LoadPhotoAction"));
+
+  BuildChoiceMenus();
 
   QMenu* help = Menu(QStringLiteral("&") + QString::fromLatin1(kHelpTitle));
   AddCommand(

@@ -7,10 +7,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/colour_choice.h"
 #include "core/error.h"
+#include "core/layout.h"
+#include "core/reduction.h"
 #include "core/version.h"
 #include "forms_fixture.h"
 
@@ -36,7 +40,7 @@ class MenuTest : public FormsTest {
 };
 
 TEST_F(MenuTest, MenusHoldTheButtonsCommandsUnderTheirCaptions) {
-  EXPECT_EQ(titles(), QStringList({"File", "Picture", "Help"}));
+  EXPECT_EQ(titles(), QStringList({"File", "Picture", "Colours", "Bricks", "Help"}));
   struct Entry {
     const char* menu;
     const char* item;
@@ -53,6 +57,13 @@ TEST_F(MenuTest, MenusHoldTheButtonsCommandsUnderTheirCaptions) {
       {"Picture", "Button5Item", "Dunkler"},
       {"Picture", "Button1Item", "Brickcolor ->"},
       {"Picture", "Button3Item", "Calculate"},
+      {"File", "ExportInstructionsItem", "Export instructions..."},
+      {"File", "SavePreviewItem", "Save preview..."},
+      {"Picture", "LoadPhotoAction", "Load photo..."},
+      {"Colours", "MatchRgbItem", "Nearest by RGB"},
+      {"Colours", "MatchPerceptualItem", "Nearest as the eye sees (CIEDE2000)"},
+      {"Colours", "DitherItem", "Floyd-Steinberg dithering"},
+      {"Bricks", "FewestBricksItem", "Fewest bricks"},
       {"Help", "AboutItem", "About"},
   };
   for (const Entry& e : entries) {
@@ -62,6 +73,37 @@ TEST_F(MenuTest, MenusHoldTheButtonsCommandsUnderTheirCaptions) {
     EXPECT_EQ(action->text().toStdString(), e.text);
     EXPECT_TRUE(main->Menu(QString::fromLatin1(e.menu))->actions().contains(action));
   }
+}
+
+TEST_F(MenuTest, ColoursAndBricksChoicesReachBrickcolorAndCalculate) {
+  load(writeBmp(QStringLiteral("c.bmp"), MakePicture(24, 18, [](int x, int y) {
+                  return MakeColour(10 * x, 13 * y, (x * y) % 256);
+                })));
+  const Picture source = main->SourcePicture();
+  EXPECT_TRUE(item("MatchRgbItem")->isChecked());
+  trigger("MatchPerceptualItem");
+  trigger("DitherItem");
+  EXPECT_FALSE(item("MatchRgbItem")->isChecked());
+  click("Button1");
+  const ColourChoice chosen{Matching::kPerceptual, Dithering::kFloydSteinberg};
+  EXPECT_EQ(main->ReducedPicture(), ReducePictureAs(main->workspace(), source, chosen));
+  EXPECT_NE(main->ReducedPicture(), ReducePicture(main->workspace(), source));
+
+  trigger("FewestBricksItem");
+  click("Button3");
+  const std::vector<std::string> fewestModel = main->workspace().LDrawLines;
+  Workspace expected;
+  FillCatalogue(expected);
+  ResultDrawing drawing;
+  RunLayout(expected, main->ReducedPicture(), main->TrackBar1->value(), MatrixTicks(), drawing, {},
+            LayoutStrategy::kFewest);
+  EXPECT_EQ(fewestModel, expected.LDrawLines);
+
+  trigger("FewestBricksItem");
+  click("Button3");
+  RunLayout(expected, main->ReducedPicture(), main->TrackBar1->value(), MatrixTicks(), drawing);
+  EXPECT_EQ(main->workspace().LDrawLines, expected.LDrawLines);
+  EXPECT_NE(main->workspace().LDrawLines, fewestModel);
 }
 
 TEST_F(MenuTest, ItemsWriteWhatTheirButtonsWrite) {
