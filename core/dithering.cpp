@@ -43,6 +43,7 @@ Picture ReducePictureDithered(const Catalogue& catalogue, const Picture& source,
   RequireEnabledColour(catalogue);
   ColourMatcher matcher(catalogue, matching);
   std::vector<LinearRgb> paletteLinear;
+  paletteLinear.reserve(static_cast<std::size_t>(catalogue.ColourCount));
   for (int i = 0; i < catalogue.ColourCount; ++i) {
     paletteLinear.push_back(LinearOf(catalogue.Palette[i].Value));
   }

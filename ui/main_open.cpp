@@ -48,7 +48,8 @@ void TMainForm::FillRecentMenu() {
   recentMenu_->setEnabled(!recent_.isEmpty());
 }
 
-void TMainForm::OpenRecentPicture(QString path) {
+// By value on purpose: choosing an item rebuilds the recent menu that holds the caller's string.
+void TMainForm::OpenRecentPicture(QString path) {  // NOLINT(performance-unnecessary-value-param)
   if (QFileInfo(path).isFile()) {
     OpenPicture(path);
     return;
