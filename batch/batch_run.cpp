@@ -1,15 +1,15 @@
 #include "batch/batch_run.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "batch/staged_file.h"
 #include "core/brightness.h"
+#include "core/colour_choice.h"
 #include "core/exports.h"
 #include "core/files.h"
-#include "core/reduction.h"
 #include "core/workspace.h"
 #include "imaging/photo.h"
 #include "imaging/picture_files.h"
@@ -33,9 +33,10 @@ void PrintCounts(const Workspace& ws, std::ostream& out) {
   out << "Total: " << total << '\n';
 }
 
+// An output the options ask for and how its content is made into a writer.
 struct Output {
   const std::optional<std::string>& target;
-  std::function<void(const std::string& path)> write;
+  std::function<void(AtomicFileWriter& writer)> make;
 };
 
 void WriteOutputs(const BatchOptions& options, const Workspace& ws,
@@ -46,41 +47,50 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws,
   const RowSource resultRows = [&drawing, width](std::int64_t y, Colour* row) {
     drawing.renderRow(y, 0, width, row);
   };
+  auto text = [](const std::vector<std::string>& items) {
+    return [content = TextFileContent(items)](AtomicFileWriter& writer) { writer.write(content); };
+  };
+  auto bmp = [](const Picture& picture) {
+    return [&picture](AtomicFileWriter& writer) {
+      WriteBmp(writer, picture.width(), picture.height(), PictureRows(picture));
+    };
+  };
   const std::vector<Output> outputs = {
-      {options.csv, [&](auto& path) { WriteTextFile(path, PartsListLines(ws, counts)); }},
-      {options.xml,
-       [&](auto& path) {
-         WriteTextFile(path, WantedListLines(ws, counts, options.wantedQuantity));
-       }},
-      {options.ldr, [&](auto& path) { WriteTextFile(path, ws.LDrawLines); }},
-      {options.reduced, [&](auto& path) { SaveBmp(path, reduced); }},
+      {options.csv, text(PartsListLines(ws, counts))},
+      {options.xml, text(WantedListLines(ws, counts, options.wantedQuantity))},
+      {options.ldr, text(ws.LDrawLines)},
+      {options.reduced, bmp(reduced)},
       {options.result,
-       [&](auto& path) {
+       [&](AtomicFileWriter& writer) {
          if (options.format == ResultFormat::kBmp) {
-           SaveBmp(path, width, drawing.pixelHeight(), resultRows);
+           WriteBmp(writer, width, drawing.pixelHeight(), resultRows);
          } else {
-           SaveJpeg(path, width, drawing.pixelHeight(), options.quality, resultRows);
+           WriteJpeg(writer, width, drawing.pixelHeight(), options.quality, resultRows);
          }
        }},
-      {options.source, [&](auto& path) { SaveBmp(path, *source); }},
+      {options.source, [&](AtomicFileWriter& writer) { bmp(*source)(writer); }},
       {options.instructions,
-       [&](auto& path) {
-         SaveInstructions(path, ws, drawing, options.sectionSide, options.paper);
+       [&](AtomicFileWriter& writer) {
+         WriteInstructions(writer, ws, drawing, options.sectionSide, options.paper);
        }},
-      {options.preview, [&](auto& path) { SavePreview(path, drawing, options.previewStud); }},
+      {options.preview,
+       [&](AtomicFileWriter& writer) { WritePreview(writer, drawing, options.previewStud); }},
   };
 
-  // Every target is checked and reserved before the first picture is rendered, so a folder
-  // that does not exist costs no work.
-  std::vector<std::unique_ptr<StagedFile>> staged;
-  std::vector<const Output*> made;
+  // Every target is checked and its temporary file made before the first picture is rendered,
+  // so a folder that does not exist costs no work. All are finished before any is committed.
+  std::vector<std::unique_ptr<AtomicFileWriter>> writers;
+  std::vector<const Output*> asked;
   for (const Output& output : outputs) {
     if (!output.target) continue;
-    staged.push_back(std::make_unique<StagedFile>(*output.target));
-    made.push_back(&output);
+    writers.push_back(std::make_unique<AtomicFileWriter>(*output.target));
+    asked.push_back(&output);
   }
-  for (std::size_t i = 0; i < staged.size(); ++i) staged[i]->make(made[i]->write);
-  for (const auto& file : staged) file->place();
+  for (std::size_t i = 0; i < writers.size(); ++i) {
+    asked[i]->make(*writers[i]);
+    writers[i]->finish();
+  }
+  for (const auto& writer : writers) writer->commit();
 }
 
 }  // namespace
@@ -97,7 +107,7 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
   // The picture becomes the reduced one in place; the source is kept aside only to be written.
   std::optional<Picture> source;
   if (options.source) source = picture;
-  const Picture reduced = ReducePicture(*ws, std::move(picture));
+  const Picture reduced = ReducePictureAs(*ws, std::move(picture), options.colourChoice);
 
   ResultDrawing drawing;
   if (options.needsLayout()) {

@@ -26,14 +26,15 @@ int main(int argc, char** argv) {
   try {
     catalogue = tilemond::ChooseCatalogue(tilemond::CatalogueChoice(args));
   } catch (const tilemond::Error& error) {
-    std::cerr << "tilemond-batch: " << error.what() << '\n';
+    std::cerr << "tilemond-batch: " << tilemond::Sentence(error) << '\n';
     return kExitFailed;
   }
   tilemond::BatchOptions options;
   try {
     options = tilemond::ParseCommandLine(args, catalogue);
   } catch (const tilemond::UsageError& error) {
-    std::cerr << "tilemond-batch: " << error.what() << "\n\n" << tilemond::UsageText(catalogue);
+    std::cerr << "tilemond-batch: " << tilemond::Sentence(error) << "\n\n"
+              << tilemond::UsageText(catalogue);
     return kExitUsage;
   }
   if (options.help) {
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
   }
   try {
     tilemond::RunBatch(options, catalogue, std::cout);
+  } catch (const tilemond::Error& error) {
+    std::cerr << "tilemond-batch: " << tilemond::Sentence(error) << '\n';
+    return kExitFailed;
   } catch (const std::exception& error) {
     std::cerr << "tilemond-batch: " << error.what() << '\n';
     return kExitFailed;

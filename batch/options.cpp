@@ -49,6 +49,10 @@ int ParseNumber(const std::string& option, const std::string& text, int low, int
   return value;
 }
 
+int ParseNumber(const std::string& option, const std::string& text, const Limit& limit) {
+  return ParseNumber(option, text, limit.low, limit.high);
+}
+
 // Splits a comma-separated list; every item must hold something.
 std::vector<std::string> ListItems(const std::string& option, const std::string& list) {
   std::vector<std::string> items;
@@ -115,6 +119,8 @@ class Parser {
   void applyDeny(const std::string& option, const std::string& value);
   void applyGrid(const std::string& option, const std::string& value);
   void applyFormat(const std::string& option, const std::string& value);
+  void applyMatch(const std::string& option, const std::string& value);
+  void applyDither(const std::string& option, const std::string& value);
   void applyLayout(const std::string& option, const std::string& value);
   void applyStuds(const std::string& option, const std::string& value);
   void applyPaper(const std::string& option, const std::string& value);
@@ -185,8 +191,8 @@ void Parser::applyDeny(const std::string& option, const std::string& value) {
 void Parser::applyGrid(const std::string& option, const std::string& value) {
   const std::vector<std::string> steps = ListItems(option, value);
   if (steps.size() != 2) throw UsageError(option + ": " + Quoted(value) + " is not X,Y");
-  options_.grid = {true, ParseNumber(option, steps[0], 2, 100),
-                   ParseNumber(option, steps[1], 2, 100)};
+  options_.grid = {true, ParseNumber(option, steps[0], kGridStep),
+                   ParseNumber(option, steps[1], kGridStep)};
 }
 
 void Parser::applyFormat(const std::string& option, const std::string& value) {
@@ -197,6 +203,28 @@ void Parser::applyFormat(const std::string& option, const std::string& value) {
     options_.format = ResultFormat::kJpg;
   } else {
     throw UsageError(option + ": " + Quoted(value) + " is neither bmp nor jpg");
+  }
+}
+
+void Parser::applyMatch(const std::string& option, const std::string& value) {
+  const std::string match = Lower(value);
+  if (match == "rgb") {
+    options_.colourChoice.matching = Matching::kRgb;
+  } else if (match == "perceptual") {
+    options_.colourChoice.matching = Matching::kPerceptual;
+  } else {
+    throw UsageError(option + ": " + Quoted(value) + " is neither rgb nor perceptual");
+  }
+}
+
+void Parser::applyDither(const std::string& option, const std::string& value) {
+  const std::string dither = Lower(value);
+  if (dither == "none") {
+    options_.colourChoice.dithering = Dithering::kNone;
+  } else if (dither == "floyd-steinberg") {
+    options_.colourChoice.dithering = Dithering::kFloydSteinberg;
+  } else {
+    throw UsageError(option + ": " + Quoted(value) + " is neither none nor floyd-steinberg");
   }
 }
 
@@ -238,14 +266,18 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
   const std::map<std::string, Handler> valued = {
       {"--catalogue", [this](auto&, auto& v) { options_.catalogue = v; }},
       {"--colours", [this](auto& o, auto& v) { applyColours(o, v); }},
+      {"--match", [this](auto& o, auto& v) { applyMatch(o, v); }},
+      {"--dither", [this](auto& o, auto& v) { applyDither(o, v); }},
       {"--types", [this](auto& o, auto& v) { applyTypes(o, v); }},
       {"--deny", [this](auto& o, auto& v) { applyDeny(o, v); }},
-      {"--stud-size", [this](auto& o, auto& v) { options_.studSize = ParseNumber(o, v, 5, 30); }},
+      {"--stud-size",
+       [this](auto& o, auto& v) { options_.studSize = ParseNumber(o, v, kStudSize); }},
       {"--layout", [this](auto& o, auto& v) { applyLayout(o, v); }},
       {"--grid", [this](auto& o, auto& v) { applyGrid(o, v); }},
       {"--format", [this](auto& o, auto& v) { applyFormat(o, v); }},
       {"--studs", [this](auto& o, auto& v) { applyStuds(o, v); }},
-      {"--quality", [this](auto& o, auto& v) { options_.quality = ParseNumber(o, v, 1, 100); }},
+      {"--quality",
+       [this](auto& o, auto& v) { options_.quality = ParseNumber(o, v, kJpegQuality); }},
       {"--csv", [this](auto& o, auto& v) { setOutput(options_.csv, o, v); }},
       {"--xml", [this](auto& o, auto& v) { setOutput(options_.xml, o, v); }},
       {"--ldr", [this](auto& o, auto& v) { setOutput(options_.ldr, o, v); }},

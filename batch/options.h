@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/colour_choice.h"
 #include "core/drawing.h"
 #include "core/error.h"
 #include "core/exports.h"
 #include "core/layout.h"
+#include "core/limits.h"
 #include "documents/instructions.h"
 #include "documents/instructions_pdf.h"
 #include "documents/preview.h"
@@ -38,13 +40,15 @@ struct BatchOptions {
   bool printCatalogue = false;
   // The ticked column boxes; they become Palette[c].Enabled before the reduction.
   IndexLine<bool> colours{true};
+  // How the reduction matches and whether it dithers (the Colours menu).
+  ColourChoice colourChoice;
   // The ticked row boxes and cell boxes.
   MatrixTicks ticks;
-  std::int32_t studSize = 10;
+  std::int32_t studSize = kStudSize.initial;
   LayoutStrategy layout = LayoutStrategy::kGreedy;
   GridSettings grid;
   ResultFormat format = ResultFormat::kJpg;
-  int quality = 80;
+  int quality = kJpegQuality.initial;
   WantedQuantity wantedQuantity = WantedQuantity::kRemarksOnly;
   std::int32_t sectionSide = kDefaultSectionSide;
   Paper paper = Paper::kA4;

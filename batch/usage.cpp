@@ -1,14 +1,29 @@
 #include <string>
 
 #include "batch/options.h"
+#include "core/limits.h"
 
 namespace tilemond {
 
+namespace {
+
+std::string Number(int value) { return std::to_string(value); }
+
+// "low..high; default initial"
+std::string RangeAndDefault(const Limit& limit) {
+  return Number(limit.low) + ".." + Number(limit.high) + "; default " + Number(limit.initial);
+}
+
+}  // namespace
+
 std::string UsageText(const Catalogue& catalogue) {
   std::string text =
-      "Usage: tilemond-batch PICTURE [OPTION...]\n"
-      "\n"
-      "Turns PICTURE (a .jpg, .jpeg or .bmp file of at most 999 x 999 pixels; with --studs a\n"
+      std::string(
+          "Usage: tilemond-batch PICTURE [OPTION...]\n"
+          "\n"
+          "Turns PICTURE (a .jpg, .jpeg or .bmp file of at most ") +
+      Number(kMaxPictureSide) + " x " + Number(kMaxPictureSide) +
+      " pixels; with --studs a\n"
       "photo of any common format and size) into a mosaic of\n"
       "bricks, exactly as the windows do: the brightness presses, the colour reduction, the\n"
       "layout, then every output asked for. With no output option it prints the brick counts,\n"
@@ -33,6 +48,13 @@ std::string UsageText(const Catalogue& catalogue) {
       "                      exit; no PICTURE is needed\n"
       "  --colours LIST      the colours the reduction may use: indices or names (any letter\n"
       "                      case), comma-separated; default all\n"
+      "  --match rgb|perceptual\n"
+      "                      how a pixel finds its colour: the nearest by RGB distance, or by\n"
+      "                      CIEDE2000, the difference the eye sees; default rgb\n"
+      "  --dither none|floyd-steinberg\n"
+      "                      spread each pixel's colour error over its neighbours (in linear\n"
+      "                      light), so that gradients and mixed tones keep their colour;\n"
+      "                      default none\n"
       "  --types LIST        the brick types that may be laid: indices, comma-separated;\n"
       "                      default all\n"
       "  --deny LIST         colour:type pairs that may not be laid, comma-separated,\n"
@@ -41,9 +63,13 @@ std::string UsageText(const Catalogue& catalogue) {
       "                      greedy: largest type first in scan order, as the windows lay by\n"
       "                      default; fewest: the same rules, as few bricks as a search finds\n"
       "                      (\"Fewest bricks\"); default greedy\n"
-      "  --stud-size N       pixels per stud of the result drawing, 5..30; default 10\n"
+      "  --stud-size N       pixels per stud of the result drawing, " +
+      RangeAndDefault(kStudSize) +
+      "\n"
       "  --grid X,Y          draw the dotted grid every X studs across and every Y studs down,\n"
-      "                      each 2..100; default no grid\n"
+      "                      each " +
+      Number(kGridStep.low) + ".." + Number(kGridStep.high) +
+      "; default no grid\n"
       "Outputs (all are made in full before any is put in place):\n"
       "  --csv FILE          the parts list (\"Export CSV...\")\n"
       "  --xml FILE          the BrickLink wanted list (\"Export XML...\")\n"
@@ -52,7 +78,9 @@ std::string UsageText(const Catalogue& catalogue) {
       "  --reduced FILE      the reduced picture as BMP (\"Save Picture...\")\n"
       "  --result FILE       the result drawing, grid included when asked (\"Save...\")\n"
       "  --format bmp|jpg    the format of --result; default jpg\n"
-      "  --quality Q         the JPEG quality of --result, 1..100; default 80\n"
+      "  --quality Q         the JPEG quality of --result, " +
+      RangeAndDefault(kJpegQuality) +
+      "\n"
       "  --source FILE       the picture after the brightness presses, as BMP\n"
       "  --instructions FILE building instructions as PDF: a cover with the preview, the\n"
       "                      legend and the parts, then one page per section\n"

@@ -9,6 +9,7 @@
 #include "core/catalogue.h"
 #include "core/drawing.h"
 #include "core/layout.h"
+#include "core/matching.h"
 #include "core/reduction.h"
 
 namespace tilemond {
@@ -59,6 +60,13 @@ void BM_ReducePhoto(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ReducePicture(cat, source));
 }
 BENCHMARK(BM_ReducePhoto)->Unit(benchmark::kMillisecond);
+
+void BM_ReducePhotoPerceptual(benchmark::State& state) {
+  const Catalogue cat = AllEnabled();
+  const Picture source = PhotoLike();
+  for (auto _ : state) benchmark::DoNotOptimize(ReducePicturePerceptual(cat, source));
+}
+BENCHMARK(BM_ReducePhotoPerceptual)->Unit(benchmark::kMillisecond);
 
 // The whole layout run on `reduced`, all types allowed, at the largest stud size.
 void LayoutRun(benchmark::State& state, const Picture& reduced) {

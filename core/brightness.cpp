@@ -14,10 +14,8 @@ int ShiftChannel(int channel, std::int32_t step) {
 }  // namespace
 
 Colour ShiftBrightness(Colour colour, std::int32_t step) {
-  const int first = ShiftChannel((colour >> 16) & 0xFF, step);
-  const int second = ShiftChannel((colour >> 8) & 0xFF, step);
-  const int third = ShiftChannel(colour & 0xFF, step);
-  return (first << 16) | (second << 8) | third;
+  return MakeColour(ShiftChannel(RedOf(colour), step), ShiftChannel(GreenOf(colour), step),
+                    ShiftChannel(BlueOf(colour), step));
 }
 
 void ShiftPictureBrightness(Picture& picture, std::int32_t step) {

@@ -165,9 +165,9 @@ Catalogue MakeCatalogue(std::vector<BrickType> types, std::vector<PaletteColour>
   catalogue.ColourCount = static_cast<std::int32_t>(catalogue.Palette.size());
   for (PaletteColour& colour : catalogue.Palette) {
     colour.Enabled = 0;
-    colour.Blue = (colour.Value & 0xFF0000) >> 16;
-    colour.Green = (colour.Value & 0x00FF00) >> 8;
-    colour.Red = colour.Value & 0x0000FF;
+    colour.Blue = BlueOf(colour.Value);
+    colour.Green = GreenOf(colour.Value);
+    colour.Red = RedOf(colour.Value);
   }
   return catalogue;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "colour.h"
+#include "limits.h"
 
 namespace tilemond {
 
@@ -20,8 +21,8 @@ struct LaidBrick {
 // counted from the top left corner.
 struct GridSettings {
   bool on = false;
-  std::int32_t stepX = 4;
-  std::int32_t stepY = 4;
+  std::int32_t stepX = kGridStep.initial;
+  std::int32_t stepY = kGridStep.initial;
   friend bool operator==(const GridSettings&, const GridSettings&) = default;
 };
 

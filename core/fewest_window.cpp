@@ -96,7 +96,8 @@ double LocalSearch::cover(std::int32_t pos, const Shape& s, bool on) {
   double weight = 0;
   for (std::int32_t y = ly; y < ly + s.ey; ++y) {
     for (std::int32_t x = lx; x < lx + s.ex; ++x) {
-      const auto i = static_cast<std::size_t>(y * ww_ + x);
+      const auto i =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(ww_) + static_cast<std::size_t>(x);
       const std::uint64_t bit = std::uint64_t{1} << (i % 64);
       covered_[i / 64] = on ? covered_[i / 64] | bit : covered_[i / 64] & ~bit;
       weight += weight_[i];
@@ -211,7 +212,8 @@ bool LocalSearch::loadWindow(const std::vector<std::int32_t>& inside) {
       if (!fits(pos, s, colour)) continue;
       for (std::int32_t y = pos / ww_; y < pos / ww_ + s.ey; ++y) {
         for (std::int32_t x = pos % ww_; x < pos % ww_ + s.ex; ++x) {
-          auto& area = largest[static_cast<std::size_t>(y * ww_ + x)];
+          auto& area = largest[static_cast<std::size_t>(y) * static_cast<std::size_t>(ww_) +
+                               static_cast<std::size_t>(x)];
           area = std::max(area, s.area());
         }
       }
@@ -290,7 +292,8 @@ bool LocalSearch::relay(const std::vector<std::int32_t>& inside, std::int32_t x0
       usable_[static_cast<std::size_t>(pos)] = 0;
       continue;
     }
-    const Shape& s = shapes_[static_cast<std::size_t>(colour)][static_cast<std::size_t>(known.choice)];
+    const Shape& s =
+        shapes_[static_cast<std::size_t>(colour)][static_cast<std::size_t>(known.choice)];
     cover(pos, s, true);
     laid.push_back({wx_ + pos % ww_, wy_ + pos / ww_, s.ex, s.ey, s.type, colour, s.orientation});
   }

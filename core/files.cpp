@@ -1,5 +1,8 @@
 #include "files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -13,19 +16,27 @@ namespace tilemond {
 
 namespace {
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-
 std::string Cause(int error) { return std::strerror(error); }
+
+// Flushes the folder's entries to the disk, so that a rename in it survives a crash. Best
+// effort: the rename has happened by then, and some file systems cannot sync a folder.
+void SyncFolder(const std::filesystem::path& folder) {
+  const std::string name = folder.empty() ? "." : folder.string();
+  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
 
 }  // namespace
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    throw Error("Cannot open " + Quoted(path) + ": it is a folder, not a file.");
+    throw Error(ErrorKind::kOpen, path, "it is a folder, not a file");
   }
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) throw Error("Cannot open " + Quoted(path) + ": " + Cause(errno) + ".");
+  if (!f) throw Error(ErrorKind::kOpen, path, Cause(errno));
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[65536];
   std::size_t n;
@@ -34,23 +45,20 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
   const bool failed = std::ferror(f) != 0;
   const int error = errno;
   std::fclose(f);
-  if (failed) throw Error("Cannot read " + Quoted(path) + ": " + Cause(error) + ".");
+  if (failed) throw Error(ErrorKind::kRead, path, Cause(error));
   return bytes;
 }
 
-FileReplacement::FileReplacement(std::string target, const std::string& tag)
-    : target_(std::move(target)) {
+AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::file_status status = fs::status(target_, ec);
-  if (fs::is_directory(status)) {
-    throw Error("Cannot write " + Quoted(target_) + ": it is a folder.");
-  }
+  const fs::file_status status = fs::status(path_, ec);
+  if (fs::is_directory(status)) throw Error(ErrorKind::kWrite, path_, "it is a folder");
   if (fs::exists(status) && !fs::is_regular_file(status)) {
-    throw Error("Cannot write " + Quoted(target_) +
-                ": it is no regular file (a device, pipe or socket) and is never replaced.");
+    throw Error(ErrorKind::kWrite, path_,
+                "it is no regular file (a device, pipe or socket) and is never replaced");
   }
-  fs::path resolved(target_);
+  fs::path resolved(path_);
   if (fs::is_symlink(fs::symlink_status(resolved, ec))) {
     const fs::path followed = fs::weakly_canonical(resolved, ec);
     if (!ec) resolved = followed;
@@ -64,45 +72,26 @@ FileReplacement::FileReplacement(std::string target, const std::string& tag)
   int error = EEXIST;
   for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
     std::string name(1, '.');
-    name.append(stem).append(tag).append(std::to_string(random() % 1000000));
+    name.append(stem).append(".tmp").append(std::to_string(random() % 1000000));
     temp_ = (resolved.parent_path() / name).string();
     // "x": fail rather than reuse a name that exists, so no other file is ever overwritten.
     file_ = std::fopen(temp_.c_str(), "wbx");
-    if (file_) return;
+    if (file_) {
+      // Writers hand over a row or a line at a time; the file gets them in large blocks.
+      buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+      std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
+      return;
+    }
     error = errno;
   }
   temp_.clear();
-  throw Error("Cannot write " + Quoted(target_) + ": " + Cause(error) + ".");
+  throw Error(ErrorKind::kWrite, path_, Cause(error));
 }
 
-FileReplacement::~FileReplacement() {
-  if (file_) std::fclose(file_);
+AtomicFileWriter::~AtomicFileWriter() {
+  close();
   if (!temp_.empty()) std::remove(temp_.c_str());
 }
-
-std::FILE* FileReplacement::takeFile() { return std::exchange(file_, nullptr); }
-
-void FileReplacement::place() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::file_status old = fs::status(resolved_, ec);
-  if (!ec && fs::is_regular_file(old)) fs::permissions(temp_, old.permissions(), ec);
-  if (std::rename(temp_.c_str(), resolved_.c_str()) != 0) {
-    throw Error("Cannot replace " + Quoted(target_) + ": " + Cause(errno) + ".");
-  }
-  temp_.clear();
-}
-
-AtomicFileWriter::AtomicFileWriter(std::string path)
-    : path_(std::move(path)),
-      replacement_(path_, ".tmp"),
-      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
-      file_(replacement_.takeFile()) {
-  // Writers hand over a row or a line at a time; the file gets them in large blocks.
-  std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
-}
-
-AtomicFileWriter::~AtomicFileWriter() { close(); }
 
 void AtomicFileWriter::close() {
   if (file_) std::fclose(std::exchange(file_, nullptr));
@@ -110,24 +99,40 @@ void AtomicFileWriter::close() {
 
 void AtomicFileWriter::fail(int error) {
   close();
-  throw Error("Cannot write " + Quoted(path_) + ": " + Cause(error) + ".");
+  throw Error(ErrorKind::kWrite, path_, Cause(error));
 }
 
 void AtomicFileWriter::write(const void* data, std::size_t size) {
-  if (!file_) throw Error("Cannot write " + Quoted(path_) + ": the file is already closed.");
+  if (!file_) throw Error(ErrorKind::kWrite, path_, "the file is already closed");
   if (size > 0 && std::fwrite(data, 1, size, file_) != size) fail(errno);
 }
 
-void AtomicFileWriter::commit() {
-  if (!file_) throw Error("Cannot write " + Quoted(path_) + ": the file is already closed.");
+void AtomicFileWriter::finish() {
+  if (finished_) return;
+  if (!file_) throw Error(ErrorKind::kWrite, path_, "the file is already closed");
   if (std::fflush(file_) != 0) fail(errno);
+  if (::fsync(::fileno(file_)) != 0) fail(errno);
   if (std::fclose(std::exchange(file_, nullptr)) != 0) fail(errno);
-  replacement_.place();
+  finished_ = true;
+}
+
+void AtomicFileWriter::commit() {
+  namespace fs = std::filesystem;
+  if (temp_.empty()) throw Error(ErrorKind::kWrite, path_, "the file is already closed");
+  finish();
+  std::error_code ec;
+  const fs::file_status old = fs::status(resolved_, ec);
+  if (!ec && fs::is_regular_file(old)) fs::permissions(temp_, old.permissions(), ec);
+  if (std::rename(temp_.c_str(), resolved_.c_str()) != 0) {
+    throw Error(ErrorKind::kReplace, path_, Cause(errno));
+  }
+  temp_.clear();
+  SyncFolder(fs::path(resolved_).parent_path());
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& content) {
   AtomicFileWriter writer(path);
-  writer.write(content.data(), content.size());
+  writer.write(content);
   writer.commit();
 }
 

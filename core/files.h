@@ -11,51 +11,42 @@ namespace tilemond {
 // Reads a whole file. Throws Error naming the file and the cause.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 
-// Replacing a file by renaming a finished temporary file over it. Made for a target named by the
-// user: it refuses a folder and an existing target that is no regular file (a rename would put
-// a plain file in the place of a device, pipe or socket: as root even /dev/null), follows a
-// symbolic link so that the link stays a link and the file it leads to is replaced, and gives
-// the new file the permissions of the one it replaces. Every Error names the target as given.
-class FileReplacement {
- public:
-  // Creates an empty temporary file under a fresh hidden name beside the (resolved) target,
-  // never reusing a name that exists. Throws Error.
-  FileReplacement(std::string target, const std::string& tag);
-  // Removes the temporary file unless place() has put it in place.
-  ~FileReplacement();
-  FileReplacement(const FileReplacement&) = delete;
-  FileReplacement& operator=(const FileReplacement&) = delete;
-
-  const std::string& target() const { return target_; }
-  const std::string& tempPath() const { return temp_; }
-  // The temporary file, open for writing; take it to close it yourself.
-  std::FILE* takeFile();
-
-  // Renames the temporary file over the target. Throws Error; the target is then unchanged.
-  void place();
-
- private:
-  std::string target_;
-  std::string resolved_;
-  std::string temp_;
-  std::FILE* file_ = nullptr;
-};
-
-// Writes a file so that the target is replaced only when the new content is complete: data goes
-// to a temporary file beside the target, which commit() flushes and renames over the target.
-// Destroying the writer without commit() removes the temporary file, so a failed write leaves
-// any earlier file of that name as it was and nothing else behind. Every failure throws Error
-// naming the target and the cause.
+// The one way every file of the program is written: the content goes to a temporary file beside
+// the target, and only a complete file replaces the target by a rename. The target is named by
+// the user, so the writer refuses a folder and an existing target that is no regular file (a
+// rename would put a plain file in the place of a device, pipe or socket: as root even
+// /dev/null), follows a symbolic link so that the link stays a link and the file it leads to is
+// replaced, and gives the new file the permissions of the one it replaces.
+//
+// Writing has two halves. finish() makes the temporary file complete and durable (flushed and
+// fsync'ed); commit() renames it over the target and flushes the folder, so that the rename
+// itself survives a crash. Several writers can all finish before any commits, which is how a
+// run with several outputs replaces none of them unless all were made. Destroying a writer that
+// has not committed (a failed write, or an exception from whatever produces the content, such
+// as a cancelled save) removes the temporary file: the earlier file stays exactly as it was and
+// nothing else is left behind. Every failure throws Error naming the target as given.
 class AtomicFileWriter {
  public:
+  // Checks the target and creates an empty temporary file under a fresh, short hidden name
+  // beside it, never reusing a name that exists.
   explicit AtomicFileWriter(std::string path);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   void write(const void* data, std::size_t size);
+  void write(const std::string& text) { write(text.data(), text.size()); }
+  // The making half: flushes the content to the disk and closes the temporary file. Nothing can
+  // be written after it.
+  void finish();
+  // The placing half: finish() if not done yet, then the rename over the target. On failure the
+  // target keeps its earlier content.
   void commit();
+
+  // The target as given.
   const std::string& path() const { return path_; }
+  // The temporary file; empty once committed.
+  const std::string& tempPath() const { return temp_; }
 
  private:
   [[noreturn]] void fail(int error);
@@ -64,9 +55,11 @@ class AtomicFileWriter {
   static constexpr std::size_t kBufferSize = std::size_t{1} << 18;
 
   std::string path_;
-  FileReplacement replacement_;
+  std::string resolved_;  // the target with a symbolic link followed
+  std::string temp_;
   std::unique_ptr<char[]> buffer_;  // the stream's buffer; outlives it
   std::FILE* file_ = nullptr;
+  bool finished_ = false;
 };
 
 // Writes `content` to `path` through an AtomicFileWriter.

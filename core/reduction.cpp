@@ -146,6 +146,7 @@ void ReduceInto(const Catalogue& catalogue, const Picture& source, Picture& redu
     throw Error("No brick colour is ticked. Tick at least one colour to reduce the picture to.");
   }
   std::vector<Colour> values;
+  values.reserve(static_cast<std::size_t>(catalogue.ColourCount));
   for (int i = 0; i < catalogue.ColourCount; ++i) values.push_back(catalogue.Palette[i].Value);
   for (int y = 0; y < source.height(); ++y) {
     const Colour* in = source.row(y);

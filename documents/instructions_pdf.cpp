@@ -168,10 +168,17 @@ InstructionsPdf RenderInstructions(const InstructionsModel& model, const ResultD
   return pdf::InstructionsWriter(model, drawing, paper).run();
 }
 
+void WriteInstructions(AtomicFileWriter& writer, const Catalogue& catalogue,
+                       const ResultDrawing& drawing, std::int32_t sectionSide, Paper paper) {
+  const InstructionsModel model = BuildInstructions(catalogue, drawing, sectionSide);
+  writer.write(RenderInstructions(model, drawing, paper).bytes);
+}
+
 void SaveInstructions(const std::string& path, const Catalogue& catalogue,
                       const ResultDrawing& drawing, std::int32_t sectionSide, Paper paper) {
-  const InstructionsModel model = BuildInstructions(catalogue, drawing, sectionSide);
-  WriteFileAtomically(path, RenderInstructions(model, drawing, paper).bytes);
+  AtomicFileWriter writer(path);
+  WriteInstructions(writer, catalogue, drawing, sectionSide, paper);
+  writer.commit();
 }
 
 }  // namespace tilemond

@@ -5,6 +5,7 @@
 
 #include "core/catalogue.h"
 #include "core/drawing.h"
+#include "core/files.h"
 #include "documents/instructions.h"
 
 namespace tilemond {
@@ -38,5 +39,8 @@ GridPlacement SectionGridPlacement(const InstructionsModel& model, const Section
 // writer. Throws Error naming the file.
 void SaveInstructions(const std::string& path, const Catalogue& catalogue,
                       const ResultDrawing& drawing, std::int32_t sectionSide, Paper paper);
+// The same into a writer the caller commits.
+void WriteInstructions(AtomicFileWriter& writer, const Catalogue& catalogue,
+                       const ResultDrawing& drawing, std::int32_t sectionSide, Paper paper);
 
 }  // namespace tilemond

@@ -76,14 +76,14 @@ class ImageData {
 
 }  // namespace
 
-void SavePng(const std::string& path, std::int64_t width, std::int64_t height,
-             const RowSource& rows) {
+void WritePng(AtomicFileWriter& file, std::int64_t width, std::int64_t height,
+              const RowSource& rows) {
+  const std::string& path = file.path();
   constexpr std::int64_t kMaxSide = 0x7FFFFFFF;
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
     throw Error("Cannot write \"" + path + "\": a PNG picture of " + std::to_string(width) + " x " +
                 std::to_string(height) + " pixels is not possible.");
   }
-  AtomicFileWriter file(path);
   file.write(kSignature.data(), kSignature.size());
 
   std::vector<std::uint8_t> header;
@@ -114,6 +114,12 @@ void SavePng(const std::string& path, std::int64_t width, std::int64_t height,
     data.add(line.data(), line.size(), y + 1 == height);
   }
   WriteChunk(file, "IEND", nullptr, 0);
+}
+
+void SavePng(const std::string& path, std::int64_t width, std::int64_t height,
+             const RowSource& rows) {
+  AtomicFileWriter file(path);
+  WritePng(file, width, height, rows);
   file.commit();
 }
 

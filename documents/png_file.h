@@ -13,5 +13,8 @@ namespace tilemond {
 // above the format's 2^31 - 1, and when the file cannot be written.
 void SavePng(const std::string& path, std::int64_t width, std::int64_t height,
              const RowSource& rows);
+// The same into a writer the caller commits.
+void WritePng(AtomicFileWriter& file, std::int64_t width, std::int64_t height,
+              const RowSource& rows);
 
 }  // namespace tilemond

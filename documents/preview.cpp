@@ -114,8 +114,8 @@ void StudPreview::renderRow(std::int64_t y, std::int64_t x, std::int64_t count, 
   }
 }
 
-void SavePreview(const std::string& path, const ResultDrawing& drawing,
-                 std::int32_t pixelsPerStud) {
+void WritePreview(AtomicFileWriter& file, const ResultDrawing& drawing,
+                  std::int32_t pixelsPerStud) {
   if (pixelsPerStud < kMinPreviewStud || pixelsPerStud > kMaxPreviewStud) {
     throw Error("A preview of " + std::to_string(pixelsPerStud) +
                 " pixels per stud is not possible: it is " + std::to_string(kMinPreviewStud) +
@@ -123,8 +123,15 @@ void SavePreview(const std::string& path, const ResultDrawing& drawing,
   }
   const StudPreview preview(drawing, pixelsPerStud);
   const std::int64_t width = preview.pixelWidth();
-  SavePng(path, width, preview.pixelHeight(),
-          [&preview, width](std::int64_t y, Colour* row) { preview.renderRow(y, 0, width, row); });
+  WritePng(file, width, preview.pixelHeight(),
+           [&preview, width](std::int64_t y, Colour* row) { preview.renderRow(y, 0, width, row); });
+}
+
+void SavePreview(const std::string& path, const ResultDrawing& drawing,
+                 std::int32_t pixelsPerStud) {
+  AtomicFileWriter file(path);
+  WritePreview(file, drawing, pixelsPerStud);
+  file.commit();
 }
 
 }  // namespace tilemond

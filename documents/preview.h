@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/drawing.h"
+#include "core/files.h"
 
 namespace tilemond {
 
@@ -51,5 +52,7 @@ inline constexpr std::int32_t kDefaultPreviewStud = 16;
 // The preview of `drawing` at `pixelsPerStud` (kMinPreviewStud..kMaxPreviewStud) as a PNG file,
 // written row by row through the project's file writer. Throws Error.
 void SavePreview(const std::string& path, const ResultDrawing& drawing, std::int32_t pixelsPerStud);
+// The same into a writer the caller commits.
+void WritePreview(AtomicFileWriter& file, const ResultDrawing& drawing, std::int32_t pixelsPerStud);
 
 }  // namespace tilemond

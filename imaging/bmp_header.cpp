@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kCoreHeaderSize = 12;
 
-[[noreturn]] void Refuse(const std::string& what) { throw Error(what); }
+[[noreturn]] void Refuse(const std::string& what) { throw Error(ErrorKind::kMalformed, {}, what); }
 
 std::string Hex(std::uint32_t value) {
   static const char kDigits[] = "0123456789ABCDEF";

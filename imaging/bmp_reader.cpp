@@ -53,9 +53,10 @@ void DecodeBmpRows(const BmpHeader& header, Bytes bytes, const std::vector<Colou
   // The last row may lack its padding: its pixels are all there.
   const std::int64_t needed = stride * (header.height - 1) + (header.width * bpp + 7) / 8;
   if (header.pixelOffset + needed > static_cast<std::int64_t>(bytes.size())) {
-    throw Error("the file is cut short: its pixels need " + std::to_string(needed) +
-                " bytes from byte " + std::to_string(header.pixelOffset) +
-                ", but the file ends at byte " + std::to_string(bytes.size()) + ".");
+    throw Error(ErrorKind::kMalformed, {},
+                "the file is cut short: its pixels need " + std::to_string(needed) +
+                    " bytes from byte " + std::to_string(header.pixelOffset) +
+                    ", but the file ends at byte " + std::to_string(bytes.size()) + ".");
   }
   const Channel red(header.masks[0]), green(header.masks[1]), blue(header.masks[2]);
   const int width = picture.width();
@@ -99,9 +100,10 @@ void DecodeBmpRows(const BmpHeader& header, Bytes bytes, const std::vector<Colou
 Picture DecodeBmp(Bytes bytes, int maxSide) {
   const BmpHeader header = ReadBmpHeader(bytes);
   if (header.width > maxSide || header.height > maxSide) {
-    throw Error("the picture is " + std::to_string(header.width) + " x " +
-                std::to_string(header.height) + " pixels, more than " + std::to_string(maxSide) +
-                " per side.");
+    throw Error(ErrorKind::kPictureTooLarge, {},
+                "the picture is " + std::to_string(header.width) + " x " +
+                    std::to_string(header.height) + " pixels, more than " +
+                    std::to_string(maxSide) + " per side.");
   }
   const std::vector<Colour> palette = BmpPalette(header, bytes);
   const bool rle =

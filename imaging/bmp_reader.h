@@ -30,8 +30,9 @@ struct BmpHeader {
 // message says what is wrong, as a phrase to follow "cannot be read: ".
 BmpHeader ReadBmpHeader(Bytes bytes);
 
-// Decodes a whole BMP file to a picture of 0x00BBGGRR colours, top row first. A width or height
-// above `maxSide` is refused before any pixel memory is allocated. Throws Error as above.
+// Decodes a whole BMP file to a picture of 0x00BBGGRR colours, top row first, reading its
+// headers once. A width or height above `maxSide` is refused (ErrorKind::kPictureTooLarge)
+// before any pixel memory is allocated. Throws Error as above.
 Picture DecodeBmp(Bytes bytes, int maxSide);
 
 }  // namespace tilemond

@@ -46,9 +46,10 @@ void DecodeBmpRle(const BmpHeader& header, Bytes bytes, const std::vector<Colour
                   Picture& picture) {
   const bool four = header.compression == BmpCompression::kRle4;
   if (header.pixelOffset >= bytes.size()) {
-    throw Error("the file is cut short: its compressed pixels would start at byte " +
-                std::to_string(header.pixelOffset) + ", but the file ends at byte " +
-                std::to_string(bytes.size()) + ".");
+    throw Error(ErrorKind::kMalformed, {},
+                "the file is cut short: its compressed pixels would start at byte " +
+                    std::to_string(header.pixelOffset) + ", but the file ends at byte " +
+                    std::to_string(bytes.size()) + ".");
   }
   std::size_t end = bytes.size();
   if (header.imageSize > 0) end = std::min<std::size_t>(end, header.pixelOffset + header.imageSize);
@@ -68,12 +69,16 @@ void DecodeBmpRle(const BmpHeader& header, Bytes bytes, const std::vector<Colour
     } else if (value == 1) {
       return;
     } else if (value == 2) {
-      if (at + 2 > end) throw Error("the compressed pixels are cut short in a delta code.");
+      if (at + 2 > end)
+        throw Error(ErrorKind::kMalformed, {},
+                    "the compressed pixels are cut short in a delta code.");
       cursor.move(bytes[at], bytes[at + 1]);
       at += 2;
     } else {
       const std::size_t length = four ? (value + 1) / 2 : value;
-      if (at + length > end) throw Error("the compressed pixels are cut short in a literal run.");
+      if (at + length > end)
+        throw Error(ErrorKind::kMalformed, {},
+                    "the compressed pixels are cut short in a literal run.");
       for (int i = 0; i < value; ++i) {
         cursor.put(four ? (i % 2 ? bytes[at + i / 2] & 0xF : bytes[at + i / 2] >> 4)
                         : bytes[at + i]);
@@ -82,11 +87,12 @@ void DecodeBmpRle(const BmpHeader& header, Bytes bytes, const std::vector<Colour
     }
   }
   if (!cursor.complete()) {
-    throw Error("the compressed pixels end in row " + std::to_string(cursor.row() + 1) + " of " +
-                std::to_string(header.height) +
-                (header.topDown ? " (counted from the top)" : " (counted from the bottom)") +
-                " without an "
-                "end-of-bitmap code: the file is cut short.");
+    throw Error(ErrorKind::kMalformed, {},
+                "the compressed pixels end in row " + std::to_string(cursor.row() + 1) + " of " +
+                    std::to_string(header.height) +
+                    (header.topDown ? " (counted from the top)" : " (counted from the bottom)") +
+                    " without an "
+                    "end-of-bitmap code: the file is cut short.");
   }
 }
 

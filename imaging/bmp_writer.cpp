@@ -24,11 +24,13 @@ void PutU32(std::uint8_t* at, std::uint32_t value) {
 
 }  // namespace
 
-void SaveBmp(const std::string& path, std::int64_t width, std::int64_t height,
-             const RowSource& rows) {
+void WriteBmp(AtomicFileWriter& writer, std::int64_t width, std::int64_t height,
+              const RowSource& rows) {
+  const std::string& path = writer.path();
   if (width < 0 || height < 0) {
-    throw Error("Cannot write \"" + path + "\": the picture size " + std::to_string(width) + " x " +
-                std::to_string(height) + " is invalid.");
+    throw Error(ErrorKind::kWrite, path,
+                "the picture size " + std::to_string(width) + " x " + std::to_string(height) +
+                    " is invalid");
   }
   // The file size field has 32 bits, the width and height fields signed 32 bits.
   constexpr std::int64_t kMaxFileSize = std::numeric_limits<std::uint32_t>::max();
@@ -36,15 +38,12 @@ void SaveBmp(const std::string& path, std::int64_t width, std::int64_t height,
   const std::int64_t stride = width <= kMaxSide ? (width * 3 + 3) / 4 * 4 : 0;
   if (width > kMaxSide || height > kMaxSide ||
       (height > 0 && stride > (kMaxFileSize - kHeadersSize) / height)) {
-    throw Error("Cannot write \"" + path + "\": a picture of " + std::to_string(width) + " x " +
-                std::to_string(height) + " pixels does not fit in a BMP file (4 GB at most).");
+    throw Error(ErrorKind::kWrite, path,
+                "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels does not fit in a BMP file (4 GB at most)");
   }
   const std::int64_t fileSize = kHeadersSize + stride * height;
-  AtomicFileWriter writer(path);
-  if (width == 0 || height == 0) {
-    writer.commit();
-    return;
-  }
+  if (width == 0 || height == 0) return;
   std::uint8_t header[kHeadersSize] = {'B', 'M'};
   PutU32(header + 2, static_cast<std::uint32_t>(fileSize));
   PutU32(header + 10, kHeadersSize);
@@ -68,14 +67,24 @@ void SaveBmp(const std::string& path, std::int64_t width, std::int64_t height,
     }
     writer.write(bytes.data(), bytes.size());
   }
+}
+
+void SaveBmp(const std::string& path, std::int64_t width, std::int64_t height,
+             const RowSource& rows) {
+  AtomicFileWriter writer(path);
+  WriteBmp(writer, width, height, rows);
   writer.commit();
 }
 
-void SaveBmp(const std::string& path, const Picture& picture) {
-  SaveBmp(path, picture.width(), picture.height(), [&picture](std::int64_t y, Colour* row) {
+RowSource PictureRows(const Picture& picture) {
+  return [&picture](std::int64_t y, Colour* row) {
     const Colour* from = picture.row(static_cast<int>(y));
     std::copy(from, from + picture.width(), row);
-  });
+  };
+}
+
+void SaveBmp(const std::string& path, const Picture& picture) {
+  SaveBmp(path, picture.width(), picture.height(), PictureRows(picture));
 }
 
 }  // namespace tilemond

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 // jpeglib.h expects FILE and size_t to be declared before it; jerror.h needs its configuration.
 // clang-format off
@@ -13,6 +14,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 // clang-format on
+
+#include "imaging/picture_files.h"
 
 namespace tilemond::jpeg {
 
@@ -110,15 +113,24 @@ bool ReadHeader(DecodeJob& job) {
 bool Decode(DecodeJob& job) {
   Decoder d = {};
   Install(d.errors, job.message);
+  job.pixels = nullptr;
+  job.pixelsSize = 0;
   if (setjmp(d.errors.jump)) {
+    jpeg_destroy_decompress(&d.info);
+    std::free(job.pixels);
+    job.pixels = nullptr;
+    return false;
+  }
+  Begin(d, job);
+  if (job.maxSide > 0 && (job.width > job.maxSide || job.height > job.maxSide)) {
+    job.tooLarge = true;
     jpeg_destroy_decompress(&d.info);
     return false;
   }
-  const int expectedWidth = job.width, expectedHeight = job.height;
-  Begin(d, job);
-  if (job.width != expectedWidth || job.height != expectedHeight ||
-      job.pixelsSize < std::size_t(job.width) * job.height * job.components) {
-    std::snprintf(job.message, kMessageSize, "the picture size changed between two reads");
+  job.pixelsSize = std::size_t(job.width) * job.height * job.components;
+  job.pixels = static_cast<unsigned char*>(std::malloc(job.pixelsSize));
+  if (!job.pixels) {
+    std::snprintf(job.message, kMessageSize, "there is not enough memory for its pixels");
     jpeg_destroy_decompress(&d.info);
     return false;
   }
@@ -127,6 +139,8 @@ bool Decode(DecodeJob& job) {
     std::snprintf(job.message, kMessageSize, "unexpected number of colour components (%d)",
                   d.info.output_components);
     jpeg_destroy_decompress(&d.info);
+    std::free(job.pixels);
+    job.pixels = nullptr;
     return false;
   }
   const std::size_t stride = std::size_t(job.width) * job.components;
@@ -239,3 +253,18 @@ void DestroyEncoder(Encoder* e) {
 }
 
 }  // namespace tilemond::jpeg
+
+namespace tilemond {
+
+std::string JpegLibraryVersion() {
+#ifdef LIBJPEG_TURBO_VERSION_NUMBER
+  constexpr int kNumber = LIBJPEG_TURBO_VERSION_NUMBER;  // major * 1000000 + minor * 1000 + patch
+  return "libjpeg-turbo " + std::to_string(kNumber / 1000000) + "." +
+         std::to_string(kNumber / 1000 % 1000) + "." + std::to_string(kNumber % 1000);
+#else
+  return "libjpeg " + std::to_string(JPEG_LIB_VERSION / 10) + "." +
+         std::to_string(JPEG_LIB_VERSION % 10);
+#endif
+}
+
+}  // namespace tilemond

@@ -19,7 +19,12 @@ struct DecodeJob {
   int height = 0;
   int components = 0;      // 3: RGB; 4: CMYK as stored
   bool adobeCmyk = false;  // CMYK in Adobe's inverted form (an Adobe marker was present)
-  // For Decode: the caller's buffer of width * height * components bytes.
+  // For Decode: the largest width and height to decode (0: any). A larger picture sets
+  // tooLarge and is refused before any pixel memory is allocated.
+  int maxSide = 0;
+  bool tooLarge = false;
+  // Set by Decode: width * height * components bytes from std::malloc, rows from the top, for
+  // the caller to std::free (null after a failure).
   unsigned char* pixels = nullptr;
   std::size_t pixelsSize = 0;
   char message[kMessageSize] = {};
@@ -27,8 +32,7 @@ struct DecodeJob {
 
 // Reads the markers up to the first scan: size and colour form, no pixel.
 bool ReadHeader(DecodeJob& job);
-// Decodes the whole picture into job.pixels, rows from the top. The buffer is written only by
-// this call; on failure its content is undefined, so callers decode into a buffer of their own.
+// Reads the markers once and decodes the whole picture into a buffer of its own (job.pixels).
 bool Decode(DecodeJob& job);
 
 // Receives the compressed bytes. Returns false when they could not be stored; the sink keeps

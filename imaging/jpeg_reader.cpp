@@ -1,5 +1,7 @@
 #include "imaging/jpeg_reader.h"
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,14 +15,14 @@ namespace {
 [[noreturn]] void Refuse(Bytes bytes, const jpeg::DecodeJob& job) {
   const std::string kind = KindOfContent(bytes);
   if (!kind.empty() && kind != "a JPEG picture") {
-    throw Error("the file holds " + kind + ", not a JPEG picture.");
+    throw Error(ErrorKind::kMalformed, {}, "the file holds " + kind + ", not a JPEG picture.");
   }
-  throw Error(std::string(job.message) + ".");
+  throw Error(ErrorKind::kMalformed, {}, std::string(job.message) + ".");
 }
 
 jpeg::DecodeJob HeaderOf(Bytes bytes) {
   jpeg::DecodeJob job;
-  if (bytes.empty()) throw Error("the file is empty.");
+  if (bytes.empty()) throw Error(ErrorKind::kMalformed, {}, "the file is empty.");
   job.data = bytes.data();
   job.size = bytes.size();
   if (!jpeg::ReadHeader(job)) Refuse(bytes, job);
@@ -42,18 +44,22 @@ PictureSize ReadJpegSize(Bytes bytes) {
 }
 
 Picture DecodeJpeg(Bytes bytes, int maxSide) {
-  jpeg::DecodeJob job = HeaderOf(bytes);
-  if (job.width > maxSide || job.height > maxSide) {
-    throw Error("the picture is " + std::to_string(job.width) + " x " + std::to_string(job.height) +
-                " pixels, more than " + std::to_string(maxSide) + " per side.");
+  if (bytes.empty()) throw Error(ErrorKind::kMalformed, {}, "the file is empty.");
+  jpeg::DecodeJob job;
+  job.data = bytes.data();
+  job.size = bytes.size();
+  job.maxSide = maxSide;
+  const bool decoded = jpeg::Decode(job);
+  const std::unique_ptr<unsigned char, void (*)(void*)> pixels(job.pixels, std::free);
+  if (job.tooLarge) {
+    throw Error(ErrorKind::kPictureTooLarge, {},
+                "the picture is " + std::to_string(job.width) + " x " + std::to_string(job.height) +
+                    " pixels, more than " + std::to_string(maxSide) + " per side.");
   }
-  std::vector<unsigned char> pixels(std::size_t(job.width) * job.height * job.components);
-  job.pixels = pixels.data();
-  job.pixelsSize = pixels.size();
-  if (!jpeg::Decode(job)) Refuse(bytes, job);
+  if (!decoded) Refuse(bytes, job);
 
   Picture picture(job.width, job.height);
-  const unsigned char* in = pixels.data();
+  const unsigned char* in = pixels.get();
   for (int y = 0; y < job.height; ++y) {
     Colour* out = picture.row(y);
     for (int x = 0; x < job.width; ++x, in += job.components) {

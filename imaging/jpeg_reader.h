@@ -16,7 +16,7 @@ PictureSize ReadJpegSize(Bytes bytes);
 
 // Decodes a whole JPEG picture (baseline, progressive or arithmetic-coded; greyscale, colour,
 // CMYK or YCCK) to 0x00BBGGRR colours. A width or height above `maxSide` is refused before any
-// pixel memory is allocated. Data lost to a cut-short or damaged file is refused, not filled in.
+// pixel memory is allocated (ErrorKind::kPictureTooLarge). The markers are read once. Data lost to a cut-short or damaged file is refused, not filled in.
 Picture DecodeJpeg(Bytes bytes, int maxSide);
 
 }  // namespace tilemond

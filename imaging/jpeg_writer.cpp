@@ -1,3 +1,4 @@
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,15 +19,15 @@ constexpr std::int64_t kMaxJpegSide = 65500;
 // sink must not throw through libjpeg, and rethrown after the encoder has returned.
 struct FileSink {
   AtomicFileWriter& writer;
-  std::string failure;
+  std::exception_ptr failure;
 
   static bool Write(void* context, const unsigned char* data, std::size_t size) {
     auto* sink = static_cast<FileSink*>(context);
     try {
       sink->writer.write(data, size);
       return true;
-    } catch (const std::exception& e) {
-      sink->failure = e.what();
+    } catch (...) {
+      sink->failure = std::current_exception();
       return false;
     }
   }
@@ -38,30 +39,28 @@ struct EncoderDeleter {
 
 }  // namespace
 
-void SaveJpeg(const std::string& path, std::int64_t width, std::int64_t height, int quality,
-              const RowSource& rows) {
-  const std::string name = "\"" + path + "\"";
+void WriteJpeg(AtomicFileWriter& writer, std::int64_t width, std::int64_t height, int quality,
+               const RowSource& rows) {
+  const std::string& path = writer.path();
   if (width < 0 || height < 0 || width > kMaxJpegSide || height > kMaxJpegSide) {
-    throw Error("Cannot write " + name + ": a picture of " + std::to_string(width) + " x " +
-                std::to_string(height) + " pixels cannot be a JPEG file (65500 per side at most).");
+    throw Error(ErrorKind::kWrite, path,
+                "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels cannot be a JPEG file (65500 per side at most)");
   }
-  if (quality < 1 || quality > 100) {
-    throw Error("Cannot write " + name + ": the JPEG quality " + std::to_string(quality) +
-                " is not between 1 and 100.");
+  if (!kJpegQuality.contains(quality)) {
+    throw Error(ErrorKind::kWrite, path,
+                "the JPEG quality " + std::to_string(quality) + " is not between " +
+                    std::to_string(kJpegQuality.low) + " and " + std::to_string(kJpegQuality.high));
   }
-  AtomicFileWriter writer(path);
-  if (width == 0 || height == 0) {
-    writer.commit();
-    return;
-  }
+  if (width == 0 || height == 0) return;
   FileSink sink{writer, {}};
   std::unique_ptr<jpeg::Encoder, EncoderDeleter> encoder(
       jpeg::CreateEncoder(FileSink::Write, &sink));
-  if (!encoder) throw Error("Cannot write " + name + ": out of memory.");
+  if (!encoder) throw Error(ErrorKind::kWrite, path, "out of memory");
   auto check = [&](bool ok) {
     if (ok) return;
-    if (!sink.failure.empty()) throw Error(sink.failure);
-    throw Error("Cannot write " + name + " as JPEG: " + jpeg::EncoderMessage(encoder.get()) + ".");
+    if (sink.failure) std::rethrow_exception(sink.failure);
+    throw Error(ErrorKind::kWriteJpeg, path, jpeg::EncoderMessage(encoder.get()));
   };
   check(jpeg::StartEncoding(encoder.get(), static_cast<int>(width), static_cast<int>(height),
                             quality));
@@ -77,6 +76,12 @@ void SaveJpeg(const std::string& path, std::int64_t width, std::int64_t height, 
     check(jpeg::EncodeRow(encoder.get(), rgb.data()));
   }
   check(jpeg::FinishEncoding(encoder.get()));
+}
+
+void SaveJpeg(const std::string& path, std::int64_t width, std::int64_t height, int quality,
+              const RowSource& rows) {
+  AtomicFileWriter writer(path);
+  WriteJpeg(writer, width, height, quality, rows);
   writer.commit();
 }
 

@@ -20,25 +20,25 @@ std::string LowerAscii(std::string text) {
 }
 
 [[noreturn]] void ThrowTooLarge() {
-  throw PictureRefused(
-      "The height or width of the picture exceeds 999 pixel.\nPlease try a smaller picture.",
-      "Image too large!");
+  throw PictureRefused(ErrorKind::kPictureTooLarge, "The height or width of the picture exceeds " +
+                                                        std::to_string(kMaxLoadSide) +
+                                                        " pixel.\nPlease try a smaller picture.");
 }
 
 // The route of `path`; an extension no reader knows is refused before the file is read.
 PictureRoute ReadableRoute(const std::string& path) {
   const PictureRoute route = RouteOf(path);
   if (route == PictureRoute::kRefused) {
-    throw PictureRefused("Only .BMP odr .JPG files can be loaded", "Error");
+    throw PictureRefused(ErrorKind::kUnknownExtension, "Only .BMP odr .JPG files can be loaded");
   }
   return route;
 }
 
-void CheckSize(std::int64_t width, std::int64_t height) {
-  if (width > kMaxLoadSide || height > kMaxLoadSide) ThrowTooLarge();
-}
-
 }  // namespace
+
+std::string PictureRefused::caption() const {
+  return kind() == ErrorKind::kPictureTooLarge ? "Image too large!" : "Error";
+}
 
 PictureRoute RouteOf(const std::string& path) {
   const std::string name = std::filesystem::path(path).filename().string();
@@ -52,19 +52,14 @@ PictureRoute RouteOf(const std::string& path) {
 Picture DecodePictureFile(const std::string& path, Bytes bytes) {
   const bool jpeg = ReadableRoute(path) == PictureRoute::kJpeg;
   try {
-    if (jpeg) {
-      const PictureSize size = ReadJpegSize(bytes);
-      CheckSize(size.width, size.height);
-      return DecodeJpeg(bytes, kMaxLoadSide);
-    }
-    const BmpHeader header = ReadBmpHeader(bytes);
-    CheckSize(header.width, header.height);
-    return DecodeBmp(bytes, kMaxLoadSide);
+    // Each decoder reads the header once and refuses a picture over the limit itself, before
+    // any pixel memory is allocated; the route turns that into its own refusal.
+    return jpeg ? DecodeJpeg(bytes, kMaxLoadSide) : DecodeBmp(bytes, kMaxLoadSide);
   } catch (const PictureRefused&) {
     throw;
   } catch (const Error& e) {
-    throw Error("Cannot load \"" + path + "\" as a " + (jpeg ? "JPEG" : "BMP") +
-                " picture: " + e.what());
+    if (e.kind() == ErrorKind::kPictureTooLarge) ThrowTooLarge();
+    throw Error(jpeg ? ErrorKind::kLoadJpeg : ErrorKind::kLoadBmp, path, e.what());
   }
 }
 

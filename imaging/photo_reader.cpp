@@ -74,10 +74,10 @@ std::string VipsCause() {
 }
 
 [[noreturn]] void ThrowTooLarge(int width, int height) {
-  throw PictureRefused("The photo is " + std::to_string(width) + " x " + std::to_string(height) +
+  throw PictureRefused(ErrorKind::kPictureTooLarge,
+                       "The photo is " + std::to_string(width) + " x " + std::to_string(height) +
                            " pixels, more than " + std::to_string(kMaxPhotoSide) +
-                           " per side.\nPlease try a smaller photo.",
-                       "Image too large!");
+                           " per side.\nPlease try a smaller photo.");
 }
 
 void CheckPhotoSize(std::int64_t width, std::int64_t height) {

@@ -6,19 +6,28 @@
 
 #include "core/colour.h"
 #include "core/error.h"
+#include "core/limits.h"
 #include "core/picture.h"
 
 namespace tilemond {
 
 // Pictures of more than this many pixels per side are refused on load.
-inline constexpr int kMaxLoadSide = 999;
+inline constexpr int kMaxLoadSide = kMaxPictureSide;
 
 // A load that the program refuses with a message box of its own (not the standard error
-// display): the size refusal (caption "Image too large!") and the unknown extension (caption
-// "Error"). Reader failures are plain Error.
+// display): the size refusal (kPictureTooLarge) and the unknown extension (kUnknownExtension).
+// Reader failures are plain Error.
 class PictureRefused : public Error {
  public:
-  using Error::Error;
+  PictureRefused(ErrorKind kind, const std::string& sentence) : Error(kind, {}, sentence) {}
+  // The older spelling by caption: "Image too large!" is the size refusal, any other caption
+  // the unknown extension.
+  PictureRefused(const std::string& sentence, const std::string& caption)
+      : PictureRefused(caption == "Image too large!" ? ErrorKind::kPictureTooLarge
+                                                     : ErrorKind::kUnknownExtension,
+                       sentence) {}
+  // The caption of the box the windows show it in: "Image too large!" or "Error".
+  std::string caption() const;
 };
 
 // Loads the picture at `path` through the route its own name selects (.jpg/.jpeg in any case:
@@ -26,6 +35,8 @@ class PictureRefused : public Error {
 // the size is checked from the header before any pixel is decoded. Throws PictureRefused or
 // Error; on any failure nothing but the exception comes back.
 Picture LoadPicture(const std::string& path);
+
+class AtomicFileWriter;
 
 // Fills `row` with the `width` colours of row `y` (0 is the top row).
 using RowSource = std::function<void(std::int64_t y, Colour* row)>;
@@ -37,9 +48,22 @@ void SaveBmp(const std::string& path, std::int64_t width, std::int64_t height,
              const RowSource& rows);
 void SaveBmp(const std::string& path, const Picture& picture);
 
+// The rows of `picture`, for the writers; the picture must outlive the source.
+RowSource PictureRows(const Picture& picture);
+
+// The content of SaveBmp and SaveJpeg into a writer the caller commits: the making half of a
+// save that puts several files in place together. On failure the writer is left to be dropped.
+void WriteBmp(AtomicFileWriter& writer, std::int64_t width, std::int64_t height,
+              const RowSource& rows);
+void WriteJpeg(AtomicFileWriter& writer, std::int64_t width, std::int64_t height, int quality,
+               const RowSource& rows);
+
 // Sequential colour JPEG at `quality` (1..100, handed to libjpeg unchanged, baseline tables
 // forced), rows taken one at a time. Same file handling and zero-size rule as SaveBmp.
 void SaveJpeg(const std::string& path, std::int64_t width, std::int64_t height, int quality,
               const RowSource& rows);
+
+// The JPEG library the program was built with, as "libjpeg-turbo 2.1.5".
+std::string JpegLibraryVersion();
 
 }  // namespace tilemond

@@ -11,12 +11,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/limits.h"
 #include "imaging/picture_files.h"
 #include "ui/Unit1.h"
 #include "ui/controls.h"
 #include "ui/drawing_view.h"
 #include "ui/group_box.h"
 #include "ui/guard.h"
+#include "ui/save_progress.h"
 #include "ui/up_down.h"
 
 namespace tilemond {
@@ -37,8 +39,8 @@ QLineEdit* MakeDisplay(QWidget* parent, const char* name, int left, int top, int
 
 UpDown* MakeUpDown(QWidget* parent, const char* name, int left, int top) {
   auto* upDown = Make<UpDown>(parent, name, left, top, 33, 16);
-  upDown->setRange(2, 100);
-  upDown->setPosition(4);
+  upDown->setRange(kGridStep.low, kGridStep.high);
+  upDown->setPosition(kGridStep.initial);
   return upDown;
 }
 
@@ -90,8 +92,8 @@ void TBildForm::CreateDesignedControls() {
   Button1 = MakeCaptioned<QPushButton>(GroupBox1, "Button1", "Save...", 208, 24, 75, 25);
   TrackBar1 = Make<QSlider>(GroupBox1, "TrackBar1", 64, 24, 105, 25);
   TrackBar1->setOrientation(Qt::Horizontal);
-  TrackBar1->setRange(1, 100);
-  TrackBar1->setValue(80);
+  TrackBar1->setRange(kJpegQuality.low, kJpegQuality.high);
+  TrackBar1->setValue(kJpegQuality.initial);
   TrackBar1->setTickInterval(10);
   TrackBar1->setTickPosition(QSlider::TicksBelow);
   Edit1 = MakeDisplay(GroupBox1, "Edit1", 176, 24, 25, 21);
@@ -238,12 +240,19 @@ void TBildForm::Button1Click(QObject* /*Sender*/) {
     SavePictureDialog1.DefaultExt = QStringLiteral("BMP");
     SavePictureDialog1.Filter = QStringLiteral("Bitmap (*.bmp)|*.BMP");
     if (!SavePictureDialog1.execute()) return;
-    SaveBmp(LocalPath(SavePictureDialog1.FileName), width, height, rows);
+    const QString file = SavePictureDialog1.FileName;
+    SaveWithProgress(this, file, height, rows, [&](const RowSource& reported) {
+      SaveBmp(LocalPath(file), width, height, reported);
+    });
   } else {
     SavePictureDialog1.DefaultExt = QStringLiteral("JPG");
     SavePictureDialog1.Filter = QStringLiteral("JPG (*.jpg)|*.JPG");
     if (!SavePictureDialog1.execute()) return;
-    SaveJpeg(LocalPath(SavePictureDialog1.FileName), width, height, TrackBar1->value(), rows);
+    const QString file = SavePictureDialog1.FileName;
+    const int quality = TrackBar1->value();
+    SaveWithProgress(this, file, height, rows, [&](const RowSource& reported) {
+      SaveJpeg(LocalPath(file), width, height, quality, reported);
+    });
   }
 }
 

@@ -4,15 +4,14 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSlider>
 
 #include "core/catalogue.h"
 #include "core/error.h"
-#include "ui/Bild.h"
-#include "ui/brick_pictures.h"
+#include "core/limits.h"
 #include "ui/controls.h"
 #include "ui/guard.h"
 #include "ui/picture_view.h"
@@ -43,14 +42,6 @@ QString TwoIndexName(const char* prefix, int c, int t, int typeCount) {
   return form.arg(QString::fromLatin1(prefix)).arg(c).arg(t);
 }
 
-// The designed brick pictures beside the first eight rows.
-constexpr const char* kBrickImageNames[] = {"Image10", "Image11", "Image12", "Image13",
-                                            "Image14", "Image4",  "Image3",  "Image5"};
-constexpr int kBrickImageTops[] = {344, 384, 424, 464, 504, 543, 582, 622};
-
-// Where the matrix region of the window starts: the swatches stand at 295.
-constexpr int kMatrixRegionTop = 290;
-
 }  // namespace
 
 QString CellBoxName(int c, int t, int typeCount) { return TwoIndexName("CBox", c, t, typeCount); }
@@ -59,7 +50,7 @@ QString CountLabelName(int c, int t, int typeCount) {
 }
 
 TMainForm::TMainForm(QWidget* parent)
-    : QWidget(parent),
+    : QMainWindow(parent),
       OpenPictureDialog1(this),
       OpenPhotoDialog(this),
       SaveDialog1(this),
@@ -72,6 +63,8 @@ TMainForm::TMainForm(QWidget* parent)
   BindCommands();
   FormCreate(this);
   SetTabOrder();
+  // Fixes the window's size around the client area and the menu bar now, not at first show.
+  layout()->activate();
 }
 
 TMainForm::~TMainForm() {
@@ -84,60 +77,64 @@ const Picture& TMainForm::ReducedPicture() const { return Image2->picture(); }
 void TMainForm::CreateDesignedControls() {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Tilemond 1.40"));
-  setFixedSize(705, 676);
   move(373, 196);
+  // The designed size is the client area's; the menu bar comes on top of it.
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("Client"));
+  client_->setFixedSize(705, 676);
+  setCentralWidget(client_);
+  setAcceptDrops(true);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  ScrollBox1 = Make<ScrollBox>(this, "ScrollBox1", 8, 8, 233, 233);
+  ScrollBox1 = Make<ScrollBox>(client_, "ScrollBox1", 8, 8, 233, 233);
   Image15 = Make<PictureView>(nullptr, "Image15", 0, 0, 105, 105);
   ScrollBox1->setWidget(Image15);
-  ScrollBox2 = Make<ScrollBox>(this, "ScrollBox2", 328, 8, 233, 233);
+  ScrollBox2 = Make<ScrollBox>(client_, "ScrollBox2", 328, 8, 233, 233);
   Image2 = Make<PictureView>(nullptr, "Image2", 0, 0, 137, 49);
   ScrollBox2->setWidget(Image2);
-  Image1 = Make<PictureView>(this, "Image1", 592, 256, 97, 89);
+  Image1 = Make<PictureView>(client_, "Image1", 592, 256, 97, 89);
   Image1->hide();
 
-  Button4 = MakeCaptioned<QPushButton>(this, "Button4", "Load...", 255, 12, 48, 25);
-  Button2 = MakeCaptioned<QPushButton>(this, "Button2", "Heller", 255, 45, 48, 25);
-  Button5 = MakeCaptioned<QPushButton>(this, "Button5", "Dunkler", 255, 77, 48, 25);
-  Button1 = MakeCaptioned<QPushButton>(this, "Button1", "Brickcolor ->", 248, 161, 75, 25);
+  Button4 = MakeCaptioned<QPushButton>(client_, "Button4", "Load...", 255, 12, 48, 25);
+  Button2 = MakeCaptioned<QPushButton>(client_, "Button2", "Heller", 255, 45, 48, 25);
+  Button5 = MakeCaptioned<QPushButton>(client_, "Button5", "Dunkler", 255, 77, 48, 25);
+  Button1 = MakeCaptioned<QPushButton>(client_, "Button1", "Brickcolor ->", 248, 161, 75, 25);
 
-  Label1 = MakeLabel(this, "Label1", "Bricksize", 576, 8);
-  TrackBar1 = Make<QSlider>(this, "TrackBar1", 568, 24, 97, 33);
+  Label1 = MakeLabel(client_, "Label1", "Bricksize", 576, 8);
+  TrackBar1 = Make<QSlider>(client_, "TrackBar1", 568, 24, 97, 33);
   TrackBar1->setOrientation(Qt::Horizontal);
-  TrackBar1->setRange(5, 30);
-  TrackBar1->setValue(10);
+  TrackBar1->setRange(kStudSize.low, kStudSize.high);
+  TrackBar1->setValue(kStudSize.initial);
   TrackBar1->setTickInterval(1);
   TrackBar1->setTickPosition(QSlider::TicksBelow);
   TrackBar1->setPageStep(1);
-  Edit1 = Make<QLineEdit>(this, "Edit1", 664, 24, 33, 21);
-  Edit1->setText(QStringLiteral("10"));
+  Edit1 = Make<QLineEdit>(client_, "Edit1", 664, 24, 33, 21);
+  Edit1->setText(QString::number(kStudSize.initial));
   Edit1->setEnabled(false);
 
-  Button3 = MakeCaptioned<QPushButton>(this, "Button3", "Calculate", 576, 64, 75, 25);
-  Button6 = MakeCaptioned<QPushButton>(this, "Button6", "Export CSV...", 576, 96, 75, 25);
-  Button9 = MakeCaptioned<QPushButton>(this, "Button9", "Export XML...", 576, 128, 75, 25);
-  Button7 = MakeCaptioned<QPushButton>(this, "Button7", "Export LDR...", 576, 160, 75, 25);
-  Button8 = MakeCaptioned<QPushButton>(this, "Button8", "Save Picture...", 576, 192, 75, 25);
+  Button3 = MakeCaptioned<QPushButton>(client_, "Button3", "Calculate", 576, 64, 75, 25);
+  Button6 = MakeCaptioned<QPushButton>(client_, "Button6", "Export CSV...", 576, 96, 75, 25);
+  Button9 = MakeCaptioned<QPushButton>(client_, "Button9", "Export XML...", 576, 128, 75, 25);
+  Button7 = MakeCaptioned<QPushButton>(client_, "Button7", "Export LDR...", 576, 160, 75, 25);
+  Button8 = MakeCaptioned<QPushButton>(client_, "Button8", "Save Picture...", 576, 192, 75, 25);
 
-  Label7 = MakeLabel(this, "Label7", "Name:", 8, 248);
-  Label8 = MakeLabel(this, "Label8", "Height:", 8, 264);
-  Label9 = MakeLabel(this, "Label9", "Width:", 8, 280);
-  Label6 = MakeLabel(this, "Label6", "-", 48, 248);
-  Label4 = MakeLabel(this, "Label4", "-", 48, 264);
-  Label5 = MakeLabel(this, "Label5", "-", 48, 280);
+  Label7 = MakeLabel(client_, "Label7", "Name:", 8, 248);
+  Label8 = MakeLabel(client_, "Label8", "Height:", 8, 264);
+  Label9 = MakeLabel(client_, "Label9", "Width:", 8, 280);
+  Label6 = MakeLabel(client_, "Label6", "-", 48, 248);
+  Label4 = MakeLabel(client_, "Label4", "-", 48, 264);
+  Label5 = MakeLabel(client_, "Label5", "-", 48, 280);
 
-  Panel1 = Make<QFrame>(this, "Panel1", 72, 336, 384, 336);
+  Panel1 = Make<QFrame>(client_, "Panel1", 72, 336, 384, 336);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
   // The pictures of the brick types beside the matrix rows belong to the design, so they come
   // from a catalogue of their own, not from the workspace that FormCreate fills.
   Catalogue design;
   FillCatalogue(design);
-  for (int t = 0; t < design.BrickTypeCount; ++t) {
-    BrickImages.push_back(Make<QLabel>(this, kBrickImageNames[t], 0, kBrickImageTops[t], 41, 33));
-    BrickImages[t]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    BrickImages[t]->setPixmap(BrickPicture(design.BrickTypes[t]));
-  }
+  columnHost_ = client_;
+  rowHost_ = client_;
+  MakeBrickPictures(design);
 
   OpenPictureDialog1.Filter = QString::fromLatin1(kOpenFilter);
   OpenPhotoDialog.Filter = QString::fromLatin1(kPhotoFilter);
@@ -152,20 +149,27 @@ void TMainForm::SetTabOrder() {
   }
   chain.insert(chain.end(), {Button7, Button8, Button9});
   // Controls made at run time on the window itself come after the designed ones.
-  for (auto* box : matrixHost_->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
-    chain.push_back(box);
+  for (QWidget* host : {columnHost_, rowHost_}) {
+    for (auto* box : host->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
+      chain.push_back(box);
+    }
+    if (rowHost_ == columnHost_) break;
   }
   for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
+void TMainForm::RunCommand(const QString& name, bool held, const std::function<void()>& body) {
+  auto command = [this, body] { Guard(this, body); };
+  if (held) {
+    gate_.run(name, this, command);
+  } else {
+    command();
+  }
+}
+
 void TMainForm::Bind(QAbstractButton* button, void (TMainForm::*handler)(QObject*), bool held) {
   connect(button, &QAbstractButton::clicked, this, [this, button, handler, held] {
-    auto command = [this, button, handler] { Guard(this, [&] { (this->*handler)(button); }); };
-    if (held) {
-      gate_.run(button->objectName(), this, command);
-    } else {
-      command();
-    }
+    RunCommand(button->objectName(), held, [this, button, handler] { (this->*handler)(button); });
   });
 }
 
@@ -181,18 +185,13 @@ void TMainForm::BindCommands() {
   Bind(Button9, &TMainForm::Button9Click, true);
   Bind(Button7, &TMainForm::Button7Click, true);
   Bind(Button8, &TMainForm::Button8Click, false);
+  BuildMenuBar();
   connect(ScrollBox1, &ScrollBox::doubleClicked, this,
           [this] { Guard(this, [this] { ScrollBox1DblClick(ScrollBox1); }); });
   connect(Image15, &PictureView::doubleClicked, this,
           [this] { Guard(this, [this] { Image15DblClick(Image15); }); });
   connect(TrackBar1, &QSlider::valueChanged, this,
           [this] { Guard(this, [this] { TrackBar1Change(TrackBar1); }); });
-  auto* loadPhoto = new QAction(tr("Load photo..."), this);
-  loadPhoto->setObjectName(QStringLiteral("LoadPhotoAction"));
-  loadPhoto->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-  addAction(loadPhoto);
-  connect(loadPhoto, &QAction::triggered, this,
-          [this] { Guard(this, [this] { LoadPhotoClick(this); }); });
 }
 
 void TMainForm::FormCreate(QObject* /*Sender*/) {
@@ -200,116 +199,37 @@ void TMainForm::FormCreate(QObject* /*Sender*/) {
   Edit1->setText(QString::number(TrackBar1->value()));
   Panel1->resize(32 * ws_.ColourCount + 5, 42 * ws_.BrickTypeCount);
   ws_.LDrawLines.clear();
-  matrixHost_ = this;
   BuildSelectionMatrix();
-}
-
-void TMainForm::UseCatalogue(const Catalogue& catalogue) {
-  DestroySelectionMatrix();
-  static_cast<Catalogue&>(ws_) = catalogue;
-  PlaceMatrixHost();
-  Panel1->resize(32 * ws_.ColourCount + 5, 42 * ws_.BrickTypeCount);
-  BuildSelectionMatrix();
-  MakeBrickPictures();
-  if (ScrollBox3) ScrollBox3->widget()->adjustSize();
-  SetTabOrder();
-
-  // What was reduced and laid names colours and types of the old catalogue.
-  Image2->setPicture(Picture());
-  Image2->resize(Image15->size());
-  reduced_ = false;
-  ws_.LDrawLines.clear();
-  ws_.AllowedMatrix = IndexTable<std::int32_t>();
-  ws_.BrickCounts = IndexTable<std::int32_t>();
-  if (BildForm) BildForm->ClearResult();
-}
-
-void TMainForm::DestroySelectionMatrix() {
-  const QObjectList cells = Panel1->children();
-  for (QObject* child : cells) delete child;
-  for (QCheckBox* box : HeaderBoxes) delete box;
-  HeaderBoxes.clear();
-  for (int c = 0; c < ws_.ColourCount; ++c)
-    delete matrixHost_->findChild<PictureView*>(SwatchName(c));
-  for (QLabel* picture : BrickImages) delete picture;
-  BrickImages.clear();
-  CurrentBox = nullptr;
-  CurrentLabel = nullptr;
-  CurrentSwatch = nullptr;
-}
-
-void TMainForm::PlaceMatrixHost() {
-  const bool fits =
-      72 + 32 * ws_.ColourCount + 5 <= width() && 336 + 42 * ws_.BrickTypeCount <= height();
-  if (fits) {
-    matrixHost_ = this;
-    hostOrigin_ = QPoint(0, 0);
-  } else {
-    if (!ScrollBox3) {
-      ScrollBox3 = Make<QScrollArea>(this, "ScrollBox3", 0, kMatrixRegionTop, width(),
-                                     height() - kMatrixRegionTop);
-      ScrollBox3->setFrameShape(QFrame::NoFrame);
-      auto* inside = new QWidget;
-      inside->setObjectName(QStringLiteral("MatrixBox"));
-      ScrollBox3->setWidget(inside);
-      ScrollBox3->setWidgetResizable(false);
-      ScrollBox3->show();
-    }
-    matrixHost_ = ScrollBox3->widget();
-    hostOrigin_ = QPoint(0, kMatrixRegionTop);
-  }
-  Panel1->setParent(matrixHost_);
-  Panel1->move(InHost(72, 336));
-  Panel1->show();
-  if (matrixHost_ == this && ScrollBox3) {
-    delete ScrollBox3;
-    ScrollBox3 = nullptr;
-  }
-}
-
-void TMainForm::MakeBrickPictures() {
-  for (int t = 0; t < ws_.BrickTypeCount; ++t) {
-    const bool designed = t < static_cast<int>(std::size(kBrickImageNames));
-    const QPoint place = InHost(0, designed ? kBrickImageTops[t] : 344 + 40 * t);
-    auto* picture = new QLabel(matrixHost_);
-    picture->setObjectName(designed ? QString::fromLatin1(kBrickImageNames[t])
-                                    : QStringLiteral("BrickImage%1").arg(t));
-    picture->setGeometry(place.x(), place.y(), 41, 33);
-    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture->setPixmap(BrickPicture(ws_.BrickTypes[t]));
-    picture->show();
-    BrickImages.push_back(picture);
-  }
 }
 
 void TMainForm::BuildSelectionMatrix() {
   HeaderBoxes.assign(RowBoxSlot(ws_.BrickTypeCount), nullptr);
   const int types = ws_.BrickTypeCount;
   for (int c = 0; c < ws_.ColourCount; ++c) {
-    CurrentSwatch = new PictureView(matrixHost_);
+    CurrentSwatch = new PictureView(columnHost_);
     CurrentSwatch->setObjectName(SwatchName(c));
-    CurrentSwatch->setGeometry(QRect(InHost(32 * c + 78, 295), QSize(17, 17)));
+    CurrentSwatch->setGeometry(QRect(InColumnHost(32 * c + 78, 295), QSize(17, 17)));
     CurrentSwatch->setPicture(Picture(17, 17, ws_.Palette[c].Value));
     CurrentSwatch->show();
 
-    auto* columnBox = new QCheckBox(matrixHost_);
+    auto* columnBox = new QCheckBox(columnHost_);
     HeaderBoxes[c] = columnBox;
     columnBox->setObjectName(ColourBoxName(c));
     columnBox->setText(QString());
     columnBox->setChecked(true);
-    columnBox->setGeometry(QRect(InHost(32 * c + 80, 315), QSize(15, 17)));
+    columnBox->setGeometry(QRect(InColumnHost(32 * c + 80, 315), QSize(15, 17)));
     columnBox->show();
     connect(columnBox, &QCheckBox::clicked, this,
             [this, columnBox] { Guard(this, [&] { ColourBoxClick(columnBox); }); });
 
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
       if (c == 0) {
-        auto* rowBox = new QCheckBox(matrixHost_);
+        auto* rowBox = new QCheckBox(rowHost_);
         HeaderBoxes[RowBoxSlot(t)] = rowBox;
         rowBox->setObjectName(RowBoxName(t));
         rowBox->setText(QStringLiteral(" "));
         rowBox->setChecked(true);
-        rowBox->setGeometry(QRect(InHost(50, 40 * t + 350), QSize(15, 17)));
+        rowBox->setGeometry(QRect(InRowHost(50, 40 * t + 350), QSize(15, 17)));
         rowBox->show();
         connect(rowBox, &QCheckBox::clicked, this,
                 [this, rowBox] { Guard(this, [&] { BrickBoxClick(rowBox); }); });

@@ -1,20 +1,29 @@
 #pragma once
 
-#include <QWidget>
+#include <QKeySequence>
+#include <QMainWindow>
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "core/colour_choice.h"
 #include "core/exports.h"
+#include "core/layout.h"
 #include "core/workspace.h"
 #include "ui/command_gate.h"
 #include "ui/dialogs.h"
 
 class QAbstractButton;
+class QAction;
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QScrollArea;
 class QSlider;
@@ -26,8 +35,9 @@ class ScrollBox;
 
 // The main window: the source and reduced pictures, the commands of the road of a picture, and
 // the selection matrix of brick types by colours that it builds at run time. Its controls carry
-// the names the commands look them up by.
-class TMainForm : public QWidget {
+// the names the commands look them up by. They lie in Client(), the window's client area below
+// the menu bar, at their designed places; controls added later belong there too.
+class TMainForm : public QMainWindow {
  public:
   explicit TMainForm(QWidget* parent = nullptr);
   ~TMainForm() override;
@@ -37,6 +47,38 @@ class TMainForm : public QWidget {
   CommandGate& gate() { return gate_; }
   const Picture& SourcePicture() const;
   const Picture& ReducedPicture() const;
+  QWidget* Client() const { return client_; }
+
+  // The menu bar is where options are offered. It starts with "File", "Picture" and "Help".
+  //
+  // Menu(title) returns the top-level menu of that title ("File", "Picture", "Catalogue", ...;
+  // an "&" marking a mnemonic is ignored when titles are compared), making it just before "Help"
+  // when there is none yet, so menus appear in the order they were first asked for.
+  //
+  // AddCommand appends to `menu` an item that runs `handler` the way the buttons run theirs:
+  // inside the guard (a failure shows the standard error display, never reaches the event
+  // loop), and, when `held`, through the CommandGate, so while a layout run lets events run the
+  // command waits for it to end. Hold every command that reads or rewrites what a run writes
+  // (the model, the counts, the count labels, the drawing). Items held under the same text are
+  // held once. Returns the item (to add shortcuts, make it checkable, give it a name, ...).
+  //
+  //   QMenu* colours = MainForm->Menu("Colours");
+  //   MainForm->AddCommand(colours, "Match by ...", [] { ... }, true);
+  QMenu* Menu(const QString& title);
+  // The pictures loaded last, newest first, at most kRecentPictureCount; File > Recent pictures
+  // offers them.
+  QStringList RecentPictures() const { return recent_; }
+  void SetRecentPictures(const QStringList& pictures);
+  // Loads the picture at `path` as "Load..." does after its dialog (same route, same refusals,
+  // shown by the standard error display); the open dialog proposes it next. For a dropped
+  // file, a recent picture and the program's first argument.
+  void OpenPicture(const QString& path);
+  QAction* AddCommand(QMenu* menu, const QString& text, std::function<void()> handler, bool held,
+                      const QKeySequence& shortcut = {});
+  // How "Brickcolor ->" matches and whether it dithers; the Colours menu sets it.
+  ColourChoice& colourChoice() { return colourChoice_; }
+  // How "Calculate" lays the bricks; the Bricks menu sets it.
+  LayoutStrategy& layoutStrategy() { return layoutStrategy_; }
 
   // Designed controls.
   ScrollBox* ScrollBox1;
@@ -63,11 +105,12 @@ class TMainForm : public QWidget {
   QLabel* Label4;
   QLabel* Label5;
   QFrame* Panel1;
-  // One picture per brick type: Image10, Image11, Image12, Image13, Image14, Image4, Image3,
-  // Image5 for types 0 to 7, BrickImage<t> for further types.
+  // One picture per brick type, made by MakeBrickPictures.
   std::vector<QLabel*> BrickImages;
-  // Holds the matrix, its headers and the brick pictures when they do not fit in the window;
-  // null while they do, as the classic catalogue does.
+  // Holds Panel1 when the matrix does not fit in the window, with scroll bars; null while it
+  // fits, as the classic one does. The swatches with their boxes above it and the brick pictures
+  // with their boxes beside it then lie in two strips that follow its scrolling, so the heads of
+  // the columns and rows stay in sight.
   QScrollArea* ScrollBox3 = nullptr;
   OpenDialog OpenPictureDialog1;
   OpenDialog OpenPhotoDialog;
@@ -97,11 +140,10 @@ class TMainForm : public QWidget {
   // every box ticked and no counts, the reduced picture, the model and the result are cleared
   // since they belong to the old one, and the loaded picture stays.
   void UseCatalogue(const Catalogue& catalogue);
-  // Whether "Export XML..." gives each lot its quantity (MINQTY).
+  // Whether "Export XML..." gives each lot its quantity (MINQTY); the Catalogue menu sets it.
   WantedQuantity wantedQuantity() const { return wantedQuantity_; }
-  void setWantedQuantity(WantedQuantity quantity) { wantedQuantity_ = quantity; }
-  // "Open catalogue file...": the file is read and checked whole before anything changes, so a
-  // refused one leaves the window as it was.
+  // Catalogue > "Open catalogue file...": the file is read and checked whole before anything
+  // changes, so a refused one leaves the window and the menu as they were.
   void OpenCatalogueFile();
 
   // Commands.
@@ -122,6 +164,12 @@ class TMainForm : public QWidget {
   void ExportInstructionsClick(QObject* Sender);  // "Export instructions..."
   void SavePreviewClick(QObject* Sender);         // "Save preview..."
 
+ protected:
+  // A single local file dropped on the window is opened by OpenPicture; anything else is
+  // not taken.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
  private:
   void CreateDesignedControls();
   void SetTabOrder();
@@ -129,29 +177,75 @@ class TMainForm : public QWidget {
   // Connects `button` to `handler`, run inside the guard; `held` commands wait for a running
   // layout run to end (CommandGate).
   void Bind(QAbstractButton* button, void (TMainForm::*handler)(QObject*), bool held);
+  // Runs `body` inside the guard; `held` through the gate under `name`.
+  void RunCommand(const QString& name, bool held, const std::function<void()>& body);
+  void BuildMenuBar();
+  // The Colours and Bricks menus: the choices "Brickcolor ->" and "Calculate" run with.
+  void BuildChoiceMenus();
+  // Whether the checkable menu item of that object name is checked.
+  bool IsChecked(const QString& itemName) const;
+  // A menu item that runs the handler of `button` as the button does, under its caption.
+  QAction* AddButtonCommand(QMenu* menu, QAbstractButton* button,
+                            void (TMainForm::*handler)(QObject*), bool held,
+                            const QKeySequence& shortcut = {});
+  void About();
+  // The route of "Load..." once a file is chosen; a picture that loads heads the recent list.
+  void LoadPictureFile(const QString& name);
+  // By value: choosing an item rebuilds the menu that holds it.
+  void OpenRecentPicture(QString path);
+  void FillRecentMenu();
   void Brighten(int step);
   // Makes `picture` the source picture, as loaded from the file `name`.
   void ShowSource(Picture picture, const QString& name);
   void ExportTextFile(const QString& defaultExt, const QString& filter, bool wantedList);
-  // Removes every run-time control of the matrix and the brick pictures.
+  // The Catalogue menu: the built-in catalogues, "Open catalogue file..." and the wanted-list
+  // quantity choice.
+  void BuildCatalogueMenu();
+  // Makes the built-in catalogue `name` the window's one, unless it is already.
+  void ChooseBuiltInCatalogue(const std::string& name);
+  // Reads the catalogue file at `path` and makes it the window's one. Throws Error, changing
+  // nothing, for a file that is refused.
+  void UseCatalogueFile(const QString& path);
+  // Ticks the Catalogue menu's item of the catalogue in use; the item of a file shows its name.
+  void MarkCatalogue();
+  // Removes every run-time control of the matrix, the brick pictures, and the scrolled parts.
   void DestroySelectionMatrix();
-  void MakeBrickPictures();
-  // Where the matrix controls go: the window itself, or the inside of ScrollBox3 made when the
-  // matrix of the workspace's catalogue does not fit.
-  void PlaceMatrixHost();
-  // The place of a matrix control given in window coordinates, inside the matrix host.
-  QPoint InHost(int left, int top) const { return QPoint(left, top) - hostOrigin_; }
+  // The picture of each type of `catalogue` beside its row: the designed Image10, Image11,
+  // Image12, Image13, Image14, Image4, Image3 and Image5 for types 0 to 7, BrickImage<t> after.
+  void MakeBrickPictures(const Catalogue& catalogue);
+  // Sizes Panel1 for the workspace's catalogue and decides where the matrix controls go: on
+  // the client area at their designed places while the matrix fits, else ScrollBox3 and its two
+  // strips are made.
+  void PlaceMatrix();
+  // The place of a swatch or colour box, and of a row box or brick picture, given in client
+  // coordinates, inside the widget that holds it.
+  QPoint InColumnHost(int left, int top) const { return QPoint(left, top) - columnOrigin_; }
+  QPoint InRowHost(int left, int top) const { return QPoint(left, top) - rowOrigin_; }
   QCheckBox* FindCheckBox(const QString& name) const;
   QLabel* FindLabel(const QString& name) const;
 
+  QWidget* client_ = nullptr;
   Workspace ws_;
   CommandGate gate_;
   // Whether "Brickcolor ->" has run: until then "Save Picture..." has nothing to save.
   bool reduced_ = false;
+  QStringList recent_;
+  QMenu* recentMenu_ = nullptr;
+  ColourChoice colourChoice_;
+  LayoutStrategy layoutStrategy_ = LayoutStrategy::kGreedy;
   WantedQuantity wantedQuantity_ = WantedQuantity::kRemarksOnly;
-  QWidget* matrixHost_ = nullptr;
-  QPoint hostOrigin_;
+  // The built-in catalogue in use, or empty for the one read from catalogueFile_.
+  std::string builtInCatalogue_ = "classic";
+  QString catalogueFile_;
+  // Where the swatches and colour boxes, and the row boxes and brick pictures lie, with the
+  // client coordinates of each one's origin: the client area itself while the matrix fits.
+  QWidget* columnHost_ = nullptr;
+  QPoint columnOrigin_;
+  QWidget* rowHost_ = nullptr;
+  QPoint rowOrigin_;
 };
+
+inline constexpr int kRecentPictureCount = 8;
 
 // The main window, set before its creation handler runs.
 extern TMainForm* MainForm;
@@ -160,9 +254,13 @@ extern TMainForm* MainForm;
 QString SwatchName(int c);
 QString ColourBoxName(int c);
 QString RowBoxName(int t);
-// With more than 10 types a separator keeps the two indices apart ("CBox1_12" and "CBox11_2"),
-// so the names stay unique; up to 10 they are written without one ("CBox112").
-QString CellBoxName(int c, int t, int typeCount = 8);
-QString CountLabelName(int c, int t, int typeCount = 8);
+// The types of the classic catalogue, the one the window starts with.
+inline constexpr int kClassicTypeCount = 8;
+// The cell names of a catalogue of `typeCount` types: up to 10 types the type index is one
+// digit and follows the colour index directly ("CBox112": colour 11, type 2), as the classic
+// catalogue's names are; with more a separator keeps the two apart ("CBox1_12", "CBox11_2"), so
+// the names stay unique for any size.
+QString CellBoxName(int c, int t, int typeCount = kClassicTypeCount);
+QString CountLabelName(int c, int t, int typeCount = kClassicTypeCount);
 
 }  // namespace tilemond

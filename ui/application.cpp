@@ -19,6 +19,11 @@ constexpr int kDesignedFontPixels = 11;
 void SetUpApplication() {
   // The name, not the display name: Qt appends a display name to every window title.
   QCoreApplication::setApplicationName(QStringLiteral("Tilemond"));
+  // QSettings keeps the remembered choices under this organisation and name; the tests set
+  // another organisation before this runs, which it keeps.
+  if (QCoreApplication::organizationName().isEmpty()) {
+    QCoreApplication::setOrganizationName(QStringLiteral("Tilemond"));
+  }
   QApplication::setWindowIcon(AppIcon());
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
     QApplication::setStyle(style);

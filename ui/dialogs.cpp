@@ -1,10 +1,14 @@
 #include "ui/dialogs.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "ui/studs_dialog.h"
 
@@ -21,7 +25,11 @@ class QtDialogHost : public DialogHost {
     // The windows replace an existing file without asking, as the save dialogs always have.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setNameFilters(QtNameFilters(request.filter));
-    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (!request.fileName.isEmpty()) {
+      dialog.selectFile(request.fileName);
+    } else if (!request.initialDir.isEmpty()) {
+      dialog.setDirectory(request.initialDir);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::nullopt;
     }
@@ -36,6 +44,48 @@ class QtDialogHost : public DialogHost {
   }
 };
 
+// Shows nothing for the first half second; then a modal dialog, brought up to date and given
+// the chance to repaint the windows every 50 ms.
+class QtProgressDisplay : public ProgressDisplay {
+ public:
+  QtProgressDisplay(QWidget* parent, QString text, std::int64_t total)
+      : parent_(parent), text_(std::move(text)), total_(std::max<std::int64_t>(total, 1)) {
+    clock_.start();
+  }
+
+  bool advance(std::int64_t done) override {
+    constexpr qint64 kDelayMs = 500;
+    constexpr qint64 kStepMs = 50;
+    constexpr int kScale = 1000;
+    const qint64 now = clock_.elapsed();
+    if (now < kDelayMs || now < next_) return !cancelled();
+    next_ = now + kStepMs;
+    if (!dialog_) {
+      dialog_ =
+          std::make_unique<QProgressDialog>(text_, QStringLiteral("Cancel"), 0, kScale, parent_);
+      dialog_->setWindowTitle(QStringLiteral("Tilemond"));
+      dialog_->setWindowModality(Qt::ApplicationModal);
+      dialog_->setMinimumDuration(0);
+      dialog_->setAutoClose(false);
+      dialog_->setAutoReset(false);
+      dialog_->show();
+    }
+    dialog_->setValue(static_cast<int>(std::min(done, total_) * kScale / total_));
+    QCoreApplication::processEvents();
+    return !cancelled();
+  }
+
+ private:
+  bool cancelled() const { return dialog_ && dialog_->wasCanceled(); }
+
+  QWidget* parent_;
+  QString text_;
+  std::int64_t total_;
+  QElapsedTimer clock_;
+  qint64 next_ = 0;
+  std::unique_ptr<QProgressDialog> dialog_;
+};
+
 QtDialogHost& QtHost() {
   static QtDialogHost host;
   return host;
@@ -44,6 +94,11 @@ QtDialogHost& QtHost() {
 DialogHost* installed = nullptr;
 
 }  // namespace
+
+std::unique_ptr<ProgressDisplay> DialogHost::showProgress(QWidget* parent, const QString& text,
+                                                          std::int64_t total) {
+  return std::make_unique<QtProgressDisplay>(parent, text, total);
+}
 
 std::optional<StudCount> DialogHost::askStuds(QWidget* parent, const QString& photoName,
                                               PhotoSize photo) {
@@ -61,14 +116,16 @@ DialogHost* InstallDialogHost(DialogHost* host) {
 }
 
 bool OpenDialog::execute() {
-  const auto chosen = Dialogs().chooseFile(parent_, {false, Filter, QString(), FileName});
+  const auto chosen =
+      Dialogs().chooseFile(parent_, {false, Filter, QString(), FileName, InitialDir});
   if (!chosen) return false;
   FileName = *chosen;
   return true;
 }
 
 bool SaveDialog::execute() {
-  const auto chosen = Dialogs().chooseFile(parent_, {true, Filter, DefaultExt, FileName});
+  const auto chosen =
+      Dialogs().chooseFile(parent_, {true, Filter, DefaultExt, FileName, InitialDir});
   if (!chosen) return false;
   FileName = WithDefaultExtension(*chosen, DefaultExt);
   return true;

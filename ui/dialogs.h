@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "imaging/photo.h"
@@ -24,6 +26,8 @@ struct FileDialogRequest {
   QString defaultExt;
   // The name the dialog proposes: the one chosen last in this dialog object.
   QString fileName;
+  // The folder the dialog opens in while it proposes no name; empty for the current folder.
+  QString initialDir;
 };
 
 struct MessageRequest {
@@ -32,9 +36,22 @@ struct MessageRequest {
   MessageIcon icon = MessageIcon::kNone;
 };
 
+// The progress of a long task as the user sees it.
+class ProgressDisplay {
+ public:
+  virtual ~ProgressDisplay() = default;
+  // `done` of the task's steps are done; returns false once the user has asked it to stop.
+  virtual bool advance(std::int64_t done) = 0;
+};
+
 class DialogHost {
  public:
   virtual ~DialogHost() = default;
+  // Starts showing the progress of a task of `total` steps. Qt's display appears only once the
+  // task has run for about half a second: a modal progress dialog with a Cancel button that
+  // lets the windows repaint while the task runs. Hosts of tests may answer otherwise.
+  virtual std::unique_ptr<ProgressDisplay> showProgress(QWidget* parent, const QString& text,
+                                                        std::int64_t total);
   // Returns the chosen file as a full path, or nothing when the user cancelled.
   virtual std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request) = 0;
   // Shows a modal box with one OK button and returns when it is closed.
@@ -58,6 +75,8 @@ class OpenDialog {
 
   QString Filter;
   QString FileName;
+  // Where the dialog opens while FileName is empty (the remembered folder); empty for none.
+  QString InitialDir;
 
  private:
   QWidget* parent_;
@@ -74,6 +93,7 @@ class SaveDialog {
   QString DefaultExt;
   QString Filter;
   QString FileName;
+  QString InitialDir;
 
  private:
   QWidget* parent_;

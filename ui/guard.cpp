@@ -25,8 +25,10 @@ void ShowCurrentException(QWidget* parent) noexcept {
     try {
       throw;
     } catch (const PictureRefused& refused) {
-      ShowMessage(parent, QString::fromStdString(refused.what()),
+      ShowMessage(parent, QString::fromStdString(Sentence(refused)),
                   QString::fromStdString(refused.caption()));
+    } catch (const Error& error) {
+      ShowError(parent, QString::fromStdString(Sentence(error)));
     } catch (const std::bad_alloc&) {
       ShowError(parent, QStringLiteral("There is not enough memory for this operation."));
     } catch (const std::exception& error) {

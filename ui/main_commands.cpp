@@ -1,16 +1,18 @@
 // The commands of the main window: the road of a picture from loading to the exports.
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSlider>
+#include <algorithm>
 
 #include "core/brightness.h"
-#include "core/catalogue_file.h"
+#include "core/colour_choice.h"
 #include "core/error.h"
 #include "core/exports.h"
+#include "core/fewest_layout.h"
 #include "core/files.h"
 #include "core/layout.h"
-#include "core/reduction.h"
 #include "imaging/photo.h"
 #include "imaging/picture_files.h"
 #include "ui/Bild.h"
@@ -18,12 +20,16 @@
 #include "ui/busy_cursor.h"
 #include "ui/drawing_view.h"
 #include "ui/picture_view.h"
+#include "ui/save_progress.h"
 
 namespace tilemond {
 
 void TMainForm::Button4Click(QObject* /*Sender*/) {
   if (!OpenPictureDialog1.execute()) return;
-  const QString name = OpenPictureDialog1.FileName;
+  LoadPictureFile(OpenPictureDialog1.FileName);
+}
+
+void TMainForm::LoadPictureFile(const QString& name) {
   // Read once; a refused or unreadable file throws here, before anything has changed.
   ShowSource(LoadPicture(LocalPath(name)), name);
 }
@@ -49,6 +55,11 @@ void TMainForm::ShowSource(Picture picture, const QString& name) {
   Label4->setText(QString::number(height));
   Label5->setText(QString::number(width));
   for (QLabel* label : {Label6, Label4, Label5}) label->adjustSize();
+  QStringList recent = recent_;
+  const QString absolute = QFileInfo(name).absoluteFilePath();
+  recent.removeAll(absolute);
+  recent.prepend(absolute);
+  SetRecentPictures(recent);
 }
 
 void TMainForm::ScrollBox1DblClick(QObject* /*Sender*/) { Button4Click(this); }
@@ -72,7 +83,7 @@ void TMainForm::Button1Click(QObject* /*Sender*/) {
     ws_.Palette[c].Enabled = HeaderBoxes[c]->isChecked() ? 1 : 0;
   }
   // With no colour ticked this throws, and the reduced picture and the labels stay as they are.
-  Image2->setPicture(ReducePicture(ws_, SourcePicture()));
+  Image2->setPicture(ReducePictureAs(ws_, SourcePicture(), colourChoice_));
   reduced_ = true;
   for (int c = 0; c < ws_.ColourCount; ++c) {
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
@@ -105,10 +116,15 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
 
   BildForm->PrepareForRun(studSize, reduced.width(), reduced.height());
   FillAllowedMatrix(ws_, ticks);
-  LayBricks(ws_, reduced, studSize, BildForm->drawing(), [](std::int32_t /*type*/) {
+  const TypeLaidCallback repaint = [](std::int32_t /*type*/) {
     BildForm->Image1->update();
     QCoreApplication::processEvents();
-  });
+  };
+  if (layoutStrategy_ == LayoutStrategy::kFewest) {
+    LayFewestBricks(ws_, reduced, studSize, BildForm->drawing(), repaint);
+  } else {
+    LayBricks(ws_, reduced, studSize, BildForm->drawing(), repaint);
+  }
 
   const CountTexts texts = CountTextsFromBrickCounts(ws_);
   for (int c = 0; c < ws_.ColourCount; ++c) {
@@ -142,12 +158,6 @@ void TMainForm::ExportTextFile(const QString& defaultExt, const QString& filter,
                                                      : PartsListLines(ws_, texts));
 }
 
-void TMainForm::OpenCatalogueFile() {
-  OpenCatalogueDialog1.Filter = QStringLiteral("Catalogue (*.txt)|*.txt|All files (*)|*");
-  if (!OpenCatalogueDialog1.execute()) return;
-  UseCatalogue(ReadCatalogueFile(LocalPath(OpenCatalogueDialog1.FileName)));
-}
-
 void TMainForm::Button6Click(QObject* /*Sender*/) {
   ExportTextFile(QStringLiteral("TXT"), QStringLiteral("Text (*.txt)|*.TXT"), false);
 }
@@ -171,7 +181,15 @@ void TMainForm::Button8Click(QObject* /*Sender*/) {
   if (!reduced_) {
     throw Error("There is no reduced picture to save yet: press \"Brickcolor ->\" first.");
   }
-  SaveBmp(LocalPath(SavePictureDialog1.FileName), ReducedPicture());
+  const QString file = SavePictureDialog1.FileName;
+  const Picture& picture = ReducedPicture();
+  const RowSource rows = [&picture](std::int64_t y, Colour* row) {
+    const Colour* from = picture.row(static_cast<int>(y));
+    std::copy(from, from + picture.width(), row);
+  };
+  SaveWithProgress(this, file, picture.height(), rows, [&](const RowSource& reported) {
+    SaveBmp(LocalPath(file), picture.width(), picture.height(), reported);
+  });
 }
 
 }  // namespace tilemond

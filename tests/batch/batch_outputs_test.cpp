@@ -13,6 +13,7 @@
 #include "batch_process.h"
 #include "core/brightness.h"
 #include "core/catalogue.h"
+#include "core/colour_choice.h"
 #include "core/drawing.h"
 #include "core/exports.h"
 #include "core/files.h"
@@ -83,6 +84,7 @@ struct Choices {
   GridSettings grid;
   bool bmpResult = false;
   int quality = 80;
+  ColourChoice colour;
   LayoutStrategy layout = LayoutStrategy::kGreedy;
   std::optional<StudCount> studs;  // --studs: the photo road
 };
@@ -96,7 +98,10 @@ void WriteExpectedFiles(const std::string& picturePath, const Choices& choices,
       choices.studs ? LoadPhoto(picturePath, *choices.studs) : LoadPicture(picturePath);
   for (const std::int32_t step : choices.steps) ShiftPictureBrightness(source, step);
   for (const int c : choices.colours) ws->Palette[c].Enabled = 1;
-  const Picture reduced = ReducePicture(*ws, source);
+  // The default is the classic reduction itself.
+  const Picture reduced = choices.colour == ColourChoice{}
+                              ? ReducePicture(*ws, source)
+                              : ReducePictureAs(*ws, source, choices.colour);
   MatrixTicks ticks;
   ticks.row.fill(false);
   for (const int t : choices.rows) ticks.row[t] = true;
@@ -191,6 +196,13 @@ Choices FromJpeg() {
   return choices;
 }
 
+Choices Coloured(Matching matching, Dithering dithering) {
+  Choices choices;
+  choices.colours = {0, 1, 3, 4, 5, 11};
+  choices.colour = {matching, dithering};
+  return choices;
+}
+
 Choices Studs(StudCount studs, std::vector<std::int32_t> steps = {}) {
   Choices choices = WithSteps(std::move(steps));
   choices.studs = studs;
@@ -231,6 +243,19 @@ INSTANTIATE_TEST_SUITE_P(
                             "gradient.jpg",
                             {"--colours=0,1,2", "--stud-size=30", "--grid=2,2", "--quality", "1"},
                             FromJpeg()},
+                    RunCase{"PerceptualMatching",
+                            "gradient.jpg",
+                            {"--colours", "0,1,3,4,5,11", "--match", "perceptual"},
+                            Coloured(Matching::kPerceptual, Dithering::kNone)},
+                    RunCase{"RgbDithered",
+                            "gradient.jpg",
+                            {"--colours", "0,1,3,4,5,11", "--dither=floyd-steinberg"},
+                            Coloured(Matching::kRgb, Dithering::kFloydSteinberg)},
+                    RunCase{"PerceptualDitheredNamedInAnyCase",
+                            "noise.bmp",
+                            {"--colours", "0,1,3,4,5,11", "--dither", "Floyd-Steinberg",
+                             "--match", "PERCEPTUAL"},
+                            Coloured(Matching::kPerceptual, Dithering::kFloydSteinberg)},
                     RunCase{"SmallestStudsAndBestQuality",
                             "noise.bmp",
                             {"--stud-size", "5", "--format", "JPG", "--quality", "100"},

@@ -8,18 +8,10 @@
 #include "core/catalogue.h"
 #include "core/error.h"
 #include "core/reduction.h"
+#include "enabled_catalogue.h"
 
 namespace tilemond {
 namespace {
-
-Catalogue CatalogueEnabling(std::initializer_list<int> enabled) {
-  Catalogue cat;
-  FillCatalogue(cat);
-  for (int c : enabled) cat.Palette[c].Enabled = 1;
-  return cat;
-}
-
-Catalogue AllEnabled() { return CatalogueEnabling({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); }
 
 TEST(NearestColour, Cases) {
   struct Case {

@@ -82,6 +82,28 @@ TEST_F(FilesTest, ReplacingKeepsLinksAndPermissionsAndAllowsLongNames) {
   EXPECT_EQ(Read(longName), "x\r\n");
 }
 
+// Several files are made before any replaces its target; a writer finished but never committed
+// leaves its target as it was and nothing behind.
+TEST_F(FilesTest, FinishedWritersReplaceNothingUntilTheyCommit) {
+  WriteTextFile(Path("a.txt"), {"old a"});
+  WriteTextFile(Path("b.txt"), {"old b"});
+  {
+    AtomicFileWriter a(Path("a.txt"));
+    AtomicFileWriter b(Path("b.txt"));
+    a.write("new a");
+    b.write("new b");
+    a.finish();
+    b.finish();
+    EXPECT_EQ(Read(Path("a.txt")), "old a\r\n");
+    EXPECT_EQ(Read(Path("b.txt")), "old b\r\n");
+    a.commit();
+    EXPECT_EQ(Read(Path("a.txt")), "new a");
+    EXPECT_THROW(b.write("more"), Error) << "a finished file takes nothing more";
+  }
+  EXPECT_EQ(Read(Path("b.txt")), "old b\r\n");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
 // A rename over a pipe or device would put a plain file in its place.
 TEST_F(FilesTest, NeverReplacesWhatIsNoRegularFile) {
   const std::string pipe = Path("pipe");

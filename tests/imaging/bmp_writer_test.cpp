@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -116,6 +117,34 @@ TEST(BmpWriter, OtherProgramsReadTheSameColours) {
   for (int i = 0; i < 15; ++i) {
     const Colour c = picture.pixel(i % 5, i / 5);
     EXPECT_EQ(MakeColour(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]), c) << "pixel " << i;
+  }
+}
+
+// A save whose rows stop coming (an exception from the producer, as a cancelled save throws)
+// leaves the earlier file byte for byte and no temporary file, in either format.
+TEST(PictureWriters, AbandonedPartWayLeavesTheEarlierFileExactly) {
+  struct Cancelled {};
+  using Save = void (*)(const std::string&, const RowSource&);
+  const std::pair<const char*, Save> saves[] = {
+      {"drawing.bmp",
+       [](const std::string& path, const RowSource& rows) { SaveBmp(path, 300, 200, rows); }},
+      {"drawing.jpg",
+       [](const std::string& path, const RowSource& rows) { SaveJpeg(path, 300, 200, 80, rows); }},
+  };
+  for (const auto& [name, save] : saves) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const std::vector<std::uint8_t> earlier = {'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+    test::WriteAll(dir.file(name), earlier);
+    int rowsGiven = 0;
+    const RowSource cancelledAtRow150 = [&rowsGiven](std::int64_t, Colour* row) {
+      if (++rowsGiven > 150) throw Cancelled{};
+      std::fill(row, row + 300, kSilver);
+    };
+    EXPECT_THROW(save(dir.file(name), cancelledAtRow150), Cancelled);
+    EXPECT_EQ(rowsGiven, 151);
+    EXPECT_EQ(ReadAll(dir.file(name)), earlier);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{name});
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QSettings>
 #include <fstream>
 #include <iterator>
 
@@ -30,6 +31,25 @@ void FakeDialogs::showMessage(QWidget* /*parent*/, const MessageRequest& message
   messages.push_back(message);
 }
 
+std::unique_ptr<ProgressDisplay> FakeDialogs::showProgress(QWidget* /*parent*/,
+                                                           const QString& /*text*/,
+                                                           std::int64_t total) {
+  class Display : public ProgressDisplay {
+   public:
+    explicit Display(FakeDialogs& host) : host_(host) {}
+    bool advance(std::int64_t done) override {
+      host_.progress.push_back(done);
+      return !host_.stopAfter ||
+             static_cast<std::int64_t>(host_.progress.size()) < *host_.stopAfter;
+    }
+
+   private:
+    FakeDialogs& host_;
+  };
+  progressTotal = total;
+  return std::make_unique<Display>(*this);
+}
+
 std::optional<StudCount> FakeDialogs::askStuds(QWidget* /*parent*/, const QString& /*photoName*/,
                                                PhotoSize photo) {
   studQuestions.push_back(photo);
@@ -43,6 +63,8 @@ std::optional<StudCount> FakeDialogs::askStuds(QWidget* /*parent*/, const QStrin
 }
 
 FormsTest::FormsTest() : previous_(InstallDialogHost(&dialogs)) {
+  // Every test starts as a first run would.
+  QSettings().clear();
   main = std::make_unique<TMainForm>();
   bild = std::make_unique<TBildForm>();
 }
@@ -73,8 +95,12 @@ QLabel* FormsTest::label(const QString& name) const {
 
 std::vector<std::string> FormsTest::countLabelTexts() const {
   std::vector<std::string> texts;
-  for (int c = 0; c < 13; ++c) {
-    for (int t = 0; t < 8; ++t) texts.push_back(label(CountLabelName(c, t))->text().toStdString());
+  const int colours = main->workspace().ColourCount;
+  const int types = main->workspace().BrickTypeCount;
+  for (int c = 0; c < colours; ++c) {
+    for (int t = 0; t < types; ++t) {
+      texts.push_back(label(CountLabelName(c, t, types))->text().toStdString());
+    }
   }
   return texts;
 }

@@ -26,6 +26,9 @@ class FakeDialogs : public DialogHost {
  public:
   std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request) override;
   void showMessage(QWidget* parent, const MessageRequest& message) override;
+  // Records each step reported; asks to stop once `stopAfter` steps have been reported.
+  std::unique_ptr<ProgressDisplay> showProgress(QWidget* parent, const QString& text,
+                                                std::int64_t total) override;
   std::optional<StudCount> askStuds(QWidget* parent, const QString& photoName,
                                     PhotoSize photo) override;
 
@@ -36,6 +39,9 @@ class FakeDialogs : public DialogHost {
   std::deque<QString> answers;  // a null name cancels
   std::vector<FileDialogRequest> requests;
   std::vector<MessageRequest> messages;
+  std::vector<std::int64_t> progress;  // every step reported, in order
+  std::int64_t progressTotal = -1;
+  std::optional<std::int64_t> stopAfter;
   // Answers of the studs dialog, nothing to cancel; the photo sizes it was asked about.
   std::deque<std::optional<StudCount>> studAnswers;
   std::vector<PhotoSize> studQuestions;
@@ -52,7 +58,8 @@ class FormsTest : public testing::Test {
 
   QCheckBox* box(const QString& name) const;
   QLabel* label(const QString& name) const;
-  // The texts of all count labels, [colour][type] flattened colour first.
+  // The texts of all count labels of the main window's catalogue, [colour][type] flattened
+  // colour first.
   std::vector<std::string> countLabelTexts() const;
 
   // Clicks the main window's button of that name, and lets posted events run.

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -11,8 +12,10 @@
 #include <QTest>
 
 #include "core/catalogue.h"
+#include "core/limits.h"
 #include "forms_fixture.h"
 #include "ui/picture_view.h"
+#include "ui/up_down.h"
 
 namespace tilemond {
 namespace {
@@ -76,7 +79,10 @@ TEST_F(MainWindowTest, DesignedControlsHaveTheirNamesCaptionsAndPlaces) {
     EXPECT_EQ(text.toStdString(), d.caption);
   }
   EXPECT_EQ(main->windowTitle(), QStringLiteral("Tilemond 1.40"));
-  EXPECT_EQ(main->size(), QSize(705, 676));
+  // The designed size is the client area's, below the menu bar.
+  EXPECT_EQ(main->Client()->size(), QSize(705, 676));
+  EXPECT_EQ(main->Client()->geometry().top(), main->menuBar()->geometry().bottom() + 1);
+  EXPECT_EQ(main->size(), QSize(705, 676 + main->menuBar()->height()));
   EXPECT_EQ(main->minimumSize(), main->maximumSize()) << "the main window is not resizable";
   EXPECT_TRUE(main->Image1->isHidden());
   EXPECT_FALSE(main->Edit1->isEnabled());
@@ -165,7 +171,7 @@ TEST_F(MainWindowTest, MatrixNamesPlacesAndMakingOrder) {
   EXPECT_EQ(label(QStringLiteral("CLabel00"))->parentWidget(), main->Panel1);
 
   QStringList onWindow;
-  for (QObject* child : main->children()) {
+  for (QObject* child : main->Client()->children()) {
     if (child->objectName().startsWith(QStringLiteral("C"))) onWindow << child->objectName();
   }
   QStringList expectedOnWindow = {"CImage0", "CBoxcolor0"};
@@ -203,6 +209,34 @@ TEST_F(MainWindowTest, ColumnAndRowBoxesShowAndHideCellsAndKeepTheirTicks) {
   EXPECT_FALSE(box(QStringLiteral("CBoxsteine2"))->isChecked());
   EXPECT_TRUE(box(QStringLiteral("CBox62"))->isHidden());
   EXPECT_EQ(main->CurrentBox, box(QStringLiteral("CBox57")));
+}
+
+// A control whose range or start drifts from core's limits would let the windows offer what the
+// batch tool refuses, or the reverse.
+TEST_F(MainWindowTest, ControlsTakeTheirRangesAndStartsFromCoreLimits) {
+  struct Control {
+    const char* name;
+    int low, high, value;
+    Limit limit;
+  };
+  const Control controls[] = {
+      {"stud size", main->TrackBar1->minimum(), main->TrackBar1->maximum(),
+       main->TrackBar1->value(), kStudSize},
+      {"JPEG quality", bild->TrackBar1->minimum(), bild->TrackBar1->maximum(),
+       bild->TrackBar1->value(), kJpegQuality},
+      {"grid step across", bild->UpDownX->minimum(), bild->UpDownX->maximum(),
+       bild->UpDownX->position(), kGridStep},
+      {"grid step down", bild->UpDownY->minimum(), bild->UpDownY->maximum(),
+       bild->UpDownY->position(), kGridStep},
+  };
+  for (const Control& c : controls) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.low, c.limit.low);
+    EXPECT_EQ(c.high, c.limit.high);
+    EXPECT_EQ(c.value, c.limit.initial);
+  }
+  EXPECT_EQ(main->Edit1->text(), QString::number(kStudSize.initial));
+  EXPECT_EQ(bild->Edit1->text(), QString::number(kJpegQuality.initial));
 }
 
 TEST_F(MainWindowTest, SliderShowsItsPositionAtOnce) {

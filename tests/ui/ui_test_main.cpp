@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <string>
 
@@ -17,7 +19,16 @@ int main(int argc, char* argv[]) {
     mkdir(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   }
+  // The tests' settings live in a folder of their own, never in the user's.
+  QCoreApplication::setOrganizationName(QStringLiteral("Tilemond-tests"));
   QApplication application(argc, argv);
+  QTemporaryDir settingsFolder;
+  if (!settingsFolder.isValid()) return 1;
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+      QSettings::setPath(format, scope, settingsFolder.path());
+    }
+  }
   tilemond::SetUpApplication();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -1,0 +1,87 @@
+#include "dithering.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "lab.h"
+
+namespace tilemond {
+
+namespace {
+
+LinearRgb& operator+=(LinearRgb& x, const LinearRgb& y) {
+  x.red += y.red;
+  x.green += y.green;
+  x.blue += y.blue;
+  return x;
+}
+
+LinearRgb operator-(const LinearRgb& x, const LinearRgb& y) {
+  return {x.red - y.red, x.green - y.green, x.blue - y.blue};
+}
+
+LinearRgb operator*(const LinearRgb& x, double factor) {
+  return {x.red * factor, x.green * factor, x.blue * factor};
+}
+
+LinearRgb Clamped(const LinearRgb& x, double low, double high) {
+  return {std::clamp(x.red, low, high), std::clamp(x.green, low, high),
+          std::clamp(x.blue, low, high)};
+}
+
+// How far the wanted colour, with its carried error, may leave the colour cube. Matching in
+// sRGB or L*a*b* puts the thresholds away from the middle of linear light, so the wanted colour
+// leaves the cube in a plain grey already; clamping it to the cube would lose error and
+// brighten the mean. A colour the enabled ones cannot mix keeps carrying error one way; this
+// bound stops it from growing without end and smearing across the picture.
+constexpr double kOvershoot = 0.5;
+
+}  // namespace
+
+Picture ReducePictureDithered(const Catalogue& catalogue, const Picture& source,
+                              Matching matching) {
+  RequireEnabledColour(catalogue);
+  ColourMatcher matcher(catalogue, matching);
+  std::vector<LinearRgb> paletteLinear;
+  paletteLinear.reserve(static_cast<std::size_t>(catalogue.ColourCount));
+  for (int i = 0; i < catalogue.ColourCount; ++i) {
+    paletteLinear.push_back(LinearOf(catalogue.Palette[i].Value));
+  }
+
+  const int width = source.width();
+  Picture reduced(width, source.height());
+  // Errors carried to this row and the next, one spare entry at either end for the neighbours
+  // beyond the edges.
+  std::vector<LinearRgb> here(static_cast<std::size_t>(width) + 2);
+  std::vector<LinearRgb> below(here.size());
+  for (int y = 0; y < source.height(); ++y) {
+    const Colour* in = source.row(y);
+    Colour* out = reduced.row(y);
+    const bool rightwards = y % 2 == 0;
+    const int step = rightwards ? 1 : -1;
+    for (int k = 0; k < width; ++k) {
+      const int x = rightwards ? k : width - 1 - k;
+      const Colour colour = in[x] & 0xFFFFFF;
+      const Colour own = catalogue.Palette[matcher.nearest(colour)].Value;
+      if (own == colour) {
+        out[x] = own;
+        continue;
+      }
+      LinearRgb wanted = LinearOf(colour);
+      wanted += here[x + 1];
+      wanted = Clamped(wanted, -kOvershoot, 1 + kOvershoot);
+      const std::int32_t index = matcher.nearest(wanted);
+      out[x] = catalogue.Palette[index].Value;
+      const LinearRgb error = wanted - paletteLinear[index];
+      here[x + 1 + step] += error * (7.0 / 16);
+      below[x + 1 - step] += error * (3.0 / 16);
+      below[x + 1] += error * (5.0 / 16);
+      below[x + 1 + step] += error * (1.0 / 16);
+    }
+    std::swap(here, below);
+    std::fill(below.begin(), below.end(), LinearRgb{});
+  }
+  return reduced;
+}
+
+}  // namespace tilemond

@@ -1,0 +1,228 @@
+#include "lab.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tilemond {
+
+namespace {
+
+constexpr double kDegrees = 180.0 / std::numbers::pi;
+constexpr double kRadians = std::numbers::pi / 180.0;
+
+double Linearised(double encoded) {
+  return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
+}
+
+// Linear values halfway between consecutive channel values on the sRGB scale: channel k is the
+// nearest encoding of every linear value from Midpoints()[k - 1] up to below Midpoints()[k].
+const std::array<double, 255>& Midpoints() {
+  static const std::array<double, 255> midpoints = [] {
+    std::array<double, 255> m{};
+    for (int k = 0; k < 255; ++k) m[k] = Linearised((k + 0.5) / 255.0);
+    return m;
+  }();
+  return midpoints;
+}
+
+// The CIE lightness function, with its linear part near black.
+double LabF(double t) {
+  constexpr double kDelta = 6.0 / 29.0;
+  return t > kDelta * kDelta * kDelta ? std::cbrt(t) : t / (3 * kDelta * kDelta) + 4.0 / 29.0;
+}
+
+// The sRGB primaries in XYZ, one row per X, Y, Z: derived from the chromaticities of
+// IEC 61966-2-1 and its D65 white (x 0.3127, y 0.3290) to seven digits.
+constexpr double kXyz[3][3] = {{0.4124564, 0.3575761, 0.1804375},
+                               {0.2126729, 0.7151522, 0.0721750},
+                               {0.0193339, 0.1191920, 0.9503041}};
+constexpr double kWhiteX = kXyz[0][0] + kXyz[0][1] + kXyz[0][2];
+constexpr double kWhiteY = kXyz[1][0] + kXyz[1][1] + kXyz[1][2];
+constexpr double kWhiteZ = kXyz[2][0] + kXyz[2][1] + kXyz[2][2];
+
+// Hue angle in degrees, 0 up to below 360; 0 for a colour without chroma.
+double HueDegrees(double b, double aPrime) {
+  if (b == 0 && aPrime == 0) return 0;
+  const double h = std::atan2(b, aPrime) * kDegrees;
+  return h < 0 ? h + 360 : h;
+}
+
+double Chroma(double a, double b) { return std::sqrt(a * a + b * b); }
+
+// Bounds of the hue weighting T of CIEDE2000 over all hue angles (its least value is 0.3621,
+// its greatest 1.5725), and sin 60 degrees, the most that the rotation term's sine reaches.
+constexpr double kTLeast = 0.36;
+constexpr double kTMost = 1.58;
+constexpr double kSin60 = 0.86602541;
+
+double Pow7(double x) {
+  const double x2 = x * x;
+  return x2 * x2 * x2 * x;
+}
+
+}  // namespace
+
+const std::array<double, 256>& LinearOfChannel() {
+  static const std::array<double, 256> table = [] {
+    std::array<double, 256> t{};
+    for (int v = 0; v < 256; ++v) t[v] = Linearised(v / 255.0);
+    return t;
+  }();
+  return table;
+}
+
+LinearRgb LinearOf(Colour colour) {
+  const auto& table = LinearOfChannel();
+  return {table[RedOf(colour)], table[GreenOf(colour)], table[BlueOf(colour)]};
+}
+
+double EncodedOfLinear(double linear) {
+  const double magnitude = std::abs(linear);
+  const double encoded = magnitude <= 0.0031308 ? magnitude * 12.92
+                                                : 1.055 * std::pow(magnitude, 1 / 2.4) - 0.055;
+  return std::copysign(encoded * 255, linear);
+}
+
+int ChannelOfLinear(double linear) {
+  const auto& midpoints = Midpoints();
+  return static_cast<int>(std::upper_bound(midpoints.begin(), midpoints.end(), linear) -
+                          midpoints.begin());
+}
+
+Lab LabOf(const LinearRgb& c) {
+  const double x = kXyz[0][0] * c.red + kXyz[0][1] * c.green + kXyz[0][2] * c.blue;
+  const double y = kXyz[1][0] * c.red + kXyz[1][1] * c.green + kXyz[1][2] * c.blue;
+  const double z = kXyz[2][0] * c.red + kXyz[2][1] * c.green + kXyz[2][2] * c.blue;
+  const double fx = LabF(x / kWhiteX);
+  const double fy = LabF(y / kWhiteY);
+  const double fz = LabF(z / kWhiteZ);
+  // A grey has no hue; rounding in the sums above would give it a tiny and arbitrary one.
+  if (c.red == c.green && c.green == c.blue) return {116 * fy - 16, 0, 0};
+  return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+}
+
+Lab LabOf(Colour colour) { return LabOf(LinearOf(colour)); }
+
+namespace {
+
+constexpr double k25Pow7 = 6103515625.0;  // 25^7
+
+// The terms of CIEDE2000 that need no hue angle: the lightness term, the chroma C' of both
+// colours after a* is stretched, and the squared hue difference dH'^2 = 2 (C1' C2' - a1' a2' -
+// b1 b2), which equals (2 sqrt(C1' C2') sin(dh' / 2))^2.
+struct HueFreeTerms {
+  double lightness;  // dL' / S_L
+  double a1, a2;     // a' of each colour
+  double c1, c2;     // C' of each colour
+  double deltaH2;    // dH'^2
+};
+
+// dL' / S_L.
+double LightnessTerm(double first, double second) {
+  const double lMean = (first + second) / 2;
+  const double lOffset2 = (lMean - 50) * (lMean - 50);
+  return (second - first) / (1 + 0.015 * lOffset2 / std::sqrt(20 + lOffset2));
+}
+
+HueFreeTerms TermsOf(const Lab& first, const Lab& second) {
+  // a* is stretched near the neutral axis, where the eye tells blues from greys better.
+  const double chromaMean = (Chroma(first.a, first.b) + Chroma(second.a, second.b)) / 2;
+  const double chromaMean7 = Pow7(chromaMean);
+  const double g = 0.5 * (1 - std::sqrt(chromaMean7 / (chromaMean7 + k25Pow7)));
+  HueFreeTerms t{};
+  t.a1 = (1 + g) * first.a;
+  t.a2 = (1 + g) * second.a;
+  t.c1 = Chroma(t.a1, first.b);
+  t.c2 = Chroma(t.a2, second.b);
+  t.deltaH2 = std::max(0.0, 2 * (t.c1 * t.c2 - t.a1 * t.a2 - first.b * second.b));
+  t.lightness = LightnessTerm(first.L, second.L);
+  return t;
+}
+
+// R_C: how much the hue and chroma terms are rotated in the blue region, 0..2.
+double RotationWeight(double cMean) {
+  const double cMean7 = Pow7(cMean);
+  return 2 * std::sqrt(cMean7 / (cMean7 + k25Pow7));
+}
+
+}  // namespace
+
+double Ciede2000(const Lab& first, const Lab& second) {
+  const HueFreeTerms t = TermsOf(first, second);
+  const double h1 = HueDegrees(first.b, t.a1);
+  const double h2 = HueDegrees(second.b, t.a2);
+
+  const bool achromatic = t.c1 * t.c2 == 0;
+  double deltaHue = 0;
+  if (!achromatic) {
+    deltaHue = h2 - h1;
+    if (deltaHue > 180) {
+      deltaHue -= 360;
+    } else if (deltaHue < -180) {
+      deltaHue += 360;
+    }
+  }
+  // 2 sqrt(C1' C2') sin(dh' / 2), its size taken from dH'^2.
+  const double deltaH = std::copysign(std::sqrt(t.deltaH2), deltaHue);
+
+  double hMean = h1 + h2;
+  if (!achromatic) {
+    if (std::abs(h1 - h2) <= 180) {
+      hMean /= 2;
+    } else {
+      hMean = hMean < 360 ? (hMean + 360) / 2 : (hMean - 360) / 2;
+    }
+  }
+  // cos(k h + phase) from cos h and sin h by the angle-sum identities: one sine and one cosine.
+  const double hr = hMean * kRadians;
+  const double cos1 = std::cos(hr);
+  const double sin1 = std::sin(hr);
+  const double cos2 = cos1 * cos1 - sin1 * sin1;
+  const double sin2 = 2 * sin1 * cos1;
+  const double cos3 = cos2 * cos1 - sin2 * sin1;
+  const double sin3 = sin2 * cos1 + cos2 * sin1;
+  const double cos4 = cos2 * cos2 - sin2 * sin2;
+  const double sin4 = 2 * sin2 * cos2;
+  const auto shifted = [](double c, double s, double degrees) {  // cos(x + degrees)
+    return c * std::cos(degrees * kRadians) - s * std::sin(degrees * kRadians);
+  };
+  const double tFactor = 1 - 0.17 * shifted(cos1, sin1, -30) + 0.24 * cos2 +
+                         0.32 * shifted(cos3, sin3, 6) - 0.20 * shifted(cos4, sin4, -63);
+  const double hOffset = (hMean - 275) / 25;
+  const double deltaTheta = 30 * std::exp(-hOffset * hOffset);
+
+  const double cMean = (t.c1 + t.c2) / 2;
+  const double sc = 1 + 0.045 * cMean;
+  const double sh = 1 + 0.015 * cMean * tFactor;
+  const double rt = -std::sin(2 * deltaTheta * kRadians) * RotationWeight(cMean);
+
+  const double c = (t.c2 - t.c1) / sc;
+  const double h = deltaH / sh;
+  return std::sqrt(t.lightness * t.lightness + c * c + h * h + rt * c * h);
+}
+
+bool Ciede2000Exceeds(const Lab& first, const Lab& second, double limit) {
+  // Rounding in the two computations differs by far less than this.
+  const double limit2 = limit * limit * (1 + 1e-9) + 1e-12;
+  // The lightness term alone is a bound, and the cheapest: most colours are ruled out by it.
+  const double lightness = LightnessTerm(first.L, second.L);
+  if (lightness * lightness > limit2) return true;
+  const HueFreeTerms t = TermsOf(first, second);
+
+  // What the hue angle would decide is bounded instead: T lies in [kTLeast, kTMost], so S_H in
+  // [shLeast, shMost]; R_T = -sin(2 dtheta) R_C with dtheta in [0, 30] degrees lies in
+  // [-rMost, 0]. Then c^2 + h^2 + R_T c h >= c^2 + h^2 - rMost |c h|, which over |h| in
+  // [hLeast, hMost] is least where |h| is nearest rMost |c| / 2.
+  const double cMean = (t.c1 + t.c2) / 2;
+  const double c = std::abs(t.c2 - t.c1) / (1 + 0.045 * cMean);
+  const double deltaH = std::sqrt(t.deltaH2);
+  const double hLeast = deltaH / (1 + 0.015 * cMean * kTMost);
+  const double hMost = deltaH / (1 + 0.015 * cMean * kTLeast);
+  const double rMost = kSin60 * RotationWeight(cMean);
+  const double h = std::clamp(rMost * c / 2, hLeast, hMost);
+  const double rest = c * c + h * h - rMost * c * h;
+  return t.lightness * t.lightness + rest > limit2;
+}
+
+}  // namespace tilemond

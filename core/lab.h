@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+
+#include "colour.h"
+
+namespace tilemond {
+
+// A colour in linear light: the sRGB channels with their transfer curve undone, 0..1 each.
+struct LinearRgb {
+  double red = 0;
+  double green = 0;
+  double blue = 0;
+};
+
+// A colour in CIE L*a*b* (D65 white).
+struct Lab {
+  double L = 0;
+  double a = 0;
+  double b = 0;
+};
+
+// The sRGB transfer curve (IEC 61966-2-1) undone for each 8-bit channel value.
+const std::array<double, 256>& LinearOfChannel();
+
+LinearRgb LinearOf(Colour colour);
+
+// The 8-bit sRGB channel value whose encoding is nearest to `linear` (clamped to 0..1): the
+// rounding is done on the sRGB scale, as the channel would be stored.
+int ChannelOfLinear(double linear);
+
+// The sRGB encoding of a linear value on the 0..255 scale of a channel, unrounded; outside 0..1
+// the curve goes on (above 1) and is mirrored (below 0), as extended sRGB does.
+double EncodedOfLinear(double linear);
+
+// sRGB (bits 24-31 ignored) to L*a*b* through CIE XYZ, relative to the D65 white of sRGB.
+// Every grey comes out with a* = b* = 0.
+Lab LabOf(Colour colour);
+Lab LabOf(const LinearRgb& linear);
+
+// The CIEDE2000 colour difference with kL = kC = kH = 1, as written out step by step by Sharma,
+// Wu and Dalal, "The CIEDE2000 Color-Difference Formula: Implementation Notes, Supplementary Test
+// Data, and Mathematical Observations", Color Research and Application 30 (2005) 21-30.
+// Symmetric in its arguments.
+double Ciede2000(const Lab& first, const Lab& second);
+
+// True only if Ciede2000(first, second) is certainly greater than `limit`; false when it may
+// not be. Needs no angle, so it is several times cheaper than Ciede2000: a search for the
+// nearest colour skips the full difference of the colours it rules out.
+bool Ciede2000Exceeds(const Lab& first, const Lab& second, double limit);
+
+}  // namespace tilemond

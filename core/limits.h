@@ -1,0 +1,25 @@
+#pragma once
+
+namespace tilemond {
+
+// A whole-number setting the user chooses: its lowest and highest allowed value and the value it
+// starts with. The windows' controls, the batch tool's options, its help text and the writers
+// all take their ranges from the constants below, so they cannot disagree.
+struct Limit {
+  int low;
+  int high;
+  int initial;
+
+  constexpr bool contains(int value) const { return value >= low && value <= high; }
+};
+
+// Pixels per stud of the result drawing ("Bricksize").
+inline constexpr Limit kStudSize{5, 30, 10};
+// The quality handed to the JPEG encoder when the drawing is saved as JPEG.
+inline constexpr Limit kJpegQuality{1, 100, 80};
+// Studs between two lines of the dotted grid, across and down alike.
+inline constexpr Limit kGridStep{2, 100, 4};
+// Pictures with more pixels than this on either side are refused on load.
+inline constexpr int kMaxPictureSide = 999;
+
+}  // namespace tilemond

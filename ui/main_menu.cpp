@@ -1,0 +1,135 @@
+// The main window's menu bar: the commands of the buttons under their captions, with shortcuts,
+// and the place where options are added (Menu, AddCommand).
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtGlobal>
+
+#include "core/version.h"
+#include "imaging/picture_files.h"
+#include "ui/Unit1.h"
+#include "ui/dialogs.h"
+
+namespace tilemond {
+
+namespace {
+
+constexpr char kHelpTitle[] = "Help";
+
+// A menu title without the "&" that marks its mnemonic ("&&" stands for one "&").
+QString PlainTitle(QString title) {
+  title.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  title.remove(QLatin1Char('&'));
+  title.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+  return title;
+}
+
+QMenu* FindMenu(const QMenuBar* bar, const QString& title) {
+  for (QAction* action : bar->actions()) {
+    if (action->menu() && PlainTitle(action->text()) == title) return action->menu();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QMenu* TMainForm::Menu(const QString& title) {
+  const QString plain = PlainTitle(title);
+  if (QMenu* found = FindMenu(menuBar(), plain)) return found;
+  auto* menu = new QMenu(title, menuBar());
+  menu->setObjectName(plain + QStringLiteral("Menu"));
+  QMenu* help = FindMenu(menuBar(), QString::fromLatin1(kHelpTitle));
+  menuBar()->insertMenu(help ? help->menuAction() : nullptr, menu);
+  return menu;
+}
+
+QAction* TMainForm::AddCommand(QMenu* menu, const QString& text, std::function<void()> handler,
+                               bool held, const QKeySequence& shortcut) {
+  QAction* action = menu->addAction(text);
+  action->setShortcut(shortcut);
+  connect(action, &QAction::triggered, this,
+          [this, name = PlainTitle(text), handler = std::move(handler), held] {
+            RunCommand(name, held, handler);
+          });
+  return action;
+}
+
+QAction* TMainForm::AddButtonCommand(QMenu* menu, QAbstractButton* button,
+                                     void (TMainForm::*handler)(QObject*), bool held,
+                                     const QKeySequence& shortcut) {
+  QAction* action = menu->addAction(button->text());
+  action->setObjectName(button->objectName() + QStringLiteral("Item"));
+  action->setShortcut(shortcut);
+  // Under the button's name, so the item and its button are held once between them.
+  connect(action, &QAction::triggered, this, [this, action, button, handler, held] {
+    RunCommand(button->objectName(), held, [this, action, handler] { (this->*handler)(action); });
+  });
+  return action;
+}
+
+void TMainForm::BuildMenuBar() {
+  // The same hold as each item's button (BindCommands).
+  QMenu* file = Menu(QStringLiteral("&File"));
+  AddButtonCommand(file, Button4, &TMainForm::Button4Click, false, QKeySequence::Open);
+  recentMenu_ = file->addMenu(QStringLiteral("Recent pictures"));
+  recentMenu_->setObjectName(QStringLiteral("RecentMenu"));
+  FillRecentMenu();
+  file->addSeparator();
+  AddButtonCommand(file, Button6, &TMainForm::Button6Click, true);
+  AddButtonCommand(file, Button9, &TMainForm::Button9Click, true);
+  AddButtonCommand(file, Button7, &TMainForm::Button7Click, true);
+  AddButtonCommand(file, Button8, &TMainForm::Button8Click, false, QKeySequence::Save);
+  file->addSeparator();
+  AddCommand(
+      file, QStringLiteral("Export instructions..."),
+      [this] { ExportInstructionsClick(this); }, true)
+      ->setObjectName(QStringLiteral("ExportInstructionsItem"));
+  AddCommand(
+      file, QStringLiteral("Save preview..."), [this] { SavePreviewClick(this); }, true)
+      ->setObjectName(QStringLiteral("SavePreviewItem"));
+  file->addSeparator();
+  QAction* quit = file->addAction(QStringLiteral("Quit"), this, &QWidget::close);
+  quit->setObjectName(QStringLiteral("QuitItem"));
+  quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+  QMenu* picture = Menu(QStringLiteral("&Picture"));
+  AddButtonCommand(picture, Button2, &TMainForm::Button2Click, false,
+                   QKeySequence(Qt::CTRL | Qt::Key_Plus));
+  AddButtonCommand(picture, Button5, &TMainForm::Button5Click, false,
+                   QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  AddButtonCommand(picture, Button1, &TMainForm::Button1Click, true);
+  QAction* calculate = AddButtonCommand(picture, Button3, &TMainForm::Button3Click, true);
+  calculate->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                           QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+  picture->addSeparator();
+  AddCommand(
+      picture, QStringLiteral("Load photo..."), [this] { LoadPhotoClick(this); }, false,
+      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O))
+      ->setObjectName(QStringLiteral("LoadPhotoAction"));
+
+  BuildChoiceMenus();
+  BuildCatalogueMenu();
+
+  QMenu* help = Menu(QStringLiteral("&") + QString::fromLatin1(kHelpTitle));
+  AddCommand(
+      help, QStringLiteral("About"), [this] { About(); }, false)
+      ->setObjectName(QStringLiteral("AboutItem"));
+}
+
+void TMainForm::About() {
+  const QString text =
+      QStringLiteral(
+          "Tilemond %1\n"
+          "Brick mosaics from pictures.\n\n"
+          "Tilemond is free software under the GNU General Public License, version 3 or later.\n\n"
+          "It uses Qt %2 under the GNU Lesser General Public License, version 3, and %3 under "
+          "the IJG License and the Modified (3-clause) BSD License. This software is based in "
+          "part on the work of the Independent JPEG Group.")
+          .arg(QString::fromLatin1(kVersion), QString::fromLatin1(qVersion()),
+               QString::fromStdString(JpegLibraryVersion()));
+  ShowMessage(this, text, QStringLiteral("About Tilemond"));
+}
+
+}  // namespace tilemond

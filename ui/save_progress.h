@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "imaging/picture_files.h"
+
+class QWidget;
+
+namespace tilemond {
+
+// Runs `save` with `rows` wrapped so that every row is reported to a progress display
+// (Dialogs().showProgress) for the file `target` of `height` rows. When the user cancels, the
+// save is stopped by an exception of its own before the next row, so the writer removes its
+// temporary file and an earlier file of that name stays as it was; SaveWithProgress then
+// returns false. Any other failure propagates.
+bool SaveWithProgress(QWidget* parent, const QString& target, std::int64_t height,
+                      const RowSource& rows, const std::function<void(const RowSource&)>& save);
+
+}  // namespace tilemond

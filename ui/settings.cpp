@@ -1,0 +1,123 @@
+#include "ui/settings.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSlider>
+#include <optional>
+
+#include "ui/Bild.h"
+#include "ui/Unit1.h"
+#include "ui/up_down.h"
+
+namespace tilemond {
+
+namespace {
+
+constexpr char kMainGeometry[] = "MainForm/geometry";
+constexpr char kStudSizeKey[] = "MainForm/studSize";
+constexpr char kRecentPictures[] = "MainForm/recentPictures";
+constexpr char kOpenFolder[] = "Folders/load";
+constexpr char kExportFolder[] = "Folders/export";
+constexpr char kPictureFolder[] = "Folders/savePicture";
+constexpr char kResultFolder[] = "Folders/saveResult";
+constexpr char kBildGeometry[] = "BildForm/geometry";
+constexpr char kGrid[] = "BildForm/grid";
+constexpr char kGridX[] = "BildForm/gridX";
+constexpr char kGridY[] = "BildForm/gridY";
+constexpr char kFormat[] = "BildForm/format";
+constexpr char kQuality[] = "BildForm/quality";
+constexpr char kBitmap[] = "bmp";
+constexpr char kJpeg[] = "jpg";
+
+// The integer stored under `key` when it is one and lies in [minimum, maximum].
+std::optional<int> IntIn(const QSettings& settings, const char* key, int minimum, int maximum) {
+  bool ok = false;
+  const int value = settings.value(QString::fromLatin1(key)).toString().toInt(&ok);
+  if (!ok || value < minimum || value > maximum) return std::nullopt;
+  return value;
+}
+
+std::optional<bool> Flag(const QSettings& settings, const char* key) {
+  const QString text = settings.value(QString::fromLatin1(key)).toString();
+  if (text == QStringLiteral("true")) return true;
+  if (text == QStringLiteral("false")) return false;
+  return std::nullopt;
+}
+
+// The folder stored under `key` when it names one that still exists.
+QString Folder(const QSettings& settings, const char* key) {
+  const QString folder = settings.value(QString::fromLatin1(key)).toString();
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+// The folder a dialog object would open in next: that of the file chosen last, or the one it
+// was given at the start.
+QString LastFolder(const QString& fileName, const QString& initialDir) {
+  return fileName.isEmpty() ? initialDir : QFileInfo(fileName).absolutePath();
+}
+
+void RestoreGeometry(const QSettings& settings, const char* key, QWidget& window) {
+  const QVariant value = settings.value(QString::fromLatin1(key));
+  if (value.typeId() == QMetaType::QByteArray) window.restoreGeometry(value.toByteArray());
+}
+
+}  // namespace
+
+void RestoreSettings(const QSettings& settings, TMainForm& main, TBildForm& bild) {
+  if (settings.status() != QSettings::NoError) return;
+  RestoreGeometry(settings, kMainGeometry, main);
+  RestoreGeometry(settings, kBildGeometry, bild);
+  if (auto studs =
+          IntIn(settings, kStudSizeKey, main.TrackBar1->minimum(), main.TrackBar1->maximum())) {
+    main.TrackBar1->setValue(*studs);
+  }
+  QStringList recent = settings.value(QString::fromLatin1(kRecentPictures)).toStringList();
+  recent.removeAll(QString());
+  main.SetRecentPictures(recent);
+  main.OpenPictureDialog1.InitialDir = Folder(settings, kOpenFolder);
+  main.SaveDialog1.InitialDir = Folder(settings, kExportFolder);
+  main.SavePictureDialog1.InitialDir = Folder(settings, kPictureFolder);
+  bild.SavePictureDialog1.InitialDir = Folder(settings, kResultFolder);
+
+  for (auto [key, upDown] : {std::pair{kGridX, bild.UpDownX}, std::pair{kGridY, bild.UpDownY}}) {
+    if (auto step = IntIn(settings, key, upDown->minimum(), upDown->maximum())) {
+      upDown->setPosition(*step);
+    }
+  }
+  bild.UpDownXClick(bild.UpDownX);
+  bild.UpDownYClick(bild.UpDownY);
+  if (auto grid = Flag(settings, kGrid)) bild.CheckBox1->setChecked(*grid);
+  const QString format = settings.value(QString::fromLatin1(kFormat)).toString();
+  if (format == QLatin1String(kBitmap)) bild.RadioButton1->setChecked(true);
+  if (format == QLatin1String(kJpeg)) bild.RadioButton2->setChecked(true);
+  if (auto quality =
+          IntIn(settings, kQuality, bild.TrackBar1->minimum(), bild.TrackBar1->maximum())) {
+    bild.TrackBar1->setValue(*quality);
+  }
+}
+
+void StoreSettings(QSettings& settings, const TMainForm& main, const TBildForm& bild) {
+  settings.setValue(QString::fromLatin1(kMainGeometry), main.saveGeometry());
+  settings.setValue(QString::fromLatin1(kStudSizeKey), main.TrackBar1->value());
+  settings.setValue(QString::fromLatin1(kRecentPictures), main.RecentPictures());
+  const auto folder = [&settings](const char* key, const auto& dialog) {
+    settings.setValue(QString::fromLatin1(key), LastFolder(dialog.FileName, dialog.InitialDir));
+  };
+  folder(kOpenFolder, main.OpenPictureDialog1);
+  folder(kExportFolder, main.SaveDialog1);
+  folder(kPictureFolder, main.SavePictureDialog1);
+  folder(kResultFolder, bild.SavePictureDialog1);
+  settings.setValue(QString::fromLatin1(kBildGeometry), bild.saveGeometry());
+  settings.setValue(QString::fromLatin1(kGrid), bild.CheckBox1->isChecked());
+  settings.setValue(QString::fromLatin1(kGridX), bild.UpDownX->position());
+  settings.setValue(QString::fromLatin1(kGridY), bild.UpDownY->position());
+  settings.setValue(QString::fromLatin1(kFormat),
+                    QString::fromLatin1(bild.RadioButton1->isChecked() ? kBitmap : kJpeg));
+  settings.setValue(QString::fromLatin1(kQuality), bild.TrackBar1->value());
+  settings.sync();
+}
+
+}  // namespace tilemond
