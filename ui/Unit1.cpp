@@ -211,6 +211,7 @@ void TMainForm::BuildSelectionMatrix() {
     CurrentSwatch->setGeometry(QRect(InColumnHost(32 * c + 78, 295), QSize(17, 17)));
     CurrentSwatch->setPicture(Picture(17, 17, ws_.Palette[c].Value));
     CurrentSwatch->show();
+    KeepMatrixControl(CurrentSwatch);
 
     auto* columnBox = new QCheckBox(columnHost_);
     HeaderBoxes[c] = columnBox;
@@ -219,6 +220,7 @@ void TMainForm::BuildSelectionMatrix() {
     columnBox->setChecked(true);
     columnBox->setGeometry(QRect(InColumnHost(32 * c + 80, 315), QSize(15, 17)));
     columnBox->show();
+    KeepMatrixControl(columnBox);
     connect(columnBox, &QCheckBox::clicked, this,
             [this, columnBox] { Guard(this, [&] { ColourBoxClick(columnBox); }); });
 
@@ -231,6 +233,7 @@ void TMainForm::BuildSelectionMatrix() {
         rowBox->setChecked(true);
         rowBox->setGeometry(QRect(InRowHost(50, 40 * t + 350), QSize(15, 17)));
         rowBox->show();
+        KeepMatrixControl(rowBox);
         connect(rowBox, &QCheckBox::clicked, this,
                 [this, rowBox] { Guard(this, [&] { BrickBoxClick(rowBox); }); });
       }
@@ -241,6 +244,7 @@ void TMainForm::BuildSelectionMatrix() {
       CurrentBox->setChecked(true);
       CurrentBox->setGeometry(32 * c + 8, 40 * t + 14, 15, 17);
       CurrentBox->show();
+      KeepMatrixControl(CurrentBox);
 
       CurrentLabel = new QLabel(Panel1);
       CurrentLabel->setObjectName(CountLabelName(c, t, types));
@@ -248,6 +252,7 @@ void TMainForm::BuildSelectionMatrix() {
       CurrentLabel->move(32 * c + 8, 40 * t + 34);
       CurrentLabel->adjustSize();
       CurrentLabel->show();
+      KeepMatrixControl(CurrentLabel);
     }
   }
 }
@@ -276,14 +281,25 @@ void TMainForm::TrackBar1Change(QObject* /*Sender*/) {
   Edit1->setText(QString::number(TrackBar1->value()));
 }
 
+QWidget* TMainForm::MatrixControl(const QString& name) const {
+  const auto found = matrixControls_.constFind(name);
+  return found == matrixControls_.cend() ? nullptr : found->data();
+}
+
+void TMainForm::KeepMatrixControl(QWidget* control) {
+  matrixControls_.insert(control->objectName(), control);
+}
+
 QCheckBox* TMainForm::FindCheckBox(const QString& name) const {
-  auto* box = findChild<QCheckBox*>(name);
+  auto* box = qobject_cast<QCheckBox*>(MatrixControl(name));
+  if (!box) box = findChild<QCheckBox*>(name);
   if (!box) throw Error("The main window has no check box named " + name.toStdString() + ".");
   return box;
 }
 
 QLabel* TMainForm::FindLabel(const QString& name) const {
-  auto* label = findChild<QLabel*>(name);
+  auto* label = qobject_cast<QLabel*>(MatrixControl(name));
+  if (!label) label = findChild<QLabel*>(name);
   if (!label) throw Error("The main window has no label named " + name.toStdString() + ".");
   return label;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPointer>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -229,8 +231,14 @@ class TMainForm : public QMainWindow {
   // coordinates, inside the widget that holds it.
   QPoint InColumnHost(int left, int top) const { return QPoint(left, top) - columnOrigin_; }
   QPoint InRowHost(int left, int top) const { return QPoint(left, top) - rowOrigin_; }
+  // The control of that name; throws Error when there is none of that kind. The run-time
+  // matrix controls are found through matrixControls_, so a command that visits every cell
+  // stays linear in the number of cells.
   QCheckBox* FindCheckBox(const QString& name) const;
   QLabel* FindLabel(const QString& name) const;
+  QWidget* MatrixControl(const QString& name) const;
+  // Enters `control` in matrixControls_ under its name.
+  void KeepMatrixControl(QWidget* control);
 
   QWidget* client_ = nullptr;
   Workspace ws_;
@@ -251,6 +259,9 @@ class TMainForm : public QMainWindow {
   QPoint columnOrigin_;
   QWidget* rowHost_ = nullptr;
   QPoint rowOrigin_;
+  // The run-time controls of the matrix by name (swatches, column, row and cell boxes, count
+  // labels); emptied when the matrix is destroyed.
+  QHash<QString, QPointer<QWidget>> matrixControls_;
 };
 
 inline constexpr int kRecentPictureCount = 8;

@@ -66,11 +66,18 @@ void TMainForm::MakeBrickPictures(const Catalogue& catalogue) {
 }
 
 void TMainForm::UseCatalogue(const Catalogue& catalogue) {
+  // The cells are removed and made while Panel1 is hidden: in a shown one each would make Qt
+  // visit all its siblings, and a large matrix would take minutes.
+  Panel1->hide();
   DestroySelectionMatrix();
   static_cast<Catalogue&>(ws_) = catalogue;
   PlaceMatrix();
+  Panel1->hide();
   BuildSelectionMatrix();
   MakeBrickPictures(ws_);
+  Panel1->setUpdatesEnabled(false);
+  Panel1->show();
+  Panel1->setUpdatesEnabled(true);
   SetTabOrder();
 
   // What was reduced and laid names colours and types of the old catalogue.
@@ -88,9 +95,8 @@ void TMainForm::DestroySelectionMatrix() {
   for (QObject* child : cells) delete child;
   for (QCheckBox* box : HeaderBoxes) delete box;
   HeaderBoxes.clear();
-  for (int c = 0; c < ws_.ColourCount; ++c) {
-    delete columnHost_->findChild<PictureView*>(SwatchName(c), Qt::FindDirectChildrenOnly);
-  }
+  for (int c = 0; c < ws_.ColourCount; ++c) delete MatrixControl(SwatchName(c));
+  matrixControls_.clear();
   for (QLabel* picture : BrickImages) delete picture;
   BrickImages.clear();
   CurrentBox = nullptr;
@@ -100,6 +106,9 @@ void TMainForm::DestroySelectionMatrix() {
   if (ScrollBox3) {
     ScrollBox3->takeWidget();
     Panel1->setParent(client_);
+    // As designed again: the scroll box had it fill its background.
+    Panel1->setAutoFillBackground(false);
+    Panel1->setAttribute(Qt::WA_LayoutUsesWidgetRect, false);
     delete ScrollBox3;
     ScrollBox3 = nullptr;
     delete columnHost_->parentWidget();
@@ -118,7 +127,6 @@ void TMainForm::PlaceMatrix() {
                    client_->height() - kPanelTop);
   if (panel.width() <= room.width() && panel.height() <= room.height()) {
     Panel1->move(room.topLeft());
-    Panel1->show();
     return;
   }
 

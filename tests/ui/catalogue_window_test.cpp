@@ -214,6 +214,7 @@ TEST_F(CatalogueWindowTest, BackToClassicTheMatrixIsAsAtStart) {
   EXPECT_EQ(main->Panel1->geometry(), QRect(72, 336, 421, 336));
   EXPECT_EQ(main->Panel1->parentWidget(), main->Client());
   EXPECT_FALSE(main->Panel1->isHidden());
+  EXPECT_FALSE(main->Panel1->autoFillBackground());
   EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("Image5"))->geometry(), QRect(0, 622, 41, 33));
   EXPECT_EQ(main->findChildren<QLabel*>(QStringLiteral("Image5")).size(), 1);
 
