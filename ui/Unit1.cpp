@@ -144,7 +144,7 @@ void TMainForm::SetTabOrder() {
   // Panel1 takes no focus itself; its place in the order goes to the cell boxes it holds.
   std::vector<QWidget*> chain = {Button1, TrackBar1, Edit1,   Button2,    Button4,
                                  Button5, Button3,   Button6, ScrollBox1, ScrollBox2};
-  for (auto* cell : Panel1->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
+  for (auto* cell : Panel1->findChildren<QCheckBox*>()) {
     chain.push_back(cell);
   }
   chain.insert(chain.end(), {Button7, Button8, Button9});
@@ -204,6 +204,7 @@ void TMainForm::FormCreate(QObject* /*Sender*/) {
 
 void TMainForm::BuildSelectionMatrix() {
   HeaderBoxes.assign(RowBoxSlot(ws_.BrickTypeCount), nullptr);
+  MakeCellRows();
   const int types = ws_.BrickTypeCount;
   for (int c = 0; c < ws_.ColourCount; ++c) {
     CurrentSwatch = new PictureView(columnHost_);
@@ -238,18 +239,20 @@ void TMainForm::BuildSelectionMatrix() {
                 [this, rowBox] { Guard(this, [&] { BrickBoxClick(rowBox); }); });
       }
 
-      CurrentBox = new QCheckBox(Panel1);
+      QWidget* row = CellRow(t);
+      const QPoint rowOrigin = row == Panel1 ? QPoint() : row->pos();
+      CurrentBox = new QCheckBox(row);
       CurrentBox->setObjectName(CellBoxName(c, t, types));
       CurrentBox->setText(QString());
       CurrentBox->setChecked(true);
-      CurrentBox->setGeometry(32 * c + 8, 40 * t + 14, 15, 17);
+      CurrentBox->setGeometry(QRect(QPoint(32 * c + 8, 40 * t + 14) - rowOrigin, QSize(15, 17)));
       CurrentBox->show();
       KeepMatrixControl(CurrentBox);
 
-      CurrentLabel = new QLabel(Panel1);
+      CurrentLabel = new QLabel(row);
       CurrentLabel->setObjectName(CountLabelName(c, t, types));
       CurrentLabel->setText(QString());
-      CurrentLabel->move(32 * c + 8, 40 * t + 34);
+      CurrentLabel->move(QPoint(32 * c + 8, 40 * t + 34) - rowOrigin);
       CurrentLabel->adjustSize();
       CurrentLabel->show();
       KeepMatrixControl(CurrentLabel);

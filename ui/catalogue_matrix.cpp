@@ -31,6 +31,12 @@ constexpr int kPanelLeft = 72;
 constexpr int kPanelTop = 336;
 constexpr int kColumnHeadsTop = 290;
 
+// A row of cells in Panel1 (MakeCellRows): its boxes stand at 14 and its labels at 34 below
+// 40 * t.
+constexpr int kCellRowStep = 40;
+constexpr int kCellRowTop = 10;
+constexpr int kCellRowHeight = 44;
+
 // A strip of the window that shows part of `inside`, moved as `bar` scrolls along `direction`.
 QWidget* MakeStrip(QWidget* parent, const char* name, const QRect& place, const QSize& inside,
                    QScrollBar* bar, Qt::Orientation direction) {
@@ -65,6 +71,22 @@ void TMainForm::MakeBrickPictures(const Catalogue& catalogue) {
   }
 }
 
+QWidget* TMainForm::CellRow(int t) const { return cellRows_.empty() ? Panel1 : cellRows_[t]; }
+
+void TMainForm::MakeCellRows() {
+  cellRows_.clear();
+  if (!ScrollBox3) return;
+  for (int t = 0; t < ws_.BrickTypeCount; ++t) {
+    // From above the box to below the label: rows overlap by a little, which shows nowhere,
+    // since a row draws nothing of its own.
+    auto* row = new QWidget(Panel1);
+    row->setObjectName(QStringLiteral("CellRow%1").arg(t));
+    row->setGeometry(0, kCellRowStep * t + kCellRowTop, Panel1->width(), kCellRowHeight);
+    row->show();
+    cellRows_.push_back(row);
+  }
+}
+
 void TMainForm::UseCatalogue(const Catalogue& catalogue) {
   // The cells are removed and made while Panel1 is hidden: in a shown one each would make Qt
   // visit all its siblings, and a large matrix would take minutes.
@@ -93,6 +115,7 @@ void TMainForm::UseCatalogue(const Catalogue& catalogue) {
 void TMainForm::DestroySelectionMatrix() {
   const QObjectList cells = Panel1->children();
   for (QObject* child : cells) delete child;
+  cellRows_.clear();
   for (QCheckBox* box : HeaderBoxes) delete box;
   HeaderBoxes.clear();
   for (int c = 0; c < ws_.ColourCount; ++c) delete MatrixControl(SwatchName(c));

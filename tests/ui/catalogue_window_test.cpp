@@ -182,7 +182,7 @@ TEST_F(CatalogueWindowTest, NamesStayUniqueWithMoreThanTenTypes) {
   EXPECT_EQ(made, 12 * 12 * 2 + 12 + 12);
   EXPECT_EQ(static_cast<int>(names.size()), made);
   EXPECT_NE(box(QStringLiteral("CBox1_11")), box(QStringLiteral("CBox11_1")));
-  EXPECT_EQ(label(QStringLiteral("CLabel11_11"))->parentWidget(), main->Panel1);
+  EXPECT_TRUE(main->Panel1->isAncestorOf(label(QStringLiteral("CLabel11_11"))));
   EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("BrickImage11")), main->BrickImages[11]);
   // Higher than the window but not wider: the matrix scrolls down only.
   ASSERT_NE(main->ScrollBox3, nullptr);
