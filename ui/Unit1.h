@@ -27,6 +27,7 @@ class QSlider;
 
 namespace tilemond {
 
+class PictureRefused;
 class PictureView;
 class ScrollBox;
 
@@ -172,6 +173,13 @@ class TMainForm : public QMainWindow {
   void About();
   // The route of "Load..." once a file is chosen; a picture that loads heads the recent list.
   void LoadPictureFile(const QString& name);
+  // Asks for the mosaic's size of the photo `name` and makes it the source picture; nothing
+  // changes when the user cancels.
+  void LoadPhotoFile(const QString& name);
+  // After "Load..." refused the picture at `path` (too large, or a format it does not take):
+  // when the photo road can read it, offers to load it as a photo and returns true; false
+  // leaves the refusal to be shown.
+  bool OfferPhoto(const QString& path, const PictureRefused& refused);
   // By value: choosing an item rebuilds the menu that holds it.
   void OpenRecentPicture(QString path);
   void FillRecentMenu();

@@ -36,7 +36,10 @@ void TMainForm::LoadPictureFile(const QString& name) {
 
 void TMainForm::LoadPhotoClick(QObject* /*Sender*/) {
   if (!OpenPhotoDialog.execute()) return;
-  const QString name = OpenPhotoDialog.FileName;
+  LoadPhotoFile(OpenPhotoDialog.FileName);
+}
+
+void TMainForm::LoadPhotoFile(const QString& name) {
   const PhotoSize size = ReadPhotoSize(LocalPath(name));
   const std::optional<StudCount> studs = Dialogs().askStuds(this, name, size);
   if (!studs) return;

@@ -62,6 +62,17 @@ std::optional<StudCount> FakeDialogs::askStuds(QWidget* /*parent*/, const QStrin
   return answer;
 }
 
+bool FakeDialogs::askYesNo(QWidget* /*parent*/, const MessageRequest& question) {
+  questions.push_back(question);
+  if (yesNoAnswers.empty()) {
+    ADD_FAILURE() << "a question that the test did not answer: " << question.text.toStdString();
+    return false;
+  }
+  const bool answer = yesNoAnswers.front();
+  yesNoAnswers.pop_front();
+  return answer;
+}
+
 FormsTest::FormsTest() : previous_(InstallDialogHost(&dialogs)) {
   // Every test starts as a first run would.
   QSettings().clear();

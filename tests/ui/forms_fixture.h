@@ -31,6 +31,7 @@ class FakeDialogs : public DialogHost {
                                                 std::int64_t total) override;
   std::optional<StudCount> askStuds(QWidget* parent, const QString& photoName,
                                     PhotoSize photo) override;
+  bool askYesNo(QWidget* parent, const MessageRequest& question) override;
 
   // The next file dialog chooses `path`; cancel() makes the next one cancelled.
   void choose(const QString& path) { answers.push_back(path); }
@@ -45,6 +46,9 @@ class FakeDialogs : public DialogHost {
   // Answers of the studs dialog, nothing to cancel; the photo sizes it was asked about.
   std::deque<std::optional<StudCount>> studAnswers;
   std::vector<PhotoSize> studQuestions;
+  // Answers of Yes/No questions, true for Yes; the questions asked.
+  std::deque<bool> yesNoAnswers;
+  std::vector<MessageRequest> questions;
 };
 
 // Both windows as the program makes them, the fake dialogs installed, and a temporary folder.
