@@ -132,10 +132,10 @@ void WritePreview(AtomicFileWriter& file, const ResultDrawing& drawing, std::int
   WritePng(file, width, height, rows);
 }
 
-void SavePreview(const std::string& path, const ResultDrawing& drawing,
-                 std::int32_t pixelsPerStud) {
+void SavePreview(const std::string& path, const ResultDrawing& drawing, std::int32_t pixelsPerStud,
+                 const RowWrapper& wrap) {
   AtomicFileWriter file(path);
-  WritePreview(file, drawing, pixelsPerStud);
+  WritePreview(file, drawing, pixelsPerStud, wrap);
   file.commit();
 }
 

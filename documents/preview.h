@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,13 +51,11 @@ inline constexpr std::int32_t kMaxPreviewStud = 64;
 inline constexpr std::int32_t kDefaultPreviewStud = 16;
 
 // The preview of `drawing` at `pixelsPerStud` (kMinPreviewStud..kMaxPreviewStud) as a PNG file,
-// written row by row through the project's file writer. Throws Error.
-void SavePreview(const std::string& path, const ResultDrawing& drawing, std::int32_t pixelsPerStud);
-// Wraps the rows of a picture of `height` rows on their way into its file, e.g. to report how
-// far the writing is.
-using RowWrapper = std::function<RowSource(std::int64_t height, RowSource rows)>;
-
-// The same into a writer the caller commits; with `wrap` the rows pass through it.
+// written row by row through the project's file writer; with `wrap` the rows pass through it.
+// Throws Error.
+void SavePreview(const std::string& path, const ResultDrawing& drawing, std::int32_t pixelsPerStud,
+                 const RowWrapper& wrap = {});
+// The same into a writer the caller commits.
 void WritePreview(AtomicFileWriter& file, const ResultDrawing& drawing, std::int32_t pixelsPerStud,
                   const RowWrapper& wrap = {});
 
