@@ -25,8 +25,9 @@ double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
 }  // namespace
 
-StudPreview::StudPreview(const ResultDrawing& drawing, std::int32_t pixelsPerStud)
-    : drawing_(drawing), p_(std::max(pixelsPerStud, 1)) {
+StudPreview::StudPreview(const ResultDrawing& drawing, std::int32_t pixelsPerStud,
+                         Colour emptyStud)
+    : drawing_(drawing), p_(std::max(pixelsPerStud, 1)), empty_(emptyStud) {
   tile_.resize(static_cast<std::size_t>(p_) * p_);
   if (p_ < kMinStudPixels) return;
   const double p = p_;
@@ -89,7 +90,7 @@ void StudPreview::renderRow(std::int64_t y, std::int64_t x, std::int64_t count, 
     const std::int64_t studEnd = std::min(count, (std::int64_t{sx} + 1) * p_ - x);
     const std::int32_t index = drawing_.brickAt(sx, sy);
     if (index < 0) {
-      std::fill(out + i, out + studEnd, kUsedMarker);
+      std::fill(out + i, out + studEnd, empty_);
       i = studEnd;
       continue;
     }

@@ -12,7 +12,8 @@ namespace tilemond {
 
 // The mosaic as it would look built and photographed from above, rendered from the drawing's
 // description at its own pixels per stud: every stud a round knob lit from the top left with its
-// shadow to the bottom right, every brick's edges a fine seam. Empty studs keep kUsedMarker.
+// shadow to the bottom right, every brick's edges a fine seam. Empty studs are painted flat in
+// a colour of their own, kUsedMarker unless the caller chooses another.
 // Like the drawing itself it is never held as a raster: any row comes from one small tile of
 // shading factors per stud, so a 999 x 999 mosaic at 64 pixels per stud renders in rows.
 // Below kMinStudPixels pixels per stud there is no room for a knob and only the seams are drawn,
@@ -22,7 +23,8 @@ class StudPreview {
   static constexpr std::int32_t kMinStudPixels = 4;
 
   // `drawing` must outlive the preview. `pixelsPerStud` is at least 1.
-  StudPreview(const ResultDrawing& drawing, std::int32_t pixelsPerStud);
+  StudPreview(const ResultDrawing& drawing, std::int32_t pixelsPerStud,
+              Colour emptyStud = kUsedMarker);
 
   std::int32_t pixelsPerStud() const { return p_; }
   std::int64_t pixelWidth() const { return std::int64_t{drawing_.widthStuds()} * p_; }
@@ -43,6 +45,7 @@ class StudPreview {
 
   const ResultDrawing& drawing_;
   std::int32_t p_;
+  Colour empty_;
   std::vector<Shade> tile_;  // p * p, row by row
 };
 

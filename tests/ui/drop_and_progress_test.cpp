@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 
 #include "core/files.h"
 #include "forms_fixture.h"
+#include "imaging/photo.h"
 
 namespace tilemond {
 namespace {
@@ -70,8 +72,7 @@ TEST_F(DropTest, ADroppedFileIsRefusedAsLoadRefusesIt) {
   };
   const Case cases[] = {
       {path(QStringLiteral("notes.bmp")), "Tilemond"},
-      {path(QStringLiteral("picture.png")), "Error"},
-      {writeBmp(QStringLiteral("huge.bmp"), Picture(1000, 2)), "Image too large!"},
+      {path(QStringLiteral("picture.png")), "Error"},  // no file: no photo either
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.toStdString());
@@ -81,6 +82,50 @@ TEST_F(DropTest, ADroppedFileIsRefusedAsLoadRefusesIt) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption.toStdString(), c.caption);
     EXPECT_EQ(main->SourcePicture(), first);
+  }
+}
+
+// What "Load..." refuses but the photo road reads is offered as a photo: Yes asks for the studs
+// and loads it, No leaves everything as it was.
+TEST_F(DropTest, APictureLoadRefusesIsOfferedAsAPhoto) {
+  const Picture first(3, 3, 0x010203);
+  load(writeBmp(QStringLiteral("first.bmp"), first));
+  const Picture wide = MakePicture(1000, 2, [](int x, int) { return MakeColour(x / 4, 9, 200); });
+  const QString png = path(QStringLiteral("small.png"));
+  ASSERT_TRUE(QImage(40, 20, QImage::Format_RGB32).save(png));
+  struct Case {
+    QString file;
+    const char* why;
+    int width;
+  };
+  const Case cases[] = {
+      {writeBmp(QStringLiteral("wide.bmp"), wide), "is 1000 x 2 pixels", 1000},
+      {png, "is in a format that \"Load...\" does not take", 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    dialogs.questions.clear();
+    dialogs.studQuestions.clear();
+    std::unique_ptr<QMimeData> data(Files({c.file}));
+
+    dialogs.yesNoAnswers.push_back(false);
+    EXPECT_TRUE(Drop(*main, *data));
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].caption, QStringLiteral("Load photo"));
+    EXPECT_TRUE(dialogs.questions[0].text.contains(QString::fromUtf8(c.why)))
+        << dialogs.questions[0].text.toStdString();
+    EXPECT_EQ(main->SourcePicture(), first) << "No changes nothing";
+    EXPECT_TRUE(dialogs.studQuestions.empty());
+
+    dialogs.yesNoAnswers.push_back(true);
+    dialogs.studAnswers.push_back(StudCount{10, 0});
+    EXPECT_TRUE(Drop(*main, *data));
+    ASSERT_EQ(dialogs.studQuestions.size(), 1u);
+    EXPECT_EQ(dialogs.studQuestions[0].width, c.width);
+    EXPECT_EQ(main->SourcePicture(), LoadPhoto(LocalPath(c.file), {10, 0}));
+    EXPECT_EQ(main->Label6->text(), c.file);
+    EXPECT_TRUE(dialogs.messages.empty());
+    load(path(QStringLiteral("first.bmp")));
   }
 }
 
