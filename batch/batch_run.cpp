@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch/progress.h"
 #include "core/brightness.h"
 #include "core/colour_choice.h"
 #include "core/exports.h"
@@ -41,7 +42,7 @@ struct Output {
 
 void WriteOutputs(const BatchOptions& options, const Workspace& ws,
                   const std::optional<Picture>& source, const Picture& reduced,
-                  const ResultDrawing& drawing) {
+                  const ResultDrawing& drawing, Progress& progress) {
   const CountTexts counts = CountTextsFromBrickCounts(ws);
   const std::int64_t width = drawing.pixelWidth();
   const RowSource resultRows = [&drawing, width](std::int64_t y, Colour* row) {
@@ -50,9 +51,10 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws,
   auto text = [](const std::vector<std::string>& items) {
     return [content = TextFileContent(items)](AtomicFileWriter& writer) { writer.write(content); };
   };
-  auto bmp = [](const Picture& picture) {
-    return [&picture](AtomicFileWriter& writer) {
-      WriteBmp(writer, picture.width(), picture.height(), PictureRows(picture));
+  auto bmp = [&progress](const Picture& picture) {
+    return [&picture, &progress](AtomicFileWriter& writer) {
+      WriteBmp(writer, picture.width(), picture.height(),
+               progress.rows(picture.height(), PictureRows(picture)));
     };
   };
   const std::vector<Output> outputs = {
@@ -62,10 +64,11 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws,
       {options.reduced, bmp(reduced)},
       {options.result,
        [&](AtomicFileWriter& writer) {
+         const std::int64_t height = drawing.pixelHeight();
          if (options.format == ResultFormat::kBmp) {
-           WriteBmp(writer, width, drawing.pixelHeight(), resultRows);
+           WriteBmp(writer, width, height, progress.rows(height, resultRows));
          } else {
-           WriteJpeg(writer, width, drawing.pixelHeight(), options.quality, resultRows);
+           WriteJpeg(writer, width, height, options.quality, progress.rows(height, resultRows));
          }
        }},
       {options.source, [&](AtomicFileWriter& writer) { bmp(*source)(writer); }},
@@ -74,7 +77,12 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws,
          WriteInstructions(writer, ws, drawing, options.sectionSide, options.paper);
        }},
       {options.preview,
-       [&](AtomicFileWriter& writer) { WritePreview(writer, drawing, options.previewStud); }},
+       [&](AtomicFileWriter& writer) {
+         WritePreview(writer, drawing, options.previewStud,
+                      [&progress](std::int64_t height, RowSource rows) {
+                        return progress.rows(height, std::move(rows));
+                      });
+       }},
   };
 
   // Every target is checked and its temporary file made before the first picture is rendered,
@@ -87,6 +95,7 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws,
     asked.push_back(&output);
   }
   for (std::size_t i = 0; i < writers.size(); ++i) {
+    progress.startFile(*asked[i]->target);
     asked[i]->make(*writers[i]);
     writers[i]->finish();
   }
@@ -95,10 +104,13 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws,
 
 }  // namespace
 
-void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostream& out) {
+void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostream& out,
+              std::ostream* progressOut) {
+  Progress progress(progressOut);
   auto ws = std::make_unique<Workspace>();
   static_cast<Catalogue&>(*ws) = catalogue;
 
+  progress.step("loading " + options.picture);
   Picture picture =
       options.studs ? LoadPhoto(options.picture, *options.studs) : LoadPicture(options.picture);
   for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(picture, step);
@@ -107,19 +119,22 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
   // The picture becomes the reduced one in place; the source is kept aside only to be written.
   std::optional<Picture> source;
   if (options.source) source = picture;
+  progress.step("reducing the colours");
   const Picture reduced = ReducePictureAs(*ws, std::move(picture), options.colourChoice);
 
   ResultDrawing drawing;
   if (options.needsLayout()) {
+    progress.step("laying the bricks");
     RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, {}, options.layout);
     drawing.setGrid(options.grid);
   }
 
   if (options.anyOutput()) {
-    WriteOutputs(options, *ws, source, reduced, drawing);
+    WriteOutputs(options, *ws, source, reduced, drawing, progress);
   } else {
     PrintCounts(*ws, out);
   }
+  progress.step("done");
 }
 
 }  // namespace tilemond

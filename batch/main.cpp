@@ -11,6 +11,7 @@
 #include "core/catalogue.h"
 #include "core/catalogue_file.h"
 #include "core/error.h"
+#include "core/version.h"
 
 namespace {
 
@@ -44,6 +45,13 @@ int main(int argc, char** argv) {
     }
     return kExitDone;
   }
+  if (options.version) {
+    if (!(std::cout << "tilemond-batch " << tilemond::kVersion << '\n').flush()) {
+      std::cerr << "tilemond-batch: Cannot write the version to the standard output.\n";
+      return kExitFailed;
+    }
+    return kExitDone;
+  }
   if (options.printCatalogue) {
     if (!(std::cout << tilemond::CatalogueText(catalogue)).flush()) {
       std::cerr << "tilemond-batch: Cannot write the catalogue to the standard output.\n";
@@ -52,7 +60,7 @@ int main(int argc, char** argv) {
     return kExitDone;
   }
   try {
-    tilemond::RunBatch(options, catalogue, std::cout);
+    tilemond::RunBatch(options, catalogue, std::cout, options.progress ? &std::cerr : nullptr);
   } catch (const tilemond::Error& error) {
     std::cerr << "tilemond-batch: " << tilemond::Sentence(error) << '\n';
     return kExitFailed;

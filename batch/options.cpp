@@ -262,7 +262,8 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
   const std::map<std::string, std::int32_t> presses = {{"--brighten", kBrightenStep},
                                                        {"--darken", kDarkenStep}};
   const std::map<std::string, bool*> switches = {{"--print-catalogue", &options_.printCatalogue},
-                                                 {"--xml-quantity", &xmlQuantity_}};
+                                                 {"--xml-quantity", &xmlQuantity_},
+                                                 {"--progress", &options_.progress}};
   const std::map<std::string, Handler> valued = {
       {"--catalogue", [this](auto&, auto& v) { options_.catalogue = v; }},
       {"--colours", [this](auto& o, auto& v) { applyColours(o, v); }},
@@ -303,7 +304,9 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
       options_.help = true;
       return options_;
     }
+    if (arg == "--version") options_.version = true;
   }
+  if (options_.version) return options_;
 
   std::vector<std::string> pictures;
   bool optionsEnded = false;

@@ -31,6 +31,9 @@ enum class ResultFormat { kBmp, kJpg };
 struct BatchOptions {
   std::string picture;
   bool help = false;
+  bool version = false;
+  // Set by --progress: each step is reported on the standard error.
+  bool progress = false;
   // Set by --studs: PICTURE goes the photo road and is scaled to this many studs.
   std::optional<StudCount> studs;
   // One entry per "Heller" or "Dunkler" press, in command-line order.
@@ -82,7 +85,8 @@ std::string CatalogueChoice(const std::vector<std::string>& args);
 
 // Reads the arguments after the program name. Colour and type indices are checked against the
 // counts of `catalogue`, colour names against its names in any letter case. A -h or --help
-// anywhere before "--" wins over everything else; with --print-catalogue no PICTURE is needed.
+// anywhere before "--" wins over everything else, then a --version; with --print-catalogue no
+// PICTURE is needed.
 // Throws UsageError.
 BatchOptions ParseCommandLine(const std::vector<std::string>& args, const Catalogue& catalogue);
 

@@ -14,6 +14,14 @@ std::string RangeAndDefault(const Limit& limit) {
   return Number(limit.low) + ".." + Number(limit.high) + "; default " + Number(limit.initial);
 }
 
+// What goes before item `i` of a list of `perLine` items a line: a comma between any two, also at
+// the end of a line, so that a reader joining the lines (as the manual page does) keeps them
+// apart.
+std::string Separator(int i, int perLine) {
+  if (i == 0) return "\n  ";
+  return i % perLine == 0 ? ",\n  " : ", ";
+}
+
 }  // namespace
 
 std::string UsageText(const Catalogue& catalogue) {
@@ -88,19 +96,20 @@ std::string UsageText(const Catalogue& catalogue) {
       "  --paper a4|letter   the paper size of --instructions; default a4\n"
       "  --preview FILE      the mosaic as built, round studs lit from the top left, as PNG\n"
       "  --preview-stud PX   pixels per stud of --preview, 4..64; default 16\n"
+      "  --progress          report each step on the standard error, and how far each\n"
+      "                      picture is written in tenths of its rows\n"
       "  -h, --help          print this help\n"
+      "  --version           print the version\n"
       "An option's value may also follow an equals sign: --csv=parts.csv. Everything after\n"
       "-- is taken as the PICTURE, even when it starts with a dash.\n"
       "\n"
       "Colours:";
   for (int c = 0; c < catalogue.ColourCount; ++c) {
-    text += (c % 5 == 0 ? "\n " : ",") + std::string(" ") + std::to_string(c) + " " +
-            catalogue.Palette[c].Name;
+    text += Separator(c, 5) + std::to_string(c) + " " + catalogue.Palette[c].Name;
   }
   text += "\nTypes:";
   for (int t = 0; t < catalogue.BrickTypeCount; ++t) {
-    text += (t % 4 == 0 ? "\n " : ",") + std::string(" ") + std::to_string(t) + " " +
-            catalogue.BrickTypes[t].Name;
+    text += Separator(t, 4) + std::to_string(t) + " " + catalogue.BrickTypes[t].Name;
   }
   text +=
       "\n"

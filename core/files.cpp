@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "error.h"
+#include "limits.h"
 
 namespace tilemond {
 
@@ -37,14 +39,29 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
   }
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) throw Error(ErrorKind::kOpen, path, Cause(errno));
+  struct stat info {};
+  if (::fstat(::fileno(f), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))) {
+    std::fclose(f);
+    throw Error(ErrorKind::kOpen, path, "it is a device, not a file");
+  }
   std::vector<std::uint8_t> bytes;
+  if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) <= kMaxReadBytes) {
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  }
   std::uint8_t buffer[65536];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-    bytes.insert(bytes.end(), buffer, buffer + n);
+  bool tooLarge = false;
+  while (!tooLarge && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    tooLarge = bytes.size() + n > kMaxReadBytes;
+    if (!tooLarge) bytes.insert(bytes.end(), buffer, buffer + n);
+  }
   const bool failed = std::ferror(f) != 0;
   const int error = errno;
   std::fclose(f);
+  if (tooLarge) {
+    throw Error(ErrorKind::kRead, path,
+                "it is larger than " + std::to_string(kMaxReadBytes) + " bytes");
+  }
   if (failed) throw Error(ErrorKind::kRead, path, Cause(error));
   return bytes;
 }

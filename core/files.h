@@ -8,7 +8,8 @@
 
 namespace tilemond {
 
-// Reads a whole file. Throws Error naming the file and the cause.
+// Reads a whole file. A device (/dev/zero, a disk) is refused before it is read, and so is a
+// file or pipe that goes on past kMaxReadBytes. Throws Error naming the file and the cause.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 
 // The one way every file of the program is written: the content goes to a temporary file beside

@@ -21,5 +21,8 @@ inline constexpr Limit kJpegQuality{1, 100, 80};
 inline constexpr Limit kGridStep{2, 100, 4};
 // Pictures with more pixels than this on either side are refused on load.
 inline constexpr int kMaxPictureSide = 999;
+// The most bytes a file is read into memory: room for the largest photo the program takes as an
+// uncompressed BMP, and an end for a pipe that never stops.
+inline constexpr unsigned long long kMaxReadBytes = 2ULL << 30;
 
 }  // namespace tilemond

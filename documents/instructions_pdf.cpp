@@ -28,7 +28,8 @@ Surface PreviewImage(const ResultDrawing& drawing) {
   if (side == 0) return nullptr;
   const auto perStud =
       static_cast<std::int32_t>(std::clamp<std::int64_t>(kPreviewPixels / side, 1, 16));
-  const StudPreview preview(drawing, perStud);
+  // Empty studs as the pages show them; a brick of any colour, purple too, keeps its own.
+  const StudPreview preview(drawing, perStud, kEmptyStud);
   const auto width = static_cast<int>(preview.pixelWidth());
   const auto height = static_cast<int>(preview.pixelHeight());
   Surface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
@@ -40,9 +41,7 @@ Surface PreviewImage(const ResultDrawing& drawing) {
     preview.renderRow(y, 0, width, row.data());
     auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
     for (int x = 0; x < width; ++x) {
-      const Colour c = row[static_cast<std::size_t>(x)] == kUsedMarker
-                           ? kEmptyStud
-                           : row[static_cast<std::size_t>(x)];
+      const Colour c = row[static_cast<std::size_t>(x)];
       out[x] = (static_cast<std::uint32_t>(RedOf(c)) << 16) |
                (static_cast<std::uint32_t>(GreenOf(c)) << 8) |
                static_cast<std::uint32_t>(BlueOf(c));

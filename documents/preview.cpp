@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/error.h"
 #include "documents/png_file.h"
@@ -24,8 +25,9 @@ double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
 }  // namespace
 
-StudPreview::StudPreview(const ResultDrawing& drawing, std::int32_t pixelsPerStud)
-    : drawing_(drawing), p_(std::max(pixelsPerStud, 1)) {
+StudPreview::StudPreview(const ResultDrawing& drawing, std::int32_t pixelsPerStud,
+                         Colour emptyStud)
+    : drawing_(drawing), p_(std::max(pixelsPerStud, 1)), empty_(emptyStud) {
   tile_.resize(static_cast<std::size_t>(p_) * p_);
   if (p_ < kMinStudPixels) return;
   const double p = p_;
@@ -88,7 +90,7 @@ void StudPreview::renderRow(std::int64_t y, std::int64_t x, std::int64_t count, 
     const std::int64_t studEnd = std::min(count, (std::int64_t{sx} + 1) * p_ - x);
     const std::int32_t index = drawing_.brickAt(sx, sy);
     if (index < 0) {
-      std::fill(out + i, out + studEnd, kUsedMarker);
+      std::fill(out + i, out + studEnd, empty_);
       i = studEnd;
       continue;
     }
@@ -114,8 +116,8 @@ void StudPreview::renderRow(std::int64_t y, std::int64_t x, std::int64_t count, 
   }
 }
 
-void WritePreview(AtomicFileWriter& file, const ResultDrawing& drawing,
-                  std::int32_t pixelsPerStud) {
+void WritePreview(AtomicFileWriter& file, const ResultDrawing& drawing, std::int32_t pixelsPerStud,
+                  const RowWrapper& wrap) {
   if (pixelsPerStud < kMinPreviewStud || pixelsPerStud > kMaxPreviewStud) {
     throw Error("A preview of " + std::to_string(pixelsPerStud) +
                 " pixels per stud is not possible: it is " + std::to_string(kMinPreviewStud) +
@@ -123,14 +125,18 @@ void WritePreview(AtomicFileWriter& file, const ResultDrawing& drawing,
   }
   const StudPreview preview(drawing, pixelsPerStud);
   const std::int64_t width = preview.pixelWidth();
-  WritePng(file, width, preview.pixelHeight(),
-           [&preview, width](std::int64_t y, Colour* row) { preview.renderRow(y, 0, width, row); });
+  const std::int64_t height = preview.pixelHeight();
+  RowSource rows = [&preview, width](std::int64_t y, Colour* row) {
+    preview.renderRow(y, 0, width, row);
+  };
+  if (wrap) rows = wrap(height, std::move(rows));
+  WritePng(file, width, height, rows);
 }
 
-void SavePreview(const std::string& path, const ResultDrawing& drawing,
-                 std::int32_t pixelsPerStud) {
+void SavePreview(const std::string& path, const ResultDrawing& drawing, std::int32_t pixelsPerStud,
+                 const RowWrapper& wrap) {
   AtomicFileWriter file(path);
-  WritePreview(file, drawing, pixelsPerStud);
+  WritePreview(file, drawing, pixelsPerStud, wrap);
   file.commit();
 }
 

@@ -6,12 +6,14 @@
 
 #include "core/drawing.h"
 #include "core/files.h"
+#include "imaging/picture_files.h"
 
 namespace tilemond {
 
 // The mosaic as it would look built and photographed from above, rendered from the drawing's
 // description at its own pixels per stud: every stud a round knob lit from the top left with its
-// shadow to the bottom right, every brick's edges a fine seam. Empty studs keep kUsedMarker.
+// shadow to the bottom right, every brick's edges a fine seam. Empty studs are painted flat in
+// a colour of their own, kUsedMarker unless the caller chooses another.
 // Like the drawing itself it is never held as a raster: any row comes from one small tile of
 // shading factors per stud, so a 999 x 999 mosaic at 64 pixels per stud renders in rows.
 // Below kMinStudPixels pixels per stud there is no room for a knob and only the seams are drawn,
@@ -21,7 +23,8 @@ class StudPreview {
   static constexpr std::int32_t kMinStudPixels = 4;
 
   // `drawing` must outlive the preview. `pixelsPerStud` is at least 1.
-  StudPreview(const ResultDrawing& drawing, std::int32_t pixelsPerStud);
+  StudPreview(const ResultDrawing& drawing, std::int32_t pixelsPerStud,
+              Colour emptyStud = kUsedMarker);
 
   std::int32_t pixelsPerStud() const { return p_; }
   std::int64_t pixelWidth() const { return std::int64_t{drawing_.widthStuds()} * p_; }
@@ -42,6 +45,7 @@ class StudPreview {
 
   const ResultDrawing& drawing_;
   std::int32_t p_;
+  Colour empty_;
   std::vector<Shade> tile_;  // p * p, row by row
 };
 
@@ -50,9 +54,12 @@ inline constexpr std::int32_t kMaxPreviewStud = 64;
 inline constexpr std::int32_t kDefaultPreviewStud = 16;
 
 // The preview of `drawing` at `pixelsPerStud` (kMinPreviewStud..kMaxPreviewStud) as a PNG file,
-// written row by row through the project's file writer. Throws Error.
-void SavePreview(const std::string& path, const ResultDrawing& drawing, std::int32_t pixelsPerStud);
+// written row by row through the project's file writer; with `wrap` the rows pass through it.
+// Throws Error.
+void SavePreview(const std::string& path, const ResultDrawing& drawing, std::int32_t pixelsPerStud,
+                 const RowWrapper& wrap = {});
 // The same into a writer the caller commits.
-void WritePreview(AtomicFileWriter& file, const ResultDrawing& drawing, std::int32_t pixelsPerStud);
+void WritePreview(AtomicFileWriter& file, const ResultDrawing& drawing, std::int32_t pixelsPerStud,
+                  const RowWrapper& wrap = {});
 
 }  // namespace tilemond

@@ -19,6 +19,8 @@ constexpr int kDesignedFontPixels = 11;
 void SetUpApplication() {
   // The name, not the display name: Qt appends a display name to every window title.
   QCoreApplication::setApplicationName(QStringLiteral("Tilemond"));
+  // Wayland desktops match the windows to the installed menu entry (and its icon) by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("tilemond"));
   // QSettings keeps the remembered choices under this organisation and name; the tests set
   // another organisation before this runs, which it keeps.
   if (QCoreApplication::organizationName().isEmpty()) {

@@ -100,6 +100,13 @@ std::unique_ptr<ProgressDisplay> DialogHost::showProgress(QWidget* parent, const
   return std::make_unique<QtProgressDisplay>(parent, text, total);
 }
 
+bool DialogHost::askYesNo(QWidget* parent, const MessageRequest& question) {
+  QMessageBox box(QMessageBox::Question, question.caption, question.text,
+                  QMessageBox::Yes | QMessageBox::No, parent);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<StudCount> DialogHost::askStuds(QWidget* parent, const QString& photoName,
                                               PhotoSize photo) {
   StudsDialog dialog(parent, photoName, photo);

@@ -56,6 +56,9 @@ class DialogHost {
   virtual std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request) = 0;
   // Shows a modal box with one OK button and returns when it is closed.
   virtual void showMessage(QWidget* parent, const MessageRequest& message) = 0;
+  // Asks a question with Yes and No buttons; true for Yes. Unless a host answers it otherwise,
+  // it is a QMessageBox with No the default.
+  virtual bool askYesNo(QWidget* parent, const MessageRequest& question);
   // Asks how many studs the photo `photoName` of `photo` upright pixels becomes; nothing when
   // the user cancelled. Unless a host answers it otherwise, it is the StudsDialog.
   virtual std::optional<StudCount> askStuds(QWidget* parent, const QString& photoName,

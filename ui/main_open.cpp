@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "core/error.h"
+#include "imaging/photo.h"
+#include "imaging/picture_files.h"
 #include "ui/Unit1.h"
 #include "ui/dialogs.h"
 
@@ -23,13 +26,45 @@ QString DroppedFile(const QMimeData* data) {
   return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
+// Why "Load..." refused `path`, put to the user with the offer of the photo road.
+QString PhotoOffer(const QString& path, const PictureRefused& refused, PhotoSize size) {
+  const QString why =
+      refused.kind() == ErrorKind::kPictureTooLarge
+          ? QStringLiteral("is %1 x %2 pixels, more than \"Load...\" takes (%3 x %3 at most)")
+                .arg(size.width)
+                .arg(size.height)
+                .arg(kMaxLoadSide)
+          : QStringLiteral("is in a format that \"Load...\" does not take (.bmp and .jpg files)");
+  return QStringLiteral("The picture \"%1\" %2.\n\nLoad it as a photo, scaled to a width in "
+                        "studs?")
+      .arg(path, why);
+}
+
 }  // namespace
 
 void TMainForm::OpenPicture(const QString& path) {
   RunCommand(Button4->objectName(), false, [this, path] {
     OpenPictureDialog1.FileName = path;
-    LoadPictureFile(path);
+    try {
+      LoadPictureFile(path);
+    } catch (const PictureRefused& refused) {
+      if (!OfferPhoto(path, refused)) throw;
+    }
   });
+}
+
+bool TMainForm::OfferPhoto(const QString& path, const PictureRefused& refused) {
+  PhotoSize size;
+  try {
+    size = ReadPhotoSize(LocalPath(path));
+  } catch (const Error&) {
+    return false;  // no photo either: the refusal of "Load..." stands
+  }
+  if (Dialogs().askYesNo(this, {QStringLiteral("Load photo"), PhotoOffer(path, refused, size)})) {
+    OpenPhotoDialog.FileName = path;
+    LoadPhotoFile(path);
+  }
+  return true;
 }
 
 void TMainForm::SetRecentPictures(const QStringList& pictures) {

@@ -194,7 +194,7 @@ TEST(BatchHelp, DocumentsEveryOptionOnStandardOutput) {
          {"--brighten", "--darken", "--colours LIST", "--types LIST", "--deny LIST",
           "--stud-size N", "--layout greedy|fewest", "--grid X,Y", "--studs W[xH]", "--csv FILE", "--xml FILE", "--ldr FILE", "--reduced FILE",
           "--result FILE", "--format bmp|jpg", "--quality Q", "--source FILE", "-h, --help",
-          "12 Medium Blue", "7 Plate 4x6", "Exit status"}) {
+          "--progress", "--version", "12 Medium Blue", "7 Plate 4x6", "Exit status"}) {
       EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
     }
   }

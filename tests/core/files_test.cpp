@@ -130,6 +130,7 @@ TEST_F(FilesTest, ErrorsNameTheFileAndTheCause) {
       {Path("folder"), true, "folder"},
       {Path("absent.bmp"), false, "No such file or directory"},
       {Path("folder"), false, "folder"},
+      {"/dev/zero", false, "it is a device, not a file"},  // would be read without end
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

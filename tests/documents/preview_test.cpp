@@ -58,6 +58,18 @@ TEST(StudPreview, BrickEdgesShowAsSeams) {
   EXPECT_EQ(Row(preview, 16)[0], kUsedMarker) << "no brick in the bottom row";
 }
 
+// The instructions paint empty studs white; a brick whose colour is the marker's own purple
+// stays purple, as any other colour does.
+TEST(StudPreview, EmptyStudsTakeTheColourAskedForAndNoBrickLosesItsOwn) {
+  ResultDrawing d;
+  d.reset(10, 2, 1);
+  d.addBrick({0, 0, 1, 1, kUsedMarker});
+  const StudPreview preview(d, 16, kWhite);
+  const std::vector<Colour> row = Row(preview, 2);
+  EXPECT_EQ(row[2], kUsedMarker) << "the brick's unshaded plate";
+  EXPECT_EQ(row[16 + 2], kWhite) << "the empty stud";
+}
+
 TEST(StudPreview, AnyPartOfARowEqualsTheSameColumnsOfTheWholeRow) {
   const ResultDrawing d = Small();
   const StudPreview preview(d, 7);

@@ -5,15 +5,19 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QUrl>
+#include <cstdint>
+#include <functional>
 
 #include "core/files.h"
 #include "forms_fixture.h"
+#include "imaging/photo.h"
 
 namespace tilemond {
 namespace {
@@ -68,8 +72,7 @@ TEST_F(DropTest, ADroppedFileIsRefusedAsLoadRefusesIt) {
   };
   const Case cases[] = {
       {path(QStringLiteral("notes.bmp")), "Tilemond"},
-      {path(QStringLiteral("picture.png")), "Error"},
-      {writeBmp(QStringLiteral("huge.bmp"), Picture(1000, 2)), "Image too large!"},
+      {path(QStringLiteral("picture.png")), "Error"},  // no file: no photo either
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.toStdString());
@@ -79,6 +82,50 @@ TEST_F(DropTest, ADroppedFileIsRefusedAsLoadRefusesIt) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption.toStdString(), c.caption);
     EXPECT_EQ(main->SourcePicture(), first);
+  }
+}
+
+// What "Load..." refuses but the photo road reads is offered as a photo: Yes asks for the studs
+// and loads it, No leaves everything as it was.
+TEST_F(DropTest, APictureLoadRefusesIsOfferedAsAPhoto) {
+  const Picture first(3, 3, 0x010203);
+  load(writeBmp(QStringLiteral("first.bmp"), first));
+  const Picture wide = MakePicture(1000, 2, [](int x, int) { return MakeColour(x / 4, 9, 200); });
+  const QString png = path(QStringLiteral("small.png"));
+  ASSERT_TRUE(QImage(40, 20, QImage::Format_RGB32).save(png));
+  struct Case {
+    QString file;
+    const char* why;
+    int width;
+  };
+  const Case cases[] = {
+      {writeBmp(QStringLiteral("wide.bmp"), wide), "is 1000 x 2 pixels", 1000},
+      {png, "is in a format that \"Load...\" does not take", 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    dialogs.questions.clear();
+    dialogs.studQuestions.clear();
+    std::unique_ptr<QMimeData> data(Files({c.file}));
+
+    dialogs.yesNoAnswers.push_back(false);
+    EXPECT_TRUE(Drop(*main, *data));
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].caption, QStringLiteral("Load photo"));
+    EXPECT_TRUE(dialogs.questions[0].text.contains(QString::fromUtf8(c.why)))
+        << dialogs.questions[0].text.toStdString();
+    EXPECT_EQ(main->SourcePicture(), first) << "No changes nothing";
+    EXPECT_TRUE(dialogs.studQuestions.empty());
+
+    dialogs.yesNoAnswers.push_back(true);
+    dialogs.studAnswers.push_back(StudCount{10, 0});
+    EXPECT_TRUE(Drop(*main, *data));
+    ASSERT_EQ(dialogs.studQuestions.size(), 1u);
+    EXPECT_EQ(dialogs.studQuestions[0].width, c.width);
+    EXPECT_EQ(main->SourcePicture(), LoadPhoto(LocalPath(c.file), {10, 0}));
+    EXPECT_EQ(main->Label6->text(), c.file);
+    EXPECT_TRUE(dialogs.messages.empty());
+    load(path(QStringLiteral("first.bmp")));
   }
 }
 
@@ -110,15 +157,29 @@ class SaveProgressFixture : public FormsTest {
 
 TEST_F(SaveProgressFixture, ResultSavesReportEveryRow) {
   layOut();
-  const QString file = path(QStringLiteral("result.jpg"));
-  dialogs.choose(file);
-  bild->Button1->click();
-  QCoreApplication::processEvents();
-  EXPECT_EQ(dialogs.progressTotal, 90);
-  ASSERT_EQ(dialogs.progress.size(), 90u);
-  EXPECT_EQ(dialogs.progress.back(), 90);
-  EXPECT_TRUE(QFile::exists(file));
-  EXPECT_TRUE(dialogs.messages.empty());
+  struct Case {
+    const char* name;
+    std::int64_t rows;
+    std::function<void()> save;
+  };
+  const Case cases[] = {
+      {"result.jpg", 90, [this] { bild->Button1->click(); }},
+      // The preview makes its rows itself, 16 pixels a stud.
+      {"preview.png", 9 * 16, [this] { main->SavePreviewClick(main.get()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = path(QString::fromLatin1(c.name));
+    dialogs.progress.clear();
+    dialogs.choose(file);
+    c.save();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.progressTotal, c.rows);
+    ASSERT_EQ(dialogs.progress.size(), static_cast<std::size_t>(c.rows));
+    EXPECT_EQ(dialogs.progress.back(), c.rows);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(dialogs.messages.empty());
+  }
 }
 
 TEST_F(SaveProgressFixture, CancelledSavesKeepTheEarlierFileByteForByte) {
@@ -139,6 +200,7 @@ TEST_F(SaveProgressFixture, CancelledSavesKeepTheEarlierFileByteForByte) {
          bild->Button1->click();
        }},
       {"reduced.bmp", [this] { click("Button8"); }},
+      {"preview.png", [this] { main->SavePreviewClick(main.get()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,7 +217,7 @@ TEST_F(SaveProgressFixture, CancelledSavesKeepTheEarlierFileByteForByte) {
     EXPECT_TRUE(dialogs.messages.empty()) << "a cancel is no error";
   }
   const QStringList left = QDir(path(QString())).entryList(QDir::Files | QDir::Hidden);
-  EXPECT_EQ(left, QStringList({"p.bmp", "reduced.bmp", "result.bmp", "result.jpg"}))
+  EXPECT_EQ(left, QStringList({"p.bmp", "preview.png", "reduced.bmp", "result.bmp", "result.jpg"}))
       << "no temporary file is left behind";
 }
 

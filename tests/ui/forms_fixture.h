@@ -31,6 +31,7 @@ class FakeDialogs : public DialogHost {
                                                 std::int64_t total) override;
   std::optional<StudCount> askStuds(QWidget* parent, const QString& photoName,
                                     PhotoSize photo) override;
+  bool askYesNo(QWidget* parent, const MessageRequest& question) override;
 
   // The next file dialog chooses `path`; cancel() makes the next one cancelled.
   void choose(const QString& path) { answers.push_back(path); }
@@ -45,6 +46,9 @@ class FakeDialogs : public DialogHost {
   // Answers of the studs dialog, nothing to cancel; the photo sizes it was asked about.
   std::deque<std::optional<StudCount>> studAnswers;
   std::vector<PhotoSize> studQuestions;
+  // Answers of Yes/No questions, true for Yes; the questions asked.
+  std::deque<bool> yesNoAnswers;
+  std::vector<MessageRequest> questions;
 };
 
 // Both windows as the program makes them, the fake dialogs installed, and a temporary folder.
@@ -58,7 +62,8 @@ class FormsTest : public testing::Test {
 
   QCheckBox* box(const QString& name) const;
   QLabel* label(const QString& name) const;
-  // The texts of all count labels, [colour][type] flattened colour first.
+  // The texts of all count labels of the main window's catalogue, [colour][type] flattened
+  // colour first.
   std::vector<std::string> countLabelTexts() const;
 
   // Clicks the main window's button of that name, and lets posted events run.

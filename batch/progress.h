@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "imaging/picture_files.h"
+
+namespace tilemond {
+
+// What a batch run reports with --progress: one line per step on `out`, "tilemond-batch: " and
+// the step, and for a picture written row by row a line at each tenth of its rows. Made without
+// a stream it reports nothing, so the default run prints what it always printed.
+class Progress {
+ public:
+  explicit Progress(std::ostream* out = nullptr) : out_(out) {}
+
+  // "tilemond-batch: <what>".
+  void step(const std::string& what);
+  // Reports "writing FILE" and makes FILE the one that rows() reports on.
+  void startFile(const std::string& file);
+  // `rows` wrapped so that each tenth of `height` rows asked for reports
+  // "writing FILE: N%", N = 10, 20, ... 100. Rows are counted, not numbered, since BMP is
+  // written from the bottom row up. The wrapper refers to this object, which must outlive it.
+  RowSource rows(std::int64_t height, RowSource rows);
+
+ private:
+  std::ostream* out_;
+  std::string file_;
+};
+
+}  // namespace tilemond
