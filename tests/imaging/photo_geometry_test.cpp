@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "bmp_builder.h"
 #include "core/error.h"
+#include "exif_orientations.h"
 
 namespace tilemond {
 namespace {
@@ -76,21 +81,14 @@ TEST(CentredCrop, TakesTheLargestCentredPartOfTheMosaicsShape) {
   }
 }
 
-// The stored picture
-//   A B C
-//   D E F
-// and what each EXIF orientation shows of it, row by row, as the EXIF standard draws them.
+// The stored picture A B C / D E F stood upright by every EXIF orientation; a value outside
+// 1..8 leaves it as stored.
 TEST(Orientation, EveryExifValueStandsTheStoredPictureUpright) {
   const Picture stored = test::MakePicture(3, 2, {'A', 'B', 'C', 'D', 'E', 'F'});
-  const struct {
-    int exif;
-    int width;
-    const char* upright;
-  } cases[] = {
-      {1, 3, "ABCDEF"}, {2, 3, "CBAFED"}, {3, 3, "FEDCBA"}, {4, 3, "DEFABC"},
-      {5, 2, "ADBECF"}, {6, 2, "DAEBFC"}, {7, 2, "FCEBDA"}, {8, 2, "CFBEAD"},
-      {0, 3, "ABCDEF"}, {9, 3, "ABCDEF"},  // no valid value: as stored
-  };
+  std::vector<test::UprightLetters> cases(std::begin(test::kExifUpright),
+                                          std::end(test::kExifUpright));
+  cases.push_back({0, 3, "ABCDEF"});
+  cases.push_back({9, 3, "ABCDEF"});
   for (const auto& c : cases) {
     const Picture upright = Upright(stored, OrientationOf(c.exif));
     std::string shown;

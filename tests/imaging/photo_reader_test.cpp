@@ -7,6 +7,7 @@
 
 #include "bmp_builder.h"
 #include "core/error.h"
+#include "exif_orientations.h"
 #include "imaging/photo.h"
 #include "imaging/picture_files.h"
 #include "photo_fixture.h"
@@ -122,16 +123,8 @@ TEST(PhotoFormats, AGifGivesItsFirstFrame) {
 // mosaic shows what the standard draws for it.
 TEST(PhotoOrientation, EveryExifOrientationComesInUpright) {
   const Picture stored = Blocks("ABCDEF", 3, 16);
-  const struct {
-    int exif;
-    int width;
-    const char* upright;
-  } cases[] = {
-      {1, 3, "ABCDEF"}, {2, 3, "CBAFED"}, {3, 3, "FEDCBA"}, {4, 3, "DEFABC"},
-      {5, 2, "ADBECF"}, {6, 2, "DAEBFC"}, {7, 2, "FCEBDA"}, {8, 2, "CFBEAD"},
-  };
   for (const char* suffix : {".jpg[Q=95]", ".tif", ".webp[lossless]"}) {
-    for (const auto& c : cases) {
+    for (const auto& c : test::kExifUpright) {
       const Picture got = DecodePhoto("o", test::EncodePhoto(stored, suffix, c.exif), {c.width, 0});
       EXPECT_EQ(got.width(), c.width) << suffix << " orientation " << c.exif;
       EXPECT_EQ(Letters(got), c.upright) << suffix << " orientation " << c.exif;
