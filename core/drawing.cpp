@@ -62,26 +62,11 @@ Colour ResultDrawing::pixel(std::int64_t x, std::int64_t y) const {
 
 void ResultDrawing::renderRow(std::int64_t y, std::int64_t x, std::int64_t count, Colour* out,
                               bool withGrid) const {
-  const std::int64_t width = pixelWidth();
-  if (y < 0 || y >= pixelHeight()) {
-    std::fill(out, out + count, kOutsideColour);
-    return;
-  }
-  // Whole studs at a time: one cover lookup per stud instead of one per pixel.
   const std::int64_t sy = y / studSize_;
   const bool grid = withGrid && grid_.on;
   const bool gridRow = grid && grid_.stepY > 0 && y % studSize_ == 0 && sy % grid_.stepY == 0;
   const bool gridColumns = grid && grid_.stepX > 0 && y % 2 == 0;
-  std::int64_t i = 0;
-  while (i < count) {
-    const std::int64_t px = x + i;
-    if (px < 0 || px >= width) {
-      out[i++] = kOutsideColour;
-      continue;
-    }
-    const std::int64_t sx = px / studSize_;
-    const std::int64_t studEnd = std::min(count, (sx + 1) * studSize_ - x);
-    const std::int32_t index = cover_[static_cast<std::size_t>(sx * heightStuds_ + sy)];
+  const auto stud = [&](std::int64_t i, std::int64_t studEnd, std::int64_t sx, std::int32_t index) {
     if (index < 0) {
       std::fill(out + i, out + studEnd, kUsedMarker);
     } else {
@@ -97,9 +82,9 @@ void ResultDrawing::renderRow(std::int64_t y, std::int64_t x, std::int64_t count
     if (gridRow) {
       for (std::int64_t k = i + ((x + i) & 1); k < studEnd; k += 2) out[k] = kBlack;
     }
-    if (gridColumns && sx % grid_.stepX == 0 && px == sx * studSize_) out[i] = kBlack;
-    i = studEnd;
-  }
+    if (gridColumns && sx % grid_.stepX == 0 && x + i == sx * studSize_) out[i] = kBlack;
+  };
+  forEachStudInRow(studSize_, y, x, count, out, stud);
 }
 
 }  // namespace tilemond

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -66,6 +67,35 @@ class ResultDrawing {
 
   // Returns true iff the grid is on and puts a black dot on pixel (x, y).
   bool onGridLine(std::int64_t x, std::int64_t y) const;
+
+  // Walks `count` pixels of row `y` from column `x` of the drawing laid out at `pixelsPerStud`
+  // pixels per stud (its own stud size, or a rendering's), one stud at a time: columns outside
+  // the drawing get kOutsideColour in `out`, and for each stud the row crosses,
+  // stud(begin, end, sx, index) fills out[begin, end) for stud column sx, where index is the
+  // brick covering the stud in bricks(), or -1. A whole row outside gets kOutsideColour only.
+  template <typename Stud>
+  void forEachStudInRow(std::int32_t pixelsPerStud, std::int64_t y, std::int64_t x,
+                        std::int64_t count, Colour* out, Stud&& stud) const {
+    const std::int64_t width = std::int64_t{widthStuds_} * pixelsPerStud;
+    if (y < 0 || y >= std::int64_t{heightStuds_} * pixelsPerStud) {
+      std::fill(out, out + count, kOutsideColour);
+      return;
+    }
+    // Whole studs at a time: one cover lookup per stud instead of one per pixel.
+    const std::int64_t sy = y / pixelsPerStud;
+    std::int64_t i = 0;
+    while (i < count) {
+      const std::int64_t px = x + i;
+      if (px < 0 || px >= width) {
+        out[i++] = kOutsideColour;
+        continue;
+      }
+      const std::int64_t sx = px / pixelsPerStud;
+      const std::int64_t studEnd = std::min(count, (sx + 1) * pixelsPerStud - x);
+      stud(i, studEnd, sx, cover_[static_cast<std::size_t>(sx * heightStuds_ + sy)]);
+      i = studEnd;
+    }
+  }
 
   friend bool operator==(const ResultDrawing&, const ResultDrawing&) = default;
 

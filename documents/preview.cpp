@@ -70,50 +70,39 @@ Colour StudPreview::shaded(Colour colour, const Shade& shade) const {
 }
 
 void StudPreview::renderRow(std::int64_t y, std::int64_t x, std::int64_t count, Colour* out) const {
-  const std::int64_t width = pixelWidth();
-  if (y < 0 || y >= pixelHeight()) {
-    std::fill(out, out + count, kOutsideColour);
-    return;
-  }
-  const auto sy = static_cast<std::int32_t>(y / p_);
-  const auto ty = static_cast<std::int32_t>(y % p_);
-  const Shade* tileRow = &tile_[static_cast<std::size_t>(ty) * p_];
+  const std::int64_t sy = y / p_;
+  // Where row y's shading factors start in the tile; used only for rows inside the preview.
+  const std::int64_t tileRow = (y % p_) * p_;
+  const bool firstRow = y % p_ == 0;
+  const bool lastRow = y % p_ == p_ - 1;
   const std::vector<LaidBrick>& bricks = drawing_.bricks();
-  std::int64_t i = 0;
-  while (i < count) {
-    const std::int64_t px = x + i;
-    if (px < 0 || px >= width) {
-      out[i++] = kOutsideColour;
-      continue;
-    }
-    const auto sx = static_cast<std::int32_t>(px / p_);
-    const std::int64_t studEnd = std::min(count, (std::int64_t{sx} + 1) * p_ - x);
-    const std::int32_t index = drawing_.brickAt(sx, sy);
-    if (index < 0) {
-      std::fill(out + i, out + studEnd, empty_);
-      i = studEnd;
-      continue;
-    }
-    const LaidBrick& b = bricks[static_cast<std::size_t>(index)];
-    // Two pixels of seam would leave no brick at one or two pixels per stud.
-    const bool seams = p_ >= 3;
-    const bool topEdge = seams && sy == b.y0 && ty == 0;
-    const bool bottomEdge = seams && sy == b.y0 + b.ey - 1 && ty == p_ - 1;
-    const bool leftStud = seams && sx == b.x0;
-    const bool rightStud = seams && sx == b.x0 + b.ex - 1;
-    for (; i < studEnd; ++i) {
-      const auto tx = static_cast<std::int32_t>((x + i) % p_);
-      Shade shade = tileRow[tx];
-      if (bottomEdge || (rightStud && tx == p_ - 1)) {
-        shade.mul *= kSeamDark;
-        shade.add *= kSeamDark;
-      } else if ((topEdge || (leftStud && tx == 0))) {
-        shade.mul *= kSeamLight;
-        shade.add += kSeamLightAdd;
-      }
-      out[i] = shaded(b.colour, shade);
-    }
-  }
+  drawing_.forEachStudInRow(
+      p_, y, x, count, out,
+      [&](std::int64_t i, std::int64_t studEnd, std::int64_t sx, std::int32_t index) {
+        if (index < 0) {
+          std::fill(out + i, out + studEnd, empty_);
+          return;
+        }
+        const LaidBrick& b = bricks[static_cast<std::size_t>(index)];
+        // Two pixels of seam would leave no brick at one or two pixels per stud.
+        const bool seams = p_ >= 3;
+        const bool topEdge = seams && sy == b.y0 && firstRow;
+        const bool bottomEdge = seams && sy == b.y0 + b.ey - 1 && lastRow;
+        const bool leftStud = seams && sx == b.x0;
+        const bool rightStud = seams && sx == b.x0 + b.ex - 1;
+        for (; i < studEnd; ++i) {
+          const auto tx = static_cast<std::int32_t>((x + i) % p_);
+          Shade shade = tile_[static_cast<std::size_t>(tileRow + tx)];
+          if (bottomEdge || (rightStud && tx == p_ - 1)) {
+            shade.mul *= kSeamDark;
+            shade.add *= kSeamDark;
+          } else if ((topEdge || (leftStud && tx == 0))) {
+            shade.mul *= kSeamLight;
+            shade.add += kSeamLightAdd;
+          }
+          out[i] = shaded(b.colour, shade);
+        }
+      });
 }
 
 void WritePreview(AtomicFileWriter& file, const ResultDrawing& drawing, std::int32_t pixelsPerStud,
