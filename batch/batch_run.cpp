@@ -77,7 +77,12 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws,
          WriteInstructions(writer, ws, drawing, options.sectionSide, options.paper);
        }},
       {options.preview,
-       [&](AtomicFileWriter& writer) { WritePreview(writer, drawing, options.previewStud); }},
+       [&](AtomicFileWriter& writer) {
+         WritePreview(writer, drawing, options.previewStud,
+                      [&progress](std::int64_t height, RowSource rows) {
+                        return progress.rows(height, std::move(rows));
+                      });
+       }},
   };
 
   // Every target is checked and its temporary file made before the first picture is rendered,
