@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "lab_terms.h"
 
 namespace tilemond {
 
-namespace {
+using namespace lab_terms;
 
-constexpr double kDegrees = 180.0 / std::numbers::pi;
-constexpr double kRadians = std::numbers::pi / 180.0;
+namespace {
 
 double Linearised(double encoded) {
   return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
@@ -26,21 +26,6 @@ const std::array<double, 255>& Midpoints() {
   return midpoints;
 }
 
-// The CIE lightness function, with its linear part near black.
-double LabF(double t) {
-  constexpr double kDelta = 6.0 / 29.0;
-  return t > kDelta * kDelta * kDelta ? std::cbrt(t) : t / (3 * kDelta * kDelta) + 4.0 / 29.0;
-}
-
-// The sRGB primaries in XYZ, one row per X, Y, Z: derived from the chromaticities of
-// IEC 61966-2-1 and its D65 white (x 0.3127, y 0.3290) to seven digits.
-constexpr double kXyz[3][3] = {{0.4124564, 0.3575761, 0.1804375},
-                               {0.2126729, 0.7151522, 0.0721750},
-                               {0.0193339, 0.1191920, 0.9503041}};
-constexpr double kWhiteX = kXyz[0][0] + kXyz[0][1] + kXyz[0][2];
-constexpr double kWhiteY = kXyz[1][0] + kXyz[1][1] + kXyz[1][2];
-constexpr double kWhiteZ = kXyz[2][0] + kXyz[2][1] + kXyz[2][2];
-
 // Hue angle in degrees, 0 up to below 360; 0 for a colour without chroma.
 double HueDegrees(double b, double aPrime) {
   if (b == 0 && aPrime == 0) return 0;
@@ -49,17 +34,6 @@ double HueDegrees(double b, double aPrime) {
 }
 
 double Chroma(double a, double b) { return std::sqrt(a * a + b * b); }
-
-// Bounds of the hue weighting T of CIEDE2000 over all hue angles (its least value is 0.3621,
-// its greatest 1.5725), and sin 60 degrees, the most that the rotation term's sine reaches.
-constexpr double kTLeast = 0.36;
-constexpr double kTMost = 1.58;
-constexpr double kSin60 = 0.86602541;
-
-double Pow7(double x) {
-  const double x2 = x * x;
-  return x2 * x2 * x2 * x;
-}
 
 }  // namespace
 
@@ -79,8 +53,8 @@ LinearRgb LinearOf(Colour colour) {
 
 double EncodedOfLinear(double linear) {
   const double magnitude = std::abs(linear);
-  const double encoded = magnitude <= 0.0031308 ? magnitude * 12.92
-                                                : 1.055 * std::pow(magnitude, 1 / 2.4) - 0.055;
+  const double encoded =
+      magnitude <= 0.0031308 ? magnitude * 12.92 : 1.055 * std::pow(magnitude, 1 / 2.4) - 0.055;
   return std::copysign(encoded * 255, linear);
 }
 
@@ -94,9 +68,9 @@ Lab LabOf(const LinearRgb& c) {
   const double x = kXyz[0][0] * c.red + kXyz[0][1] * c.green + kXyz[0][2] * c.blue;
   const double y = kXyz[1][0] * c.red + kXyz[1][1] * c.green + kXyz[1][2] * c.blue;
   const double z = kXyz[2][0] * c.red + kXyz[2][1] * c.green + kXyz[2][2] * c.blue;
-  const double fx = LabF(x / kWhiteX);
-  const double fy = LabF(y / kWhiteY);
-  const double fz = LabF(z / kWhiteZ);
+  const double fx = LabF(x / kWhitePoint[0]);
+  const double fy = LabF(y / kWhitePoint[1]);
+  const double fz = LabF(z / kWhitePoint[2]);
   // A grey has no hue; rounding in the sums above would give it a tiny and arbitrary one.
   if (c.red == c.green && c.green == c.blue) return {116 * fy - 16, 0, 0};
   return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
@@ -105,8 +79,6 @@ Lab LabOf(const LinearRgb& c) {
 Lab LabOf(Colour colour) { return LabOf(LinearOf(colour)); }
 
 namespace {
-
-constexpr double k25Pow7 = 6103515625.0;  // 25^7
 
 // The terms of CIEDE2000 that need no hue angle: the lightness term, the chroma C' of both
 // colours after a* is stretched, and the squared hue difference dH'^2 = 2 (C1' C2' - a1' a2' -
@@ -120,16 +92,12 @@ struct HueFreeTerms {
 
 // dL' / S_L.
 double LightnessTerm(double first, double second) {
-  const double lMean = (first + second) / 2;
-  const double lOffset2 = (lMean - 50) * (lMean - 50);
-  return (second - first) / (1 + 0.015 * lOffset2 / std::sqrt(20 + lOffset2));
+  return (second - first) / LightnessWeight((first + second) / 2);
 }
 
 HueFreeTerms TermsOf(const Lab& first, const Lab& second) {
   // a* is stretched near the neutral axis, where the eye tells blues from greys better.
-  const double chromaMean = (Chroma(first.a, first.b) + Chroma(second.a, second.b)) / 2;
-  const double chromaMean7 = Pow7(chromaMean);
-  const double g = 0.5 * (1 - std::sqrt(chromaMean7 / (chromaMean7 + k25Pow7)));
+  const double g = AStretch((Chroma(first.a, first.b) + Chroma(second.a, second.b)) / 2);
   HueFreeTerms t{};
   t.a1 = (1 + g) * first.a;
   t.a2 = (1 + g) * second.a;
@@ -138,12 +106,6 @@ HueFreeTerms TermsOf(const Lab& first, const Lab& second) {
   t.deltaH2 = std::max(0.0, 2 * (t.c1 * t.c2 - t.a1 * t.a2 - first.b * second.b));
   t.lightness = LightnessTerm(first.L, second.L);
   return t;
-}
-
-// R_C: how much the hue and chroma terms are rotated in the blue region, 0..2.
-double RotationWeight(double cMean) {
-  const double cMean7 = Pow7(cMean);
-  return 2 * std::sqrt(cMean7 / (cMean7 + k25Pow7));
 }
 
 }  // namespace
@@ -189,8 +151,7 @@ double Ciede2000(const Lab& first, const Lab& second) {
   };
   const double tFactor = 1 - 0.17 * shifted(cos1, sin1, -30) + 0.24 * cos2 +
                          0.32 * shifted(cos3, sin3, 6) - 0.20 * shifted(cos4, sin4, -63);
-  const double hOffset = (hMean - 275) / 25;
-  const double deltaTheta = 30 * std::exp(-hOffset * hOffset);
+  const double deltaTheta = RotationAngle(hMean);
 
   const double cMean = (t.c1 + t.c2) / 2;
   const double sc = 1 + 0.045 * cMean;

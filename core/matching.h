@@ -36,6 +36,51 @@ class PerceptualPalette {
 // the lower index. kNoColour when none is enabled.
 std::int32_t NearestColourPerceptual(const Catalogue& catalogue, Colour colour);
 
+// NearestColourPerceptual for many colours, with exactly its answers. The colour cube is cut
+// into boxes of 8 x 8 x 8 values. The first colour looked up in a box bounds the difference of
+// every enabled colour over the whole box (Ciede2000Over) and keeps those whose least difference
+// there is no more than the smallest greatest difference of any: no other can be nearest, nor
+// tie, anywhere in the box. Most boxes keep one colour, and every later colour there costs one
+// table read; in the others each colour is compared with the few kept, in catalogue order, once,
+// and remembered. Boxes are set up as colours arrive, so a small picture pays only for the
+// boxes it touches (the table itself is 128 KB).
+class PerceptualBoxes {
+ public:
+  explicit PerceptualBoxes(const Catalogue& catalogue);
+
+  // Index of the enabled colour nearest to `colour` (bits 24-31 ignored) by CIEDE2000; ties go
+  // to the lower index. kNoColour when none is enabled.
+  std::int32_t nearest(Colour colour) {
+    const std::size_t box = static_cast<std::size_t>(
+        ((colour >> 19) & 0x1F) << 10 | ((colour >> 11) & 0x1F) << 5 | ((colour >> 3) & 0x1F));
+    const std::uint32_t entry = boxes_[box];
+    if (entry & kSingle) return static_cast<std::int32_t>(entry & ~kSingle);
+    return slow(colour, box);
+  }
+
+ private:
+  // Box entries: kSingle with the one colour's index, kUnknown before the first colour in the
+  // box, else where the box's list starts: its length, its block of remembered answers, then
+  // the kept colours (places in enabled_) in catalogue order.
+  static constexpr std::uint32_t kUnknown = 0x7FFFFFFF;
+  static constexpr std::uint32_t kSingle = 0x80000000;
+  static constexpr int kBoxSide = 8;
+  static constexpr std::size_t kBlock = kBoxSide * kBoxSide * kBoxSide;
+
+  std::int32_t slow(Colour colour, std::size_t box);
+  std::uint32_t fill(Colour colour);
+
+  struct Entry {
+    std::int32_t index;
+    Lab lab;
+  };
+  std::vector<Entry> enabled_;
+  std::vector<std::uint32_t> boxes_;
+  std::vector<std::uint16_t> lists_;
+  std::vector<std::uint8_t> known_;     // per listed box, index + 1 per colour; 0: not looked up
+  std::int32_t lastOfBox_ = kNoColour;  // the last answer found in a listed box
+};
+
 // The nearest enabled colour of each 24-bit colour by one matching, found once per distinct
 // colour and remembered: photos repeat colours a lot.
 class ColourMatcher {
@@ -52,13 +97,12 @@ class ColourMatcher {
   std::int32_t nearest(const LinearRgb& colour);
 
  private:
-  std::int32_t lookUp(Colour colour);
-
   const Catalogue& catalogue_;
   Matching matching_;
   PerceptualPalette perceptual_;
+  PerceptualBoxes boxes_;
   std::vector<std::uint8_t> known_;  // index + 1 per colour; 0: not looked up yet
-  std::int32_t last_ = kNoColour;     // the last colour looked up
+  std::int32_t last_ = kNoColour;    // the last colour looked up
 };
 
 // Throws Error unless some colour of `catalogue` is enabled: a picture reduced to no colour could

@@ -215,6 +215,12 @@ void TBildForm::PrepareForRun(std::int32_t studSize, std::int32_t widthStuds,
   Image1->repaint();
 }
 
+void TBildForm::ClearResult() {
+  drawing_.reset(drawing_.studSize(), 0, 0);
+  SizePictures(0, 0);
+  Image1->update();
+}
+
 void TBildForm::SizePictures(int width, int height) {
   Image1->resize(width, height);
   Image2->resize(width, height);

@@ -35,6 +35,9 @@ class TBildForm : public QWidget {
   // front, takes the grid off, and gives both pictures the new size with nothing laid yet.
   void PrepareForRun(std::int32_t studSize, std::int32_t widthStuds, std::int32_t heightStuds);
   void PaintGrid();
+  // Forgets the drawing of the last run (nothing laid, no size), as when the catalogue it was
+  // laid with is given up. The grid settings and the window's place stay.
+  void ClearResult();
 
   // Designed controls.
   QScrollArea* Scroller;  // the form's own scrolling

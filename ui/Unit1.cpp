@@ -12,7 +12,6 @@
 #include "core/catalogue.h"
 #include "core/error.h"
 #include "core/limits.h"
-#include "ui/brick_pictures.h"
 #include "ui/controls.h"
 #include "ui/guard.h"
 #include "ui/picture_view.h"
@@ -36,8 +35,19 @@ constexpr char kPhotoFilter[] =
 QString SwatchName(int c) { return QStringLiteral("CImage%1").arg(c); }
 QString ColourBoxName(int c) { return QStringLiteral("CBoxcolor%1").arg(c); }
 QString RowBoxName(int t) { return QStringLiteral("CBoxsteine%1").arg(t); }
-QString CellBoxName(int c, int t) { return QStringLiteral("CBox%1%2").arg(c).arg(t); }
-QString CountLabelName(int c, int t) { return QStringLiteral("CLabel%1%2").arg(c).arg(t); }
+namespace {
+
+QString TwoIndexName(const char* prefix, int c, int t, int typeCount) {
+  const QString form = typeCount > 10 ? QStringLiteral("%1%2_%3") : QStringLiteral("%1%2%3");
+  return form.arg(QString::fromLatin1(prefix)).arg(c).arg(t);
+}
+
+}  // namespace
+
+QString CellBoxName(int c, int t, int typeCount) { return TwoIndexName("CBox", c, t, typeCount); }
+QString CountLabelName(int c, int t, int typeCount) {
+  return TwoIndexName("CLabel", c, t, typeCount);
+}
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent),
@@ -46,7 +56,8 @@ TMainForm::TMainForm(QWidget* parent)
       SaveDialog1(this),
       SavePictureDialog1(this),
       SaveInstructionsDialog(this),
-      SavePreviewDialog(this) {
+      SavePreviewDialog(this),
+      OpenCatalogueDialog1(this) {
   MainForm = this;
   CreateDesignedControls();
   BindCommands();
@@ -119,16 +130,11 @@ void TMainForm::CreateDesignedControls() {
 
   // The pictures of the brick types beside the matrix rows belong to the design, so they come
   // from a catalogue of their own, not from the workspace that FormCreate fills.
-  static constexpr const char* kBrickImageNames[] = {"Image10", "Image11", "Image12", "Image13",
-                                                     "Image14", "Image4",  "Image3",  "Image5"};
-  static constexpr int kBrickImageTops[] = {344, 384, 424, 464, 504, 543, 582, 622};
   Catalogue design;
   FillCatalogue(design);
-  for (int t = 0; t < static_cast<int>(BrickImages.size()); ++t) {
-    BrickImages[t] = Make<QLabel>(client_, kBrickImageNames[t], 0, kBrickImageTops[t], 41, 33);
-    BrickImages[t]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    BrickImages[t]->setPixmap(BrickPicture(design.BrickTypes[t]));
-  }
+  columnHost_ = client_;
+  rowHost_ = client_;
+  MakeBrickPictures(design);
 
   OpenPictureDialog1.Filter = QString::fromLatin1(kOpenFilter);
   OpenPhotoDialog.Filter = QString::fromLatin1(kPhotoFilter);
@@ -143,8 +149,11 @@ void TMainForm::SetTabOrder() {
   }
   chain.insert(chain.end(), {Button7, Button8, Button9});
   // Controls made at run time on the window itself come after the designed ones.
-  for (auto* box : client_->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
-    chain.push_back(box);
+  for (QWidget* host : {columnHost_, rowHost_}) {
+    for (auto* box : host->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
+      chain.push_back(box);
+    }
+    if (rowHost_ == columnHost_) break;
   }
   for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
@@ -195,45 +204,46 @@ void TMainForm::FormCreate(QObject* /*Sender*/) {
 
 void TMainForm::BuildSelectionMatrix() {
   HeaderBoxes.assign(RowBoxSlot(ws_.BrickTypeCount), nullptr);
+  const int types = ws_.BrickTypeCount;
   for (int c = 0; c < ws_.ColourCount; ++c) {
-    CurrentSwatch = new PictureView(client_);
+    CurrentSwatch = new PictureView(columnHost_);
     CurrentSwatch->setObjectName(SwatchName(c));
-    CurrentSwatch->setGeometry(32 * c + 78, 295, 17, 17);
+    CurrentSwatch->setGeometry(QRect(InColumnHost(32 * c + 78, 295), QSize(17, 17)));
     CurrentSwatch->setPicture(Picture(17, 17, ws_.Palette[c].Value));
     CurrentSwatch->show();
 
-    auto* columnBox = new QCheckBox(client_);
+    auto* columnBox = new QCheckBox(columnHost_);
     HeaderBoxes[c] = columnBox;
     columnBox->setObjectName(ColourBoxName(c));
     columnBox->setText(QString());
     columnBox->setChecked(true);
-    columnBox->setGeometry(32 * c + 80, 315, 15, 17);
+    columnBox->setGeometry(QRect(InColumnHost(32 * c + 80, 315), QSize(15, 17)));
     columnBox->show();
     connect(columnBox, &QCheckBox::clicked, this,
             [this, columnBox] { Guard(this, [&] { ColourBoxClick(columnBox); }); });
 
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
       if (c == 0) {
-        auto* rowBox = new QCheckBox(client_);
+        auto* rowBox = new QCheckBox(rowHost_);
         HeaderBoxes[RowBoxSlot(t)] = rowBox;
         rowBox->setObjectName(RowBoxName(t));
         rowBox->setText(QStringLiteral(" "));
         rowBox->setChecked(true);
-        rowBox->setGeometry(50, 40 * t + 350, 15, 17);
+        rowBox->setGeometry(QRect(InRowHost(50, 40 * t + 350), QSize(15, 17)));
         rowBox->show();
         connect(rowBox, &QCheckBox::clicked, this,
                 [this, rowBox] { Guard(this, [&] { BrickBoxClick(rowBox); }); });
       }
 
       CurrentBox = new QCheckBox(Panel1);
-      CurrentBox->setObjectName(CellBoxName(c, t));
+      CurrentBox->setObjectName(CellBoxName(c, t, types));
       CurrentBox->setText(QString());
       CurrentBox->setChecked(true);
       CurrentBox->setGeometry(32 * c + 8, 40 * t + 14, 15, 17);
       CurrentBox->show();
 
       CurrentLabel = new QLabel(Panel1);
-      CurrentLabel->setObjectName(CountLabelName(c, t));
+      CurrentLabel->setObjectName(CountLabelName(c, t, types));
       CurrentLabel->setText(QString());
       CurrentLabel->move(32 * c + 8, 40 * t + 34);
       CurrentLabel->adjustSize();
@@ -246,7 +256,7 @@ void TMainForm::ColourBoxClick(QObject* Sender) {
   for (int c = 0; c < ws_.ColourCount; ++c) {
     if (HeaderBoxes[c] != Sender) continue;
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
-      CurrentBox = FindCheckBox(CellBoxName(c, t));
+      CurrentBox = FindCheckBox(CellBoxName(c, t, ws_.BrickTypeCount));
       CurrentBox->setVisible(HeaderBoxes[c]->isChecked());
     }
   }
@@ -256,7 +266,7 @@ void TMainForm::BrickBoxClick(QObject* Sender) {
   for (int t = 0; t < ws_.BrickTypeCount; ++t) {
     if (HeaderBoxes[RowBoxSlot(t)] != Sender) continue;
     for (int c = 0; c < ws_.ColourCount; ++c) {
-      CurrentBox = FindCheckBox(CellBoxName(c, t));
+      CurrentBox = FindCheckBox(CellBoxName(c, t, ws_.BrickTypeCount));
       CurrentBox->setVisible(HeaderBoxes[RowBoxSlot(t)]->isChecked());
     }
   }

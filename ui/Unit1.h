@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/colour_choice.h"
+#include "core/exports.h"
 #include "core/layout.h"
 #include "core/workspace.h"
 #include "ui/command_gate.h"
@@ -23,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QSlider;
 
 namespace tilemond {
@@ -103,14 +106,20 @@ class TMainForm : public QMainWindow {
   QLabel* Label4;
   QLabel* Label5;
   QFrame* Panel1;
-  std::array<QLabel*, 8> BrickImages;  // Image10, Image11, Image12, Image13, Image14, Image4,
-                                       // Image3, Image5: types 0 to 7
+  // One picture per brick type, made by MakeBrickPictures.
+  std::vector<QLabel*> BrickImages;
+  // Holds Panel1 when the matrix does not fit in the window, with scroll bars; null while it
+  // fits, as the classic one does. The swatches with their boxes above it and the brick pictures
+  // with their boxes beside it then lie in two strips that follow its scrolling, so the heads of
+  // the columns and rows stay in sight.
+  QScrollArea* ScrollBox3 = nullptr;
   OpenDialog OpenPictureDialog1;
   OpenDialog OpenPhotoDialog;
   SaveDialog SaveDialog1;
   SaveDialog SavePictureDialog1;
   SaveDialog SaveInstructionsDialog;  // File > "Export instructions..."
   SaveDialog SavePreviewDialog;       // File > "Save preview..."
+  OpenDialog OpenCatalogueDialog1;
 
   // The working references of the workspace.
   // The column boxes from slot 0, the row boxes from slot RowBoxSlot(0): slot 20 + t, past the
@@ -127,6 +136,16 @@ class TMainForm : public QMainWindow {
   void ColourBoxClick(QObject* Sender);
   void BrickBoxClick(QObject* Sender);
   void TrackBar1Change(QObject* Sender);
+
+  // Makes `catalogue` the window's catalogue: the selection matrix is built anew for it with
+  // every box ticked and no counts, the reduced picture, the model and the result are cleared
+  // since they belong to the old one, and the loaded picture stays.
+  void UseCatalogue(const Catalogue& catalogue);
+  // Whether "Export XML..." gives each lot its quantity (MINQTY); the Catalogue menu sets it.
+  WantedQuantity wantedQuantity() const { return wantedQuantity_; }
+  // Catalogue > "Open catalogue file...": the file is read and checked whole before anything
+  // changes, so a refused one leaves the window and the menu as they were.
+  void OpenCatalogueFile();
 
   // Commands.
   void Button4Click(QObject* Sender);  // "Load..."
@@ -187,6 +206,29 @@ class TMainForm : public QMainWindow {
   // Makes `picture` the source picture, as loaded from the file `name`.
   void ShowSource(Picture picture, const QString& name);
   void ExportTextFile(const QString& defaultExt, const QString& filter, bool wantedList);
+  // The Catalogue menu: the built-in catalogues, "Open catalogue file..." and the wanted-list
+  // quantity choice.
+  void BuildCatalogueMenu();
+  // Makes the built-in catalogue `name` the window's one, unless it is already.
+  void ChooseBuiltInCatalogue(const std::string& name);
+  // Reads the catalogue file at `path` and makes it the window's one. Throws Error, changing
+  // nothing, for a file that is refused.
+  void UseCatalogueFile(const QString& path);
+  // Ticks the Catalogue menu's item of the catalogue in use; the item of a file shows its name.
+  void MarkCatalogue();
+  // Removes every run-time control of the matrix, the brick pictures, and the scrolled parts.
+  void DestroySelectionMatrix();
+  // The picture of each type of `catalogue` beside its row: the designed Image10, Image11,
+  // Image12, Image13, Image14, Image4, Image3 and Image5 for types 0 to 7, BrickImage<t> after.
+  void MakeBrickPictures(const Catalogue& catalogue);
+  // Sizes Panel1 for the workspace's catalogue and decides where the matrix controls go: on
+  // the client area at their designed places while the matrix fits, else ScrollBox3 and its two
+  // strips are made.
+  void PlaceMatrix();
+  // The place of a swatch or colour box, and of a row box or brick picture, given in client
+  // coordinates, inside the widget that holds it.
+  QPoint InColumnHost(int left, int top) const { return QPoint(left, top) - columnOrigin_; }
+  QPoint InRowHost(int left, int top) const { return QPoint(left, top) - rowOrigin_; }
   QCheckBox* FindCheckBox(const QString& name) const;
   QLabel* FindLabel(const QString& name) const;
 
@@ -199,6 +241,16 @@ class TMainForm : public QMainWindow {
   QMenu* recentMenu_ = nullptr;
   ColourChoice colourChoice_;
   LayoutStrategy layoutStrategy_ = LayoutStrategy::kGreedy;
+  WantedQuantity wantedQuantity_ = WantedQuantity::kRemarksOnly;
+  // The built-in catalogue in use, or empty for the one read from catalogueFile_.
+  std::string builtInCatalogue_ = "classic";
+  QString catalogueFile_;
+  // Where the swatches and colour boxes, and the row boxes and brick pictures lie, with the
+  // client coordinates of each one's origin: the client area itself while the matrix fits.
+  QWidget* columnHost_ = nullptr;
+  QPoint columnOrigin_;
+  QWidget* rowHost_ = nullptr;
+  QPoint rowOrigin_;
 };
 
 inline constexpr int kRecentPictureCount = 8;
@@ -210,7 +262,13 @@ extern TMainForm* MainForm;
 QString SwatchName(int c);
 QString ColourBoxName(int c);
 QString RowBoxName(int t);
-QString CellBoxName(int c, int t);
-QString CountLabelName(int c, int t);
+// The types of the classic catalogue, the one the window starts with.
+inline constexpr int kClassicTypeCount = 8;
+// The cell names of a catalogue of `typeCount` types: up to 10 types the type index is one
+// digit and follows the colour index directly ("CBox112": colour 11, type 2), as the classic
+// catalogue's names are; with more a separator keeps the two apart ("CBox1_12", "CBox11_2"), so
+// the names stay unique for any size.
+QString CellBoxName(int c, int t, int typeCount = kClassicTypeCount);
+QString CountLabelName(int c, int t, int typeCount = kClassicTypeCount);
 
 }  // namespace tilemond

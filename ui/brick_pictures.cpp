@@ -30,6 +30,8 @@ constexpr int kSizeTextHeight = 9;
 constexpr int kSizeTextWidth = 19;
 
 bool IsPlate(const BrickType& type) { return type.Name.rfind("Plate", 0) == 0; }
+// A tile is as thin as a plate, with a smooth top.
+bool IsTile(const BrickType& type) { return type.Name.rfind("Tile", 0) == 0; }
 
 // A stud: a round top over a darker rim that shows its height, seen slightly from above.
 void DrawStud(QPainter& painter, QPointF centre, qreal radius, const QColor& top,
@@ -49,8 +51,9 @@ QPixmap BrickPicture(const BrickType& type) {
   image.fill(Qt::white);
   const int columns = std::max(type.Columns, 1);
   const int rows = std::max(type.Rows, 1);
-  const bool plate = IsPlate(type);
-  const int front = plate ? kPlateFront : kBrickFront;
+  const bool tile = IsTile(type);
+  const bool flat = IsPlate(type) || tile;
+  const int front = flat ? kPlateFront : kBrickFront;
 
   const int roomX = kBrickPictureWidth - 2 * kMargin;
   const int roomY = kBrickPictureHeight - 2 * kMargin - front;
@@ -79,7 +82,7 @@ QPixmap BrickPicture(const BrickType& type) {
   painter.drawLine(QPointF(body.left(), top + topHeight - 0.5),
                    QPointF(body.right(), top + topHeight - 0.5));
 
-  if (cell >= kSmallestStudCell) {
+  if (cell >= kSmallestStudCell && !tile) {
     const qreal radius = cell * 0.3;
     for (int y = 0; y < rows; ++y) {
       for (int x = 0; x < columns; ++x) {
@@ -89,7 +92,8 @@ QPixmap BrickPicture(const BrickType& type) {
     }
   }
 
-  if (plate) {
+  // A tile narrower than its size label is left bare: the label would hide the whole tile.
+  if (flat && !(tile && topWidth < kSizeTextWidth + 2)) {
     QFont font;
     font.setPixelSize(kSizeTextHeight);
     font.setBold(true);

@@ -90,7 +90,7 @@ void TMainForm::Button1Click(QObject* /*Sender*/) {
   reduced_ = true;
   for (int c = 0; c < ws_.ColourCount; ++c) {
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
-      CurrentLabel = FindLabel(CountLabelName(c, t));
+      CurrentLabel = FindLabel(CountLabelName(c, t, ws_.BrickTypeCount));
       CurrentLabel->clear();
       CurrentLabel->adjustSize();
     }
@@ -107,7 +107,7 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
   MatrixTicks ticks;
   for (int c = 0; c < ws_.ColourCount; ++c) {
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
-      CurrentBox = FindCheckBox(CellBoxName(c, t));
+      CurrentBox = FindCheckBox(CellBoxName(c, t, ws_.BrickTypeCount));
       ticks.cell[c][t] = CurrentBox->isChecked();
     }
   }
@@ -132,7 +132,7 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
   const CountTexts texts = CountTextsFromBrickCounts(ws_);
   for (int c = 0; c < ws_.ColourCount; ++c) {
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
-      CurrentLabel = FindLabel(CountLabelName(c, t));
+      CurrentLabel = FindLabel(CountLabelName(c, t, ws_.BrickTypeCount));
       CurrentLabel->setText(QString::fromStdString(texts[c][t]));
       CurrentLabel->adjustSize();
     }
@@ -152,12 +152,13 @@ void TMainForm::ExportTextFile(const QString& defaultExt, const QString& filter,
   CountTexts texts;
   for (int c = 0; c < ws_.ColourCount; ++c) {
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
-      CurrentLabel = FindLabel(CountLabelName(c, t));
+      CurrentLabel = FindLabel(CountLabelName(c, t, ws_.BrickTypeCount));
       texts[c][t] = CurrentLabel->text().toStdString();
     }
   }
-  WriteTextFile(LocalPath(SaveDialog1.FileName),
-                wantedList ? WantedListLines(ws_, texts) : PartsListLines(ws_, texts));
+  WriteTextFile(LocalPath(SaveDialog1.FileName), wantedList
+                                                     ? WantedListLines(ws_, texts, wantedQuantity_)
+                                                     : PartsListLines(ws_, texts));
 }
 
 void TMainForm::Button6Click(QObject* /*Sender*/) {

@@ -110,6 +110,7 @@ void TMainForm::BuildMenuBar() {
       ->setObjectName(QStringLiteral("LoadPhotoAction"));
 
   BuildChoiceMenus();
+  BuildCatalogueMenu();
 
   QMenu* help = Menu(QStringLiteral("&") + QString::fromLatin1(kHelpTitle));
   AddCommand(

@@ -1,7 +1,10 @@
 // tilemond-screenshots PICTURE OUTDIR: drives the two windows along the whole road of PICTURE
 // (load, "Heller", "Brickcolor ->", "Calculate", "Paint Grid", the exports) and writes
-// OUTDIR/screenshot-main.png and OUTDIR/screenshot-result.png. The exported files go to a
-// temporary folder. A helper of scripts/screenshots, not the program.
+// OUTDIR/screenshot-main.png and OUTDIR/screenshot-result.png, then lays it again at 12 pixels
+// per stud with "Studs" ticked (OUTDIR/screenshot-studs.png) and with the "tiles" catalogue
+// (OUTDIR/screenshot-catalogue.png). The exported files go to a temporary folder. A helper of
+// scripts/screenshots, not the program.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -93,6 +96,12 @@ int main(int argc, char* argv[]) {
   bildForm.CheckBox1->click();
   bildForm.CheckBoxStuds->click();
   saved = saved && Save(&bildForm, outDir + QStringLiteral("/screenshot-studs.png"));
+  // The main window with today's tiles: the matrix scrolls, its heads follow.
+  mainForm.findChild<QAction*>(QStringLiteral("CatalogueTilesItem"))->trigger();
+  mainForm.Button1->click();
+  mainForm.Button3->click();
+  saved = saved && !dialogs.failed &&
+          Save(&mainForm, outDir + QStringLiteral("/screenshot-catalogue.png"));
   tilemond::InstallDialogHost(nullptr);
   return saved ? 0 : 1;
 }

@@ -60,6 +60,66 @@ TEST(ReducePicturePerceptual, AgreesWithThePlainDefinition) {
   }
 }
 
+// A catalogue of `count` random colours, some of them greys and some repeated (exact ties),
+// about two in three enabled.
+Catalogue RandomCatalogue(std::mt19937& random, int count) {
+  std::uniform_int_distribution<Colour> any(0, 0xFFFFFF);
+  std::uniform_int_distribution<int> channel(0, 255);
+  std::uniform_int_distribution<int> kind(0, 5);
+  Catalogue cat;
+  for (int i = 0; i < count; ++i) {
+    PaletteColour p;
+    const int k = kind(random);
+    if (k == 0 && i > 0) {
+      p.Value = cat.Palette[std::uniform_int_distribution<int>(0, i - 1)(random)].Value;
+    } else if (k == 1) {
+      const int v = channel(random);
+      p.Value = MakeColour(v, v, v);
+    } else {
+      p.Value = any(random);
+    }
+    p.Red = RedOf(p.Value);
+    p.Green = GreenOf(p.Value);
+    p.Blue = BlueOf(p.Value);
+    p.Enabled = kind(random) < 4 ? 1 : 0;
+    cat.Palette.push_back(p);
+  }
+  cat.ColourCount = count;
+  return cat;
+}
+
+// The boxes rule colours out for many colours at once; any bound that is too narrow, or a tie
+// that goes the other way, shows as a different answer from the definition's.
+TEST(PerceptualBoxes, AgreesWithThePlainDefinitionOnManyCatalogues) {
+  std::mt19937 random(1976);
+  std::vector<Catalogue> catalogues = {AllEnabled(), CatalogueEnabling({0, 4}),
+                                       CatalogueEnabling({9})};
+  for (const int count : {1, 2, 3, 5, 8, 13, 20, 40, 255}) {
+    catalogues.push_back(RandomCatalogue(random, count));
+  }
+  const Picture many = ManyColours();
+  for (const Catalogue& cat : catalogues) {
+    SCOPED_TRACE(cat.ColourCount);
+    PerceptualBoxes boxes(cat);
+    std::vector<Colour> colours(many.pixels().begin(), many.pixels().end());
+    // Next to each enabled colour, where the answers change within a box.
+    for (const PaletteColour& p : cat.Palette) {
+      for (const int step : {-3, -1, 1, 2}) {
+        colours.push_back(MakeColour(std::clamp(p.Red + step, 0, 255), p.Green,
+                                     std::clamp(p.Blue - step, 0, 255)));
+      }
+    }
+    std::vector<std::int32_t> expected;
+    for (const Colour c : colours) expected.push_back(PlainNearestPerceptual(cat, c));
+    // Asked twice: the second time from what was remembered.
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t i = 0; i < colours.size(); ++i) {
+        ASSERT_EQ(boxes.nearest(colours[i]), expected[i]) << colours[i];
+      }
+    }
+  }
+}
+
 TEST(NearestColourPerceptual, Cases) {
   Catalogue twins = AllEnabled();
   twins.Palette[7].Value = twins.Palette[2].Value;  // Brown made a second Orange

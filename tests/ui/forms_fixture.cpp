@@ -106,8 +106,12 @@ QLabel* FormsTest::label(const QString& name) const {
 
 std::vector<std::string> FormsTest::countLabelTexts() const {
   std::vector<std::string> texts;
-  for (int c = 0; c < 13; ++c) {
-    for (int t = 0; t < 8; ++t) texts.push_back(label(CountLabelName(c, t))->text().toStdString());
+  const int colours = main->workspace().ColourCount;
+  const int types = main->workspace().BrickTypeCount;
+  for (int c = 0; c < colours; ++c) {
+    for (int t = 0; t < types; ++t) {
+      texts.push_back(label(CountLabelName(c, t, types))->text().toStdString());
+    }
   }
   return texts;
 }

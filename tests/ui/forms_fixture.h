@@ -62,7 +62,8 @@ class FormsTest : public testing::Test {
 
   QCheckBox* box(const QString& name) const;
   QLabel* label(const QString& name) const;
-  // The texts of all count labels, [colour][type] flattened colour first.
+  // The texts of all count labels of the main window's catalogue, [colour][type] flattened
+  // colour first.
   std::vector<std::string> countLabelTexts() const;
 
   // Clicks the main window's button of that name, and lets posted events run.

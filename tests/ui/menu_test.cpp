@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSlider>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 
 #include "core/colour_choice.h"
@@ -40,7 +40,7 @@ class MenuTest : public FormsTest {
 };
 
 TEST_F(MenuTest, MenusHoldTheButtonsCommandsUnderTheirCaptions) {
-  EXPECT_EQ(titles(), QStringList({"File", "Picture", "Colours", "Bricks", "Help"}));
+  EXPECT_EQ(titles(), QStringList({"File", "Picture", "Colours", "Bricks", "Catalogue", "Help"}));
   struct Entry {
     const char* menu;
     const char* item;
@@ -207,7 +207,7 @@ TEST_F(MenuTest, NewMenusComeBeforeHelpAndCommandsRunGuarded) {
   EXPECT_EQ(main->Menu(QStringLiteral("Colours")), colours);
   QMenu* bricks = main->Menu(QStringLiteral("Bricks"));
   EXPECT_EQ(main->Menu(QStringLiteral("File")), item("Button4Item")->parent());
-  EXPECT_EQ(titles(), QStringList({"File", "Picture", "Colours", "Bricks", "Help"}));
+  EXPECT_EQ(titles(), QStringList({"File", "Picture", "Colours", "Bricks", "Catalogue", "Help"}));
   EXPECT_NE(bricks, colours);
 
   int ran = 0;

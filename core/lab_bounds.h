@@ -1,0 +1,31 @@
+#pragma once
+
+#include "colour.h"
+#include "lab.h"
+
+namespace tilemond {
+
+// The closed range from `low` to `high`.
+struct Interval {
+  double low = 0;
+  double high = 0;
+};
+
+// Ranges of L*, a* and b* that hold every colour of a box of the colour cube.
+struct LabBox {
+  Interval L, a, b;
+};
+
+// Ranges holding LabOf(c) for every colour c whose three channels each lie from those of
+// `lowest` up to `side` - 1 above them (no channel of the box beyond 255). L* is exact up to
+// rounding, since it grows with every channel; a* and b* are the value at the middle of the box
+// plus the most that their gradients, bounded over the box, can add on the way to a corner.
+LabBox LabBoxOf(Colour lowest, int side);
+
+// A range holding Ciede2000(p, colour) for every colour p in `box`, as Ciede2000 computes it
+// (its rounding included). Every term of the difference is bounded from the ranges of its
+// inputs; the hue weighting and the rotation from the range the mean hue can take. The range
+// narrows as the box does, so a search may rule a colour out for a whole box at once.
+Interval Ciede2000Over(const LabBox& box, const Lab& colour);
+
+}  // namespace tilemond
