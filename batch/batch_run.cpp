@@ -80,7 +80,10 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws,
        }},
       {options.preview,
        [&](AtomicFileWriter& writer) {
-         LoadedDocumentRoad().preview(writer, drawing, options.previewStud);
+         LoadedDocumentRoad().preview(writer, drawing, options.previewStud,
+                                      [&progress](std::int64_t height, RowSource rows) {
+                                        return progress.rows(height, std::move(rows));
+                                      });
        }},
   };
 

@@ -9,6 +9,7 @@
 #include "core/picture.h"
 #include "documents/instructions_pdf.h"
 #include "imaging/photo.h"
+#include "imaging/picture_files.h"
 
 namespace tilemond {
 
@@ -29,7 +30,7 @@ struct DocumentRoad {
   void (*instructions)(AtomicFileWriter& writer, const Catalogue& catalogue,
                        const ResultDrawing& drawing, std::int32_t sectionSide, Paper paper);
   void (*preview)(AtomicFileWriter& writer, const ResultDrawing& drawing,
-                  std::int32_t pixelsPerStud);
+                  std::int32_t pixelsPerStud, const RowWrapper& wrap);
 };
 
 // The file names of the modules and of their entry points.

@@ -1,13 +1,16 @@
-// Compares the two layouts with the exact optimum on real pictures, for the README's table.
-// For each PICTURE (BMP or JPEG): reduces it to all colours as the batch tool does, allows every
-// type in every colour, then prints one table row: the picture's size in studs, the bricks of
-// the greedy layout, of the fewest-bricks layout and its time, and the least number of bricks
-// COIN-OR CBC proves (the optimum of the set-partitioning model: one 0/1 variable per possible
-// placement, each cell covered exactly once), or its proven lower bound when the time limit
-// stops it first.
+// Compares the two layouts with what can be proved about the least number of bricks, for the
+// README's table. For each PICTURE (BMP or JPEG): reduces it to all colours as the batch tool
+// does, allows every type in every colour, then prints one table row: the picture's size in
+// studs, the bricks of the greedy layout, of the fewest-bricks layout and its time, and a lower
+// bound on every layout. A brick lies in one region (cells of one colour joined side by side),
+// so the bound is a sum over regions of what COIN-OR CBC proves about each one's
+// set-partitioning model (one 0/1 variable per possible placement, each cell covered exactly
+// once): its LP relaxation rounded up, or with --seconds N > 0 the integer optimum where CBC
+// finds it within N seconds per region.
 // Run: build/bench/fewest_compare [--seconds N] PICTURE...   (scripts/fewest-table)
 #include <coin/Cbc_C_Interface.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -27,67 +30,106 @@
 namespace tilemond {
 namespace {
 
-struct Exact {
-  double best = 0;   // the best layout CBC found
-  double bound = 0;  // what it proved: no layout has fewer bricks
-  bool optimal = false;
+struct Bound {
+  double value = 0;    // no layout has fewer bricks
+  bool exact = true;   // every region solved to its integer optimum
   double seconds = 0;
 };
 
-Exact SolveExactly(const TilingProblem& problem, double seconds) {
-  const auto shapes = ShapesOf(problem);
+// The regions of the problem: cells of one colour joined side by side, each listed in scan order.
+std::vector<std::vector<std::int32_t>> Regions(const TilingProblem& problem) {
   const std::int32_t w = problem.width;
+  const std::int32_t h = problem.height;
+  std::vector<std::int32_t> label(problem.cells.size(), -1);
+  std::vector<std::vector<std::int32_t>> regions;
+  for (std::int32_t first = 0; first < w * h; ++first) {
+    if (label[static_cast<std::size_t>(first)] >= 0 || problem.cells[static_cast<std::size_t>(first)] < 0) continue;
+    const auto id = static_cast<std::int32_t>(regions.size());
+    auto& region = regions.emplace_back();
+    std::vector<std::int32_t> stack{first};
+    label[static_cast<std::size_t>(first)] = id;
+    while (!stack.empty()) {
+      const std::int32_t c = stack.back();
+      stack.pop_back();
+      region.push_back(c);
+      const std::int32_t x = c % w;
+      const std::int32_t y = c / w;
+      const std::pair<std::int32_t, std::int32_t> next[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+      for (const auto& [nx, ny] : next) {
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+        const std::int32_t n = ny * w + nx;
+        if (label[static_cast<std::size_t>(n)] < 0 && problem.cells[static_cast<std::size_t>(n)] == problem.cells[static_cast<std::size_t>(c)]) {
+          label[static_cast<std::size_t>(n)] = id;
+          stack.push_back(n);
+        }
+      }
+    }
+    std::sort(region.begin(), region.end());
+  }
+  return regions;
+}
+
+// What CBC proves about one region: the LP relaxation's value, or with `seconds` > 0 the integer
+// optimum (or the bound it has proved when time runs out).
+double RegionBound(const TilingProblem& problem, const std::vector<std::vector<Shape>>& shapes,
+                   const std::vector<std::int32_t>& region, double seconds, bool& exact) {
+  const std::int32_t w = problem.width;
+  std::vector<int> row(problem.cells.size(), -1);
+  for (std::size_t i = 0; i < region.size(); ++i) row[static_cast<std::size_t>(region[i])] = static_cast<int>(i);
   std::vector<int> start{0};
   std::vector<int> index;
-  for (std::int32_t y0 = 0; y0 < problem.height; ++y0) {
-    for (std::int32_t x0 = 0; x0 < w; ++x0) {
-      const std::int32_t colour = problem.colourAt(x0, y0);
-      if (colour < 0) continue;
-      for (const Shape& s : shapes[static_cast<std::size_t>(colour)]) {
-        if (x0 + s.ex > w || y0 + s.ey > problem.height) continue;
-        bool same = true;
-        for (std::int32_t y = y0; y < y0 + s.ey && same; ++y) {
-          for (std::int32_t x = x0; x < x0 + s.ex && same; ++x) {
-            same = problem.colourAt(x, y) == colour;
-          }
-        }
-        if (!same) continue;
-        for (std::int32_t y = y0; y < y0 + s.ey; ++y) {
-          for (std::int32_t x = x0; x < x0 + s.ex; ++x) index.push_back(y * w + x);
-        }
-        start.push_back(static_cast<int>(index.size()));
+  for (const std::int32_t c : region) {
+    const std::int32_t x0 = c % w;
+    const std::int32_t y0 = c / w;
+    for (const Shape& s : shapes[static_cast<std::size_t>(problem.cells[static_cast<std::size_t>(c)])]) {
+      if (x0 + s.ex > w || y0 + s.ey > problem.height) continue;
+      bool inside = true;
+      for (std::int32_t y = y0; y < y0 + s.ey && inside; ++y) {
+        for (std::int32_t x = x0; x < x0 + s.ex && inside; ++x) inside = row[static_cast<std::size_t>(y * w + x)] >= 0;
       }
+      if (!inside) continue;
+      for (std::int32_t y = y0; y < y0 + s.ey; ++y) {
+        for (std::int32_t x = x0; x < x0 + s.ex; ++x) index.push_back(row[static_cast<std::size_t>(y * w + x)]);
+      }
+      start.push_back(static_cast<int>(index.size()));
     }
   }
   const int columns = static_cast<int>(start.size()) - 1;
-  const int rows = static_cast<int>(problem.cells.size());
+  const int rows = static_cast<int>(region.size());
   const std::vector<double> value(index.size(), 1.0);
   const std::vector<double> lower(static_cast<std::size_t>(columns), 0.0);
   const std::vector<double> upper(static_cast<std::size_t>(columns), 1.0);
   const std::vector<double> cost(static_cast<std::size_t>(columns), 1.0);
-  // Cells of no colour get an empty row with bounds 0..0.
-  std::vector<double> rowLower(static_cast<std::size_t>(rows), 1.0);
-  for (std::size_t i = 0; i < problem.cells.size(); ++i) {
-    if (problem.cells[i] < 0) rowLower[i] = 0.0;
-  }
-  const std::vector<double> rowUpper = rowLower;
-
-  const auto begin = std::chrono::steady_clock::now();
+  const std::vector<double> once(static_cast<std::size_t>(rows), 1.0);
   Cbc_Model* model = Cbc_newModel();
   Cbc_loadProblem(model, columns, rows, start.data(), index.data(), value.data(), lower.data(),
-                  upper.data(), cost.data(), rowLower.data(), rowUpper.data());
-  for (int c = 0; c < columns; ++c) Cbc_setInteger(model, c);
+                  upper.data(), cost.data(), once.data(), once.data());
   Cbc_setLogLevel(model, 0);
-  Cbc_setMaximumSeconds(model, seconds);
+  if (seconds > 0) {
+    for (int c = 0; c < columns; ++c) Cbc_setInteger(model, c);
+    Cbc_setMaximumSeconds(model, seconds);
+  }
   Cbc_solve(model);
-  Exact exact;
-  exact.best = Cbc_getObjValue(model);
-  exact.bound = std::ceil(Cbc_getBestPossibleObjValue(model) - 1e-6);
-  exact.optimal = Cbc_isProvenOptimal(model) != 0;
-  if (exact.optimal) exact.bound = exact.best;
+  double bound = Cbc_getObjValue(model);
+  if (seconds > 0 && Cbc_isProvenOptimal(model) == 0) {
+    bound = Cbc_getBestPossibleObjValue(model);
+    exact = false;
+  } else if (seconds <= 0) {
+    exact = false;
+  }
   Cbc_deleteModel(model);
-  exact.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  return exact;
+  return std::ceil(bound - 1e-6);
+}
+
+Bound ProveBound(const TilingProblem& problem, double seconds) {
+  const auto begin = std::chrono::steady_clock::now();
+  const auto shapes = ShapesOf(problem);
+  Bound bound;
+  for (const auto& region : Regions(problem)) {
+    bound.value += region.size() == 1 ? 1.0 : RegionBound(problem, shapes, region, seconds, bound.exact);
+  }
+  bound.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  return bound;
 }
 
 void CompareOne(const std::string& path, double seconds) {
@@ -103,28 +145,19 @@ void CompareOne(const std::string& path, double seconds) {
   const auto greedy = GreedyPlacements(problem);
   const auto begin = std::chrono::steady_clock::now();
   FewestLimits limits;
-  if (const char* nodes = std::getenv("FEWEST_NODES")) limits.nodesPerCell = std::atoll(nodes);
+  if (const char* work = std::getenv("FEWEST_WORK")) limits.workPerCell = std::atoll(work);
   if (const char* ms = std::getenv("FEWEST_MS")) limits.budget = std::chrono::milliseconds(std::atoll(ms));
   const auto fewest = FewestPlacements(problem, limits);
   const double fewestMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-  Exact exact;
-  if (seconds > 0) {
-    exact = SolveExactly(problem, seconds);
-  } else {  // the counting bound alone
-    std::vector<std::int32_t> all;
-    for (std::size_t i = 0; i < problem.cells.size(); ++i) {
-      if (problem.cells[i] >= 0) all.push_back(static_cast<std::int32_t>(i));
-    }
-    exact.bound = static_cast<double>(CountingLowerBound(problem, all));
-  }
+  const Bound bound = ProveBound(problem, seconds);
   const double g = static_cast<double>(greedy.size());
   const double f = static_cast<double>(fewest.size());
-  std::printf("| %s | %d x %d | %zu | %zu (%.1f %%, %.0f ms) | %.0f%s (%.1f %%) | %.1f %% | %.1f s |\n",
+  std::printf("| %s | %d x %d | %zu | %zu (%.1f %%) | %.0f ms | %.0f%s (%.1f %%) | %.1f %% | %.1f s |\n",
               std::filesystem::path(path).stem().c_str(), problem.width, problem.height,
-              greedy.size(), fewest.size(), 100.0 * (g - f) / g, fewestMs, exact.bound,
-              exact.optimal ? "" : " bound", 100.0 * (g - exact.bound) / g,
-              100.0 * (f - exact.bound) / exact.bound, exact.seconds);
+              greedy.size(), fewest.size(), 100.0 * (g - f) / g, fewestMs, bound.value,
+              bound.exact ? " optimum" : "", 100.0 * (g - bound.value) / g,
+              100.0 * (f - bound.value) / bound.value, bound.seconds);
   std::fflush(stdout);
 }
 
@@ -132,7 +165,7 @@ void CompareOne(const std::string& path, double seconds) {
 }  // namespace tilemond
 
 int main(int argc, char** argv) {
-  double seconds = 120;
+  double seconds = 0;
   std::vector<std::string> pictures;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -147,8 +180,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::printf(
-      "| picture | studs | greedy | fewest (saved, time) | optimum (saved) | fewest above "
-      "optimum | CBC time |\n|---|---|---|---|---|---|---|\n");
+      "| picture | studs | greedy | fewest (saved) | fewest time | lower bound (saved) | fewest "
+      "above bound | CBC time |\n|---|---|---|---|---|---|---|---|\n");
   try {
     for (const std::string& path : pictures) tilemond::CompareOne(path, seconds);
   } catch (const std::exception& e) {

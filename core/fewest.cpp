@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "fewest_shapes.h"
-#include "fewest_window.h"
+#include "fewest_search.h"
 
 namespace tilemond {
 
@@ -46,12 +46,11 @@ std::vector<Placement> GreedyPlacements(const TilingProblem& problem) {
 
 namespace {
 
-// Window sides and, per side, the offsets of the window grid tried in turn. The sides exceed the
-// longest classic brick (6) or equal it, so a window can rearrange the bricks it holds.
-struct Sweep {
-  std::int32_t side;
-  std::int32_t shift;
-};
+// Strips as wide as the longest classic brick, at every offset: each brick position lies wholly
+// inside some strip of either direction. Wider strips find more but cost many times the work.
+constexpr std::int32_t kStripSide = 6;
+// Entries one piece of a strip may hold (about 32 bytes each); a piece beyond it keeps its bricks.
+constexpr std::size_t kStripEntries = 1 << 20;
 
 }  // namespace
 
@@ -61,27 +60,24 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem,
   const auto shapes = ShapesOf(problem);
   LocalSearch search(problem, shapes, GreedyPlacements(problem));
   const std::int64_t cells = static_cast<std::int64_t>(problem.cells.size());
-  const std::int64_t effort = std::max<std::int64_t>(cells * limits.nodesPerCell, 20000);
-  auto outOfTime = [&] {
-    return std::chrono::steady_clock::now() - start >= limits.budget ||
-           search.nodesSpent() >= effort;
+  const std::int64_t effort = std::max<std::int64_t>(cells * limits.workPerCell, 100000);
+  const bool timed = cells > kUntimedCells;
+  auto spent = [&] {
+    return search.workSpent() >= effort ||
+           (timed && std::chrono::steady_clock::now() - start >= limits.budget);
   };
 
-  const Sweep sweeps[] = {{6, 3}, {8, 4}, {10, 5}};
+  const std::int32_t w = problem.width;
+  const std::int32_t h = problem.height;
   bool improved = true;
-  while (improved && !outOfTime()) {
+  while (improved && !spent()) {
     improved = false;
-    for (const Sweep& sweep : sweeps) {
-      for (std::int32_t oy = 0; oy < sweep.side && !outOfTime(); oy += sweep.shift) {
-        for (std::int32_t ox = 0; ox < sweep.side && !outOfTime(); ox += sweep.shift) {
-          for (std::int32_t y = oy - sweep.side; y < problem.height && !outOfTime();
-               y += sweep.side) {
-            for (std::int32_t x = ox - sweep.side; x < problem.width && !outOfTime();
-                 x += sweep.side) {
-              if (search.improveWindow(x, y, sweep.side, sweep.side)) improved = true;
-            }
-          }
-        }
+    for (std::int32_t o = 0; o < kStripSide && !spent(); ++o) {
+      for (std::int32_t y = o - kStripSide; y < h && !spent(); y += kStripSide) {
+        if (search.improveStrip(0, y, w, y + kStripSide, kStripEntries)) improved = true;
+      }
+      for (std::int32_t x = o - kStripSide; x < w && !spent(); x += kStripSide) {
+        if (search.improveStrip(x, 0, x + kStripSide, h, kStripEntries)) improved = true;
       }
     }
   }

@@ -50,20 +50,24 @@ struct TilingProblem {
 // bricks in the order laid.
 std::vector<Placement> GreedyPlacements(const TilingProblem& problem);
 
+// Mosaics of at most this many cells end on their work limit alone: their layout depends on
+// nothing but the input.
+inline constexpr std::int64_t kUntimedCells = 128 * 128;
+
 struct FewestLimits {
-  // Wall-clock budget; when it runs out the best layout found so far is returned. Runs on
-  // mosaics up to 128 x 128 end on their effort limit well before it, so their result does not
-  // depend on the machine.
+  // Search effort per cell of the picture, counted in steps of the exact solvers (transitions of
+  // the strip programme, nodes of the window search).
+  std::int64_t workPerCell = 1500;
+  // Wall-clock budget for mosaics of more than kUntimedCells cells; when it runs out the best
+  // layout found so far is returned.
   std::chrono::milliseconds budget{1500};
-  // Search effort per cell of the picture, counted in search nodes.
-  std::int64_t nodesPerCell = 60;
 };
 
 // A layout with as few bricks as the search finds: starts from GreedyPlacements and re-solves
-// windows of the picture exactly, keeping every change that saves bricks. Covers every cell the
-// greedy layout covers (and possibly more where the allowed matrix leaves greedy holes), never
-// with more bricks. Deterministic while the budget is not reached. Returns the bricks in no
-// particular order.
+// strips and windows of the picture exactly, keeping every change that saves bricks (or, at the
+// same count, merges them into larger ones). Covers every cell the greedy layout covers (and
+// possibly more where the allowed matrix leaves greedy holes), never with more bricks.
+// Deterministic up to kUntimedCells cells. Returns the bricks in no particular order.
 std::vector<Placement> FewestPlacements(const TilingProblem& problem,
                                         const FewestLimits& limits = {});
 

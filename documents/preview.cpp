@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/error.h"
 #include "documents/png_file.h"
@@ -115,8 +116,8 @@ void StudPreview::renderRow(std::int64_t y, std::int64_t x, std::int64_t count, 
   }
 }
 
-void WritePreview(AtomicFileWriter& file, const ResultDrawing& drawing,
-                  std::int32_t pixelsPerStud) {
+void WritePreview(AtomicFileWriter& file, const ResultDrawing& drawing, std::int32_t pixelsPerStud,
+                  const RowWrapper& wrap) {
   if (pixelsPerStud < kMinPreviewStud || pixelsPerStud > kMaxPreviewStud) {
     throw Error("A preview of " + std::to_string(pixelsPerStud) +
                 " pixels per stud is not possible: it is " + std::to_string(kMinPreviewStud) +
@@ -124,14 +125,18 @@ void WritePreview(AtomicFileWriter& file, const ResultDrawing& drawing,
   }
   const StudPreview preview(drawing, pixelsPerStud);
   const std::int64_t width = preview.pixelWidth();
-  WritePng(file, width, preview.pixelHeight(),
-           [&preview, width](std::int64_t y, Colour* row) { preview.renderRow(y, 0, width, row); });
+  const std::int64_t height = preview.pixelHeight();
+  RowSource rows = [&preview, width](std::int64_t y, Colour* row) {
+    preview.renderRow(y, 0, width, row);
+  };
+  if (wrap) rows = wrap(height, std::move(rows));
+  WritePng(file, width, height, rows);
 }
 
-void SavePreview(const std::string& path, const ResultDrawing& drawing,
-                 std::int32_t pixelsPerStud) {
+void SavePreview(const std::string& path, const ResultDrawing& drawing, std::int32_t pixelsPerStud,
+                 const RowWrapper& wrap) {
   AtomicFileWriter file(path);
-  WritePreview(file, drawing, pixelsPerStud);
+  WritePreview(file, drawing, pixelsPerStud, wrap);
   file.commit();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/drawing.h"
 #include "core/files.h"
+#include "imaging/picture_files.h"
 
 namespace tilemond {
 
@@ -53,9 +54,12 @@ inline constexpr std::int32_t kMaxPreviewStud = 64;
 inline constexpr std::int32_t kDefaultPreviewStud = 16;
 
 // The preview of `drawing` at `pixelsPerStud` (kMinPreviewStud..kMaxPreviewStud) as a PNG file,
-// written row by row through the project's file writer. Throws Error.
-void SavePreview(const std::string& path, const ResultDrawing& drawing, std::int32_t pixelsPerStud);
+// written row by row through the project's file writer; with `wrap` the rows pass through it.
+// Throws Error.
+void SavePreview(const std::string& path, const ResultDrawing& drawing, std::int32_t pixelsPerStud,
+                 const RowWrapper& wrap = {});
 // The same into a writer the caller commits.
-void WritePreview(AtomicFileWriter& file, const ResultDrawing& drawing, std::int32_t pixelsPerStud);
+void WritePreview(AtomicFileWriter& file, const ResultDrawing& drawing, std::int32_t pixelsPerStud,
+                  const RowWrapper& wrap = {});
 
 }  // namespace tilemond

@@ -41,6 +41,10 @@ class AtomicFileWriter;
 // Fills `row` with the `width` colours of row `y` (0 is the top row).
 using RowSource = std::function<void(std::int64_t y, Colour* row)>;
 
+// Wraps the rows of a picture of `height` rows on their way into its file, for a save whose rows
+// are made inside it (e.g. to report how far the writing is).
+using RowWrapper = std::function<RowSource(std::int64_t height, RowSource rows)>;
+
 // 24-bit bottom-up BMP, rows taken one at a time from `rows`; written through a temporary file
 // beside `path`, so a failure leaves an earlier file of that name as it was. A picture of zero
 // width or height gives a file of zero bytes.

@@ -144,7 +144,7 @@ void TMainForm::SetTabOrder() {
   // Panel1 takes no focus itself; its place in the order goes to the cell boxes it holds.
   std::vector<QWidget*> chain = {Button1, TrackBar1, Edit1,   Button2,    Button4,
                                  Button5, Button3,   Button6, ScrollBox1, ScrollBox2};
-  for (auto* cell : Panel1->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
+  for (auto* cell : Panel1->findChildren<QCheckBox*>()) {
     chain.push_back(cell);
   }
   chain.insert(chain.end(), {Button7, Button8, Button9});
@@ -204,6 +204,7 @@ void TMainForm::FormCreate(QObject* /*Sender*/) {
 
 void TMainForm::BuildSelectionMatrix() {
   HeaderBoxes.assign(RowBoxSlot(ws_.BrickTypeCount), nullptr);
+  MakeCellRows();
   const int types = ws_.BrickTypeCount;
   for (int c = 0; c < ws_.ColourCount; ++c) {
     CurrentSwatch = new PictureView(columnHost_);
@@ -211,6 +212,7 @@ void TMainForm::BuildSelectionMatrix() {
     CurrentSwatch->setGeometry(QRect(InColumnHost(32 * c + 78, 295), QSize(17, 17)));
     CurrentSwatch->setPicture(Picture(17, 17, ws_.Palette[c].Value));
     CurrentSwatch->show();
+    KeepMatrixControl(CurrentSwatch);
 
     auto* columnBox = new QCheckBox(columnHost_);
     HeaderBoxes[c] = columnBox;
@@ -219,6 +221,7 @@ void TMainForm::BuildSelectionMatrix() {
     columnBox->setChecked(true);
     columnBox->setGeometry(QRect(InColumnHost(32 * c + 80, 315), QSize(15, 17)));
     columnBox->show();
+    KeepMatrixControl(columnBox);
     connect(columnBox, &QCheckBox::clicked, this,
             [this, columnBox] { Guard(this, [&] { ColourBoxClick(columnBox); }); });
 
@@ -231,23 +234,28 @@ void TMainForm::BuildSelectionMatrix() {
         rowBox->setChecked(true);
         rowBox->setGeometry(QRect(InRowHost(50, 40 * t + 350), QSize(15, 17)));
         rowBox->show();
+        KeepMatrixControl(rowBox);
         connect(rowBox, &QCheckBox::clicked, this,
                 [this, rowBox] { Guard(this, [&] { BrickBoxClick(rowBox); }); });
       }
 
-      CurrentBox = new QCheckBox(Panel1);
+      QWidget* row = CellRow(t);
+      const QPoint rowOrigin = row == Panel1 ? QPoint() : row->pos();
+      CurrentBox = new QCheckBox(row);
       CurrentBox->setObjectName(CellBoxName(c, t, types));
       CurrentBox->setText(QString());
       CurrentBox->setChecked(true);
-      CurrentBox->setGeometry(32 * c + 8, 40 * t + 14, 15, 17);
+      CurrentBox->setGeometry(QRect(QPoint(32 * c + 8, 40 * t + 14) - rowOrigin, QSize(15, 17)));
       CurrentBox->show();
+      KeepMatrixControl(CurrentBox);
 
-      CurrentLabel = new QLabel(Panel1);
+      CurrentLabel = new QLabel(row);
       CurrentLabel->setObjectName(CountLabelName(c, t, types));
       CurrentLabel->setText(QString());
-      CurrentLabel->move(32 * c + 8, 40 * t + 34);
+      CurrentLabel->move(QPoint(32 * c + 8, 40 * t + 34) - rowOrigin);
       CurrentLabel->adjustSize();
       CurrentLabel->show();
+      KeepMatrixControl(CurrentLabel);
     }
   }
 }
@@ -276,14 +284,25 @@ void TMainForm::TrackBar1Change(QObject* /*Sender*/) {
   Edit1->setText(QString::number(TrackBar1->value()));
 }
 
+QWidget* TMainForm::MatrixControl(const QString& name) const {
+  const auto found = matrixControls_.constFind(name);
+  return found == matrixControls_.cend() ? nullptr : found->data();
+}
+
+void TMainForm::KeepMatrixControl(QWidget* control) {
+  matrixControls_.insert(control->objectName(), control);
+}
+
 QCheckBox* TMainForm::FindCheckBox(const QString& name) const {
-  auto* box = findChild<QCheckBox*>(name);
+  auto* box = qobject_cast<QCheckBox*>(MatrixControl(name));
+  if (!box) box = findChild<QCheckBox*>(name);
   if (!box) throw Error("The main window has no check box named " + name.toStdString() + ".");
   return box;
 }
 
 QLabel* TMainForm::FindLabel(const QString& name) const {
-  auto* label = findChild<QLabel*>(name);
+  auto* label = qobject_cast<QLabel*>(MatrixControl(name));
+  if (!label) label = findChild<QLabel*>(name);
   if (!label) throw Error("The main window has no label named " + name.toStdString() + ".");
   return label;
 }

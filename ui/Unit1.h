@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPointer>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -216,6 +218,12 @@ class TMainForm : public QMainWindow {
   void UseCatalogueFile(const QString& path);
   // Ticks the Catalogue menu's item of the catalogue in use; the item of a file shows its name.
   void MarkCatalogue();
+  // The widget that holds the cell boxes and count labels of type `t`: Panel1, or in a scrolled
+  // matrix one row of it, so that Qt's painting, which visits a changed control's siblings,
+  // stays quick for a large one.
+  QWidget* CellRow(int t) const;
+  // Makes the rows of a scrolled matrix, none while Panel1 is on the client area.
+  void MakeCellRows();
   // Removes every run-time control of the matrix, the brick pictures, and the scrolled parts.
   void DestroySelectionMatrix();
   // The picture of each type of `catalogue` beside its row: the designed Image10, Image11,
@@ -229,8 +237,14 @@ class TMainForm : public QMainWindow {
   // coordinates, inside the widget that holds it.
   QPoint InColumnHost(int left, int top) const { return QPoint(left, top) - columnOrigin_; }
   QPoint InRowHost(int left, int top) const { return QPoint(left, top) - rowOrigin_; }
+  // The control of that name; throws Error when there is none of that kind. The run-time
+  // matrix controls are found through matrixControls_, so a command that visits every cell
+  // stays linear in the number of cells.
   QCheckBox* FindCheckBox(const QString& name) const;
   QLabel* FindLabel(const QString& name) const;
+  QWidget* MatrixControl(const QString& name) const;
+  // Enters `control` in matrixControls_ under its name.
+  void KeepMatrixControl(QWidget* control);
 
   QWidget* client_ = nullptr;
   Workspace ws_;
@@ -251,6 +265,10 @@ class TMainForm : public QMainWindow {
   QPoint columnOrigin_;
   QWidget* rowHost_ = nullptr;
   QPoint rowOrigin_;
+  std::vector<QWidget*> cellRows_;
+  // The run-time controls of the matrix by name (swatches, column, row and cell boxes, count
+  // labels); emptied when the matrix is destroyed.
+  QHash<QString, QPointer<QWidget>> matrixControls_;
 };
 
 inline constexpr int kRecentPictureCount = 8;

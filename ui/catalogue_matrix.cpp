@@ -31,6 +31,12 @@ constexpr int kPanelLeft = 72;
 constexpr int kPanelTop = 336;
 constexpr int kColumnHeadsTop = 290;
 
+// A row of cells in Panel1 (MakeCellRows): its boxes stand at 14 and its labels at 34 below
+// 40 * t.
+constexpr int kCellRowStep = 40;
+constexpr int kCellRowTop = 10;
+constexpr int kCellRowHeight = 44;
+
 // A strip of the window that shows part of `inside`, moved as `bar` scrolls along `direction`.
 QWidget* MakeStrip(QWidget* parent, const char* name, const QRect& place, const QSize& inside,
                    QScrollBar* bar, Qt::Orientation direction) {
@@ -65,12 +71,35 @@ void TMainForm::MakeBrickPictures(const Catalogue& catalogue) {
   }
 }
 
+QWidget* TMainForm::CellRow(int t) const { return cellRows_.empty() ? Panel1 : cellRows_[t]; }
+
+void TMainForm::MakeCellRows() {
+  cellRows_.clear();
+  if (!ScrollBox3) return;
+  for (int t = 0; t < ws_.BrickTypeCount; ++t) {
+    // From above the box to below the label: rows overlap by a little, which shows nowhere,
+    // since a row draws nothing of its own.
+    auto* row = new QWidget(Panel1);
+    row->setObjectName(QStringLiteral("CellRow%1").arg(t));
+    row->setGeometry(0, kCellRowStep * t + kCellRowTop, Panel1->width(), kCellRowHeight);
+    row->show();
+    cellRows_.push_back(row);
+  }
+}
+
 void TMainForm::UseCatalogue(const Catalogue& catalogue) {
+  // The cells are removed and made while Panel1 is hidden: in a shown one each would make Qt
+  // visit all its siblings, and a large matrix would take minutes.
+  Panel1->hide();
   DestroySelectionMatrix();
   static_cast<Catalogue&>(ws_) = catalogue;
   PlaceMatrix();
+  Panel1->hide();
   BuildSelectionMatrix();
   MakeBrickPictures(ws_);
+  Panel1->setUpdatesEnabled(false);
+  Panel1->show();
+  Panel1->setUpdatesEnabled(true);
   SetTabOrder();
 
   // What was reduced and laid names colours and types of the old catalogue.
@@ -86,11 +115,11 @@ void TMainForm::UseCatalogue(const Catalogue& catalogue) {
 void TMainForm::DestroySelectionMatrix() {
   const QObjectList cells = Panel1->children();
   for (QObject* child : cells) delete child;
+  cellRows_.clear();
   for (QCheckBox* box : HeaderBoxes) delete box;
   HeaderBoxes.clear();
-  for (int c = 0; c < ws_.ColourCount; ++c) {
-    delete columnHost_->findChild<PictureView*>(SwatchName(c), Qt::FindDirectChildrenOnly);
-  }
+  for (int c = 0; c < ws_.ColourCount; ++c) delete MatrixControl(SwatchName(c));
+  matrixControls_.clear();
   for (QLabel* picture : BrickImages) delete picture;
   BrickImages.clear();
   CurrentBox = nullptr;
@@ -100,6 +129,9 @@ void TMainForm::DestroySelectionMatrix() {
   if (ScrollBox3) {
     ScrollBox3->takeWidget();
     Panel1->setParent(client_);
+    // As designed again: the scroll box had it fill its background.
+    Panel1->setAutoFillBackground(false);
+    Panel1->setAttribute(Qt::WA_LayoutUsesWidgetRect, false);
     delete ScrollBox3;
     ScrollBox3 = nullptr;
     delete columnHost_->parentWidget();
@@ -118,7 +150,6 @@ void TMainForm::PlaceMatrix() {
                    client_->height() - kPanelTop);
   if (panel.width() <= room.width() && panel.height() <= room.height()) {
     Panel1->move(room.topLeft());
-    Panel1->show();
     return;
   }
 

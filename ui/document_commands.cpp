@@ -7,6 +7,7 @@
 #include "documents/preview.h"
 #include "ui/Bild.h"
 #include "ui/Unit1.h"
+#include "ui/save_progress.h"
 
 namespace tilemond {
 
@@ -42,7 +43,10 @@ void TMainForm::SavePreviewClick(QObject* /*Sender*/) {
   SavePreviewDialog.DefaultExt = QStringLiteral("PNG");
   SavePreviewDialog.Filter = QStringLiteral("PNG (*.png)|*.PNG");
   if (!SavePreviewDialog.execute()) return;
-  SavePreview(LocalPath(SavePreviewDialog.FileName), drawing, kDefaultPreviewStud);
+  const QString file = SavePreviewDialog.FileName;
+  SaveWithProgress(this, file, [&](const RowWrapper& wrap) {
+    SavePreview(LocalPath(file), drawing, kDefaultPreviewStud, wrap);
+  });
 }
 
 }  // namespace tilemond

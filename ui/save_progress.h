@@ -17,5 +17,9 @@ namespace tilemond {
 // returns false. Any other failure propagates.
 bool SaveWithProgress(QWidget* parent, const QString& target, std::int64_t height,
                       const RowSource& rows, const std::function<void(const RowSource&)>& save);
+// The same for a save that makes its rows itself: it passes them through the wrapper it is
+// given, which opens the progress display with their number.
+bool SaveWithProgress(QWidget* parent, const QString& target,
+                      const std::function<void(const RowWrapper&)>& save);
 
 }  // namespace tilemond

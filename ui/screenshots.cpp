@@ -63,8 +63,8 @@ int main(int argc, char* argv[]) {
   }
   const QString outDir = QString::fromLocal8Bit(argv[2]);
   QTemporaryDir exports;
-  ScriptedDialogs dialogs(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath(),
-                          exports.path());
+  // The picture's path as given: the Name label shows it as a user typing it would see it.
+  ScriptedDialogs dialogs(QString::fromLocal8Bit(argv[1]), exports.path());
   tilemond::InstallDialogHost(&dialogs);
 
   tilemond::SetUpApplication();

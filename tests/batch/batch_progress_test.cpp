@@ -115,10 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
                                      "tilemond-batch: writing d.bmp\n" + Tenths("d.bmp") +
                                      "tilemond-batch: writing s.bmp\n" + Tenths("s.bmp") +
                                      "tilemond-batch: done\n"},
-                    ProgressCase{{"--result", "d.jpg"},
-                                 {"d.jpg"},
+                    ProgressCase{{"--result", "d.jpg", "--preview", "p.png", "--preview-stud", "4"},
+                                 {"d.jpg", "p.png"},
                                  kLoadReduceLay + "tilemond-batch: writing d.jpg\n" +
-                                     Tenths("d.jpg") + "tilemond-batch: done\n"}));
+                                     Tenths("d.jpg") + "tilemond-batch: writing p.png\n" +
+                                     Tenths("p.png") + "tilemond-batch: done\n"}));
 
 TEST(BatchProgress, StopsAtTheStepThatFails) {
   TempDir folder;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/fewest_layout.h"
+#include "core/fewest_shapes.h"
+#include "core/fewest_strip.h"
 #include "core/layout.h"
 #include "core/workspace.h"
 
@@ -151,6 +153,97 @@ TEST(Fewest, SavesBricksWhereGreedyIsKnownToWaste) {
   CheckRules(p, fewest);
   EXPECT_GT(greedy.size(), 4u);
   EXPECT_EQ(fewest.size(), 4u);
+}
+
+// The strip programme on a whole small picture (every coloured cell must be covered, the
+// strip runs along the longer side) against trying every layout.
+TEST(FewestStrip, FindsTheOptimumOfSmallStripsAlongEitherSide) {
+  std::mt19937 random(13);
+  const std::pair<int, int> sizes[] = {{8, 2}, {2, 8}, {4, 4}, {5, 3}, {3, 5}, {14, 1}};
+  for (int round = 0; round < 60; ++round) {
+    const auto [w, h] = sizes[round % std::size(sizes)];
+    const TilingProblem p = RandomProblem(random, w, h, 1 + round % 3, true);
+    const bool alongX = w >= h;
+    const auto shapes = ShapesOf(p);
+    StripProblem strip;
+    strip.length = alongX ? w : h;
+    strip.across = alongX ? h : w;
+    for (std::int32_t u = 0; u < strip.length; ++u) {
+      for (std::int32_t v = 0; v < strip.across; ++v) {
+        const std::int32_t colour = alongX ? p.colourAt(u, v) : p.colourAt(v, u);
+        strip.cells.push_back(
+            {colour < 0 ? StripCell::kBlocked : StripCell::kMust, colour, false});
+      }
+    }
+    for (const auto& list : shapes) {
+      auto& turned = strip.shapes.emplace_back();
+      for (const Shape& s : list) turned.push_back(alongX ? StripShape{s.ex, s.ey} : StripShape{s.ey, s.ex});
+    }
+    // Every cell counts as the start of a brick: the programme may use any number of bricks.
+    for (StripCell& cell : strip.cells) cell.origin = cell.kind == StripCell::kMust;
+
+    std::vector<std::uint8_t> used(p.cells.size(), 0);
+    const int optimum = BruteForceOptimum(p, used, 0);
+    std::int64_t work = 0;
+    StripMemo memo;
+    const auto laid = SolveStrip(strip, 1 << 20, work, memo);
+    ASSERT_TRUE(laid.has_value()) << "round " << round;
+    std::vector<Placement> bricks;
+    for (const StripBrick& b : *laid) {
+      const Shape& s = shapes[static_cast<std::size_t>(b.colour)][static_cast<std::size_t>(b.shape)];
+      bricks.push_back({alongX ? b.u : b.v, alongX ? b.v : b.u, s.ex, s.ey, s.type, b.colour,
+                        s.orientation});
+    }
+    const std::set<std::int32_t> covered = CheckRules(p, bricks);
+    EXPECT_EQ(static_cast<int>(bricks.size()), optimum) << "round " << round;
+    EXPECT_EQ(covered.size(), static_cast<std::size_t>(std::count_if(
+                                  p.cells.begin(), p.cells.end(), [](int c) { return c >= 0; })))
+        << "round " << round;
+  }
+}
+
+TEST(FewestStrip, GivesUpWhenThePieceHoldsMoreStatesThanAllowed) {
+  // 20 x 6 of one colour: five plates standing on end cover it, 120 / 24 cells, the least.
+  StripProblem strip;
+  strip.length = 20;
+  strip.across = 6;
+  strip.cells.assign(120, {StripCell::kMust, 0, true});
+  const auto shapes = ShapesOf(ClassicTypes(20, 6, 1));
+  strip.shapes.emplace_back();
+  for (const Shape& s : shapes[0]) strip.shapes[0].push_back({s.ex, s.ey});
+  std::int64_t work = 0;
+  StripMemo memo;
+  EXPECT_FALSE(SolveStrip(strip, 50, work, memo).has_value());
+  const auto laid = SolveStrip(strip, 1 << 20, work, memo);
+  ASSERT_TRUE(laid.has_value());
+  EXPECT_EQ(laid->size(), 5u);
+}
+
+// Pictures whose least layout is known (their area over the largest brick's) while greedy's
+// first pass lays the plates the wrong way round.
+TEST(Fewest, FindsTheOptimumWhereGreedyProvablyWastes) {
+  struct Case {
+    std::int32_t width, height;
+    std::size_t optimum;
+  };
+  for (const Case c : {Case{8, 6, 2}, Case{16, 6, 4}, Case{20, 6, 5}}) {
+    const TilingProblem p = ClassicTypes(c.width, c.height, 1);
+    const auto fewest = FewestPlacements(p);
+    CheckRules(p, fewest);
+    EXPECT_GT(GreedyPlacements(p).size(), c.optimum) << c.width << " x " << c.height;
+    EXPECT_EQ(fewest.size(), c.optimum) << c.width << " x " << c.height;
+  }
+}
+
+// The layout depends on the input alone: the wall clock is not consulted up to
+// kUntimedCells cells, so a budget already spent changes nothing.
+TEST(Fewest, SameLayoutWhateverTheClockSays) {
+  std::mt19937 random(17);
+  const TilingProblem p = RandomProblem(random, 64, 48, 4, true);
+  const auto first = FewestPlacements(p);
+  EXPECT_EQ(FewestPlacements(p, FewestLimits{FewestLimits{}.workPerCell, std::chrono::milliseconds(0)}),
+            first);
+  EXPECT_LT(first.size(), GreedyPlacements(p).size());
 }
 
 struct LayoutRun {

@@ -182,7 +182,7 @@ TEST_F(CatalogueWindowTest, NamesStayUniqueWithMoreThanTenTypes) {
   EXPECT_EQ(made, 12 * 12 * 2 + 12 + 12);
   EXPECT_EQ(static_cast<int>(names.size()), made);
   EXPECT_NE(box(QStringLiteral("CBox1_11")), box(QStringLiteral("CBox11_1")));
-  EXPECT_EQ(label(QStringLiteral("CLabel11_11"))->parentWidget(), main->Panel1);
+  EXPECT_TRUE(main->Panel1->isAncestorOf(label(QStringLiteral("CLabel11_11"))));
   EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("BrickImage11")), main->BrickImages[11]);
   // Higher than the window but not wider: the matrix scrolls down only.
   ASSERT_NE(main->ScrollBox3, nullptr);
@@ -214,6 +214,7 @@ TEST_F(CatalogueWindowTest, BackToClassicTheMatrixIsAsAtStart) {
   EXPECT_EQ(main->Panel1->geometry(), QRect(72, 336, 421, 336));
   EXPECT_EQ(main->Panel1->parentWidget(), main->Client());
   EXPECT_FALSE(main->Panel1->isHidden());
+  EXPECT_FALSE(main->Panel1->autoFillBackground());
   EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("Image5"))->geometry(), QRect(0, 622, 41, 33));
   EXPECT_EQ(main->findChildren<QLabel*>(QStringLiteral("Image5")).size(), 1);
 

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QUrl>
+#include <cstdint>
+#include <functional>
 
 #include "core/files.h"
 #include "forms_fixture.h"
@@ -155,15 +157,29 @@ class SaveProgressFixture : public FormsTest {
 
 TEST_F(SaveProgressFixture, ResultSavesReportEveryRow) {
   layOut();
-  const QString file = path(QStringLiteral("result.jpg"));
-  dialogs.choose(file);
-  bild->Button1->click();
-  QCoreApplication::processEvents();
-  EXPECT_EQ(dialogs.progressTotal, 90);
-  ASSERT_EQ(dialogs.progress.size(), 90u);
-  EXPECT_EQ(dialogs.progress.back(), 90);
-  EXPECT_TRUE(QFile::exists(file));
-  EXPECT_TRUE(dialogs.messages.empty());
+  struct Case {
+    const char* name;
+    std::int64_t rows;
+    std::function<void()> save;
+  };
+  const Case cases[] = {
+      {"result.jpg", 90, [this] { bild->Button1->click(); }},
+      // The preview makes its rows itself, 16 pixels a stud.
+      {"preview.png", 9 * 16, [this] { main->SavePreviewClick(main.get()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = path(QString::fromLatin1(c.name));
+    dialogs.progress.clear();
+    dialogs.choose(file);
+    c.save();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.progressTotal, c.rows);
+    ASSERT_EQ(dialogs.progress.size(), static_cast<std::size_t>(c.rows));
+    EXPECT_EQ(dialogs.progress.back(), c.rows);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(dialogs.messages.empty());
+  }
 }
 
 TEST_F(SaveProgressFixture, CancelledSavesKeepTheEarlierFileByteForByte) {
@@ -184,6 +200,7 @@ TEST_F(SaveProgressFixture, CancelledSavesKeepTheEarlierFileByteForByte) {
          bild->Button1->click();
        }},
       {"reduced.bmp", [this] { click("Button8"); }},
+      {"preview.png", [this] { main->SavePreviewClick(main.get()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,7 +217,7 @@ TEST_F(SaveProgressFixture, CancelledSavesKeepTheEarlierFileByteForByte) {
     EXPECT_TRUE(dialogs.messages.empty()) << "a cancel is no error";
   }
   const QStringList left = QDir(path(QString())).entryList(QDir::Files | QDir::Hidden);
-  EXPECT_EQ(left, QStringList({"p.bmp", "reduced.bmp", "result.bmp", "result.jpg"}))
+  EXPECT_EQ(left, QStringList({"p.bmp", "preview.png", "reduced.bmp", "result.bmp", "result.jpg"}))
       << "no temporary file is left behind";
 }
 

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "fewest.h"
+#include "fewest_shapes.h"
+#include "fewest_strip.h"
+
+namespace tilemond {
+
+// A layout that improves itself strip by strip. A strip's bricks that lie wholly inside it are
+// taken up and their cells laid anew, together with the free cells of the strip that a brick of
+// their colour could cover, by an exact solver; the new bricks replace the old ones only when
+// they rank better (fewer, or as many and larger). So the layout never gains a brick, and every
+// cell covered stays covered.
+class LocalSearch {
+ public:
+  LocalSearch(const TilingProblem& problem, const std::vector<std::vector<Shape>>& shapes,
+              const std::vector<Placement>& start);
+
+  // Re-solves the rectangle [x0, x1) x [y0, y1) (clipped to the picture; its shorter side at
+  // most kMaxStripAcross) with SolveStrip and keeps the new bricks when their StripCost is
+  // lower. A rectangle in which nothing changed since it was last solved is not solved again.
+  // Returns true iff it changed the layout.
+  bool improveStrip(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                    std::size_t maxEntries);
+
+  // The work spent by the solvers so far (SolveStrip's `work`).
+  std::int64_t workSpent() const { return workSpent_; }
+  std::vector<Placement> placements() const;
+
+ private:
+  using Key = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+
+  void add(const Placement& p);
+  void remove(std::int32_t id);
+  // Marks the rectangle as solved; false when nothing in it has changed since it was last.
+  bool unsettled(const Key& key);
+  // The ids of the bricks wholly inside the rectangle, each once.
+  std::vector<std::int32_t> bricksInside(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                                         std::int32_t y1) const;
+
+  const TilingProblem& problem_;
+  const std::vector<std::vector<Shape>>& shapes_;
+  std::vector<std::int32_t> owner_;      // brick id per cell, -1 where none
+  std::vector<std::int64_t> changedAt_;  // the change counter when the cell's owner last changed
+  std::vector<Placement> bricks_;
+  std::vector<std::uint8_t> alive_;
+  std::vector<std::int32_t> freeIds_;
+  std::int64_t changes_ = 0;
+  std::int64_t workSpent_ = 0;
+  StripMemo memo_;
+  // Rectangles solved, with the change counter at that time.
+  std::map<Key, std::int64_t> settled_;
+};
+
+}  // namespace tilemond

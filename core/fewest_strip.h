@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tilemond {
+
+// An exact solver for long, narrow pieces of a layout: a strip `length` cells long and
+// `across` cells wide, laid by dynamic programming along its length. The state between two
+// cells is, for every line across, how many more cells along the strip a brick laid earlier
+// still covers, so the work grows with the length and with the bricks that can cross one
+// position, not with the strip's area.
+struct StripCell {
+  enum Kind : std::uint8_t { kBlocked, kOptional, kMust };
+  Kind kind = kBlocked;
+  std::int32_t colour = -1;
+  bool origin = false;  // the first cell of a brick of the layout the strip had
+};
+
+// A shape as it lies in the strip: its extents along and across.
+struct StripShape {
+  std::int32_t along = 0;
+  std::int32_t across = 0;
+};
+
+struct StripProblem {
+  std::int32_t length = 0;
+  std::int32_t across = 0;
+  // Cell (u, v) at u * across + v: u along the strip, v across it.
+  std::vector<StripCell> cells;
+  // shapes[c]: the shapes colour c may be laid in.
+  std::vector<std::vector<StripShape>> shapes;
+};
+
+struct StripBrick {
+  std::int32_t u = 0;
+  std::int32_t v = 0;
+  std::int32_t colour = 0;
+  std::int32_t shape = 0;  // index into shapes[colour]
+};
+
+// The cost a layout is ranked by: fewer bricks first, then the larger sum of squared brick
+// areas (bricks merged into fewer, larger ones leave room for the next saving).
+std::int64_t StripCost(std::int64_t bricks, std::int64_t squaredAreas);
+
+// Pieces solved before (a piece: the usable cells of one colour joined side by side), keyed by
+// their cells, so a strip solved again after a change elsewhere only solves what changed.
+using StripMemo = std::unordered_map<std::string, std::vector<StripBrick>>;
+
+// Across lines and extents along the strip the solver represents.
+inline constexpr std::int32_t kMaxStripAcross = 12;
+inline constexpr std::int32_t kMaxStripAlong = 15;
+
+// The layout of least StripCost that covers every kMust cell and no kBlocked one, bricks on
+// cells of their own colour only. Shapes longer than kMaxStripAlong along the strip are not
+// used. Returns nothing when the states of one piece would exceed `maxEntries` in all. `work`
+// grows by the transitions tried.
+std::optional<std::vector<StripBrick>> SolveStrip(const StripProblem& strip, std::size_t maxEntries,
+                                                  std::int64_t& work, StripMemo& memo);
+
+}  // namespace tilemond
