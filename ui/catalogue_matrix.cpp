@@ -3,6 +3,8 @@
 // heads in two strips that follow the scrolling, and what belonged to the old catalogue is
 // cleared.
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -37,6 +39,22 @@ constexpr int kCellRowStep = 40;
 constexpr int kCellRowTop = 10;
 constexpr int kCellRowHeight = 44;
 
+// Passes a wheel turned over a strip on to its scroll bar, so the heads scroll the matrix in
+// the direction they follow.
+class WheelToBar : public QObject {
+ public:
+  WheelToBar(QObject* parent, QScrollBar* bar) : QObject(parent), bar_(bar) {}
+
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() != QEvent::Wheel) return false;
+    QCoreApplication::sendEvent(bar_, event);
+    return true;
+  }
+
+ private:
+  QScrollBar* bar_;
+};
+
 // A strip of the window that shows part of `inside`, moved as `bar` scrolls along `direction`.
 QWidget* MakeStrip(QWidget* parent, const char* name, const QRect& place, const QSize& inside,
                    QScrollBar* bar, Qt::Orientation direction) {
@@ -48,6 +66,7 @@ QWidget* MakeStrip(QWidget* parent, const char* name, const QRect& place, const 
   QObject::connect(bar, &QScrollBar::valueChanged, host, [host, direction](int value) {
     host->move(direction == Qt::Horizontal ? QPoint(-value, 0) : QPoint(0, -value));
   });
+  strip->installEventFilter(new WheelToBar(strip, bar));
   strip->show();
   return host;
 }

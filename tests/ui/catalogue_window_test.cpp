@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <set>
 
 #include "core/catalogue_file.h"
@@ -145,6 +146,27 @@ TEST_F(CatalogueWindowTest, TodaysTilesGetAWholeMatrixWithScrollingHeadsAndNothi
   EXPECT_EQ(onClient(box(RowBoxName(lastType))).y(), lastCell.y());
   EXPECT_EQ(onClient(main->BrickImages[lastType]).y(), lastCell.y() - 8);
   EXPECT_TRUE(main->BrickImages[lastType]->visibleRegion().boundingRect().height() > 0);
+
+  // A wheel turned over the heads scrolls the matrix the way they follow.
+  const struct {
+    const char* strip;
+    QScrollBar* bar;
+    QScrollBar* other;
+  } wheels[] = {{"MatrixColumnHeads", across, down}, {"MatrixRowHeads", down, across}};
+  for (const auto& w : wheels) {
+    SCOPED_TRACE(w.strip);
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    auto* strip = main->findChild<QWidget*>(QString::fromLatin1(w.strip));
+    ASSERT_NE(strip, nullptr);
+    QWheelEvent turn(QPointF(5, 5), strip->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(strip, &turn);
+    EXPECT_LT(w.bar->value(), w.bar->maximum());
+    EXPECT_EQ(w.other->value(), w.other->maximum());
+  }
+  across->setValue(across->maximum());
+  down->setValue(down->maximum());
 
   // The road through the new matrix gives the wanted list core gives, quantities as asked.
   const Picture ownColours = MakePicture(12, 8, [&](int x, int) {
