@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/progress.h"
+#include "batch/roads.h"
 #include "core/brightness.h"
 #include "core/colour_choice.h"
 #include "core/exports.h"
@@ -74,14 +75,15 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws,
       {options.source, [&](AtomicFileWriter& writer) { bmp(*source)(writer); }},
       {options.instructions,
        [&](AtomicFileWriter& writer) {
-         WriteInstructions(writer, ws, drawing, options.sectionSide, options.paper);
+         LoadedDocumentRoad().instructions(writer, ws, drawing, options.sectionSide,
+                                           options.paper);
        }},
       {options.preview,
        [&](AtomicFileWriter& writer) {
-         WritePreview(writer, drawing, options.previewStud,
-                      [&progress](std::int64_t height, RowSource rows) {
-                        return progress.rows(height, std::move(rows));
-                      });
+         LoadedDocumentRoad().preview(writer, drawing, options.previewStud,
+                                      [&progress](std::int64_t height, RowSource rows) {
+                                        return progress.rows(height, std::move(rows));
+                                      });
        }},
   };
 
@@ -110,9 +112,12 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
   auto ws = std::make_unique<Workspace>();
   static_cast<Catalogue&>(*ws) = catalogue;
 
+  // A module that is missing fails the run before any work is done.
+  if (options.instructions || options.preview) LoadedDocumentRoad();
   progress.step("loading " + options.picture);
   Picture picture =
-      options.studs ? LoadPhoto(options.picture, *options.studs) : LoadPicture(options.picture);
+      options.studs ? LoadedPhotoRoad().load(options.picture, *options.studs)
+                    : LoadPicture(options.picture);
   for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(picture, step);
 
   for (int c = 0; c < ws->ColourCount; ++c) ws->Palette[c].Enabled = options.colours[c] ? 1 : 0;

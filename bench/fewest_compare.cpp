@@ -6,7 +6,8 @@
 // so the bound is a sum over regions of what COIN-OR CBC proves about each one's
 // set-partitioning model (one 0/1 variable per possible placement, each cell covered exactly
 // once): its LP relaxation rounded up, or with --seconds N > 0 the integer optimum where CBC
-// finds it within N seconds per region.
+// finds it within N seconds per region; --seconds -1 skips the bound (it takes minutes at 128
+// studs).
 // Run: build/bench/fewest_compare [--seconds N] PICTURE...   (scripts/fewest-table)
 #include <coin/Cbc_C_Interface.h>
 
@@ -150,7 +151,7 @@ void CompareOne(const std::string& path, double seconds) {
   const auto fewest = FewestPlacements(problem, limits);
   const double fewestMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-  const Bound bound = ProveBound(problem, seconds);
+  const Bound bound = seconds < 0 ? Bound{0, false, 0} : ProveBound(problem, seconds);
   const double g = static_cast<double>(greedy.size());
   const double f = static_cast<double>(fewest.size());
   std::printf("| %s | %d x %d | %zu | %zu (%.1f %%) | %.0f ms | %.0f%s (%.1f %%) | %.1f %% | %.1f s |\n",

@@ -29,6 +29,22 @@ LinearRgb Clamped(const LinearRgb& x, double low, double high) {
           std::clamp(x.blue, low, high)};
 }
 
+// How much farther, in linear light, the colour the matching picks may lie from the wanted
+// colour than the nearest colour in linear light does (as a difference of squared distances,
+// kSlack^2) before the nearest is taken instead. Both matchings measure on other scales than
+// the one the error is carried on: sRGB and CIEDE2000 (which weighs chroma lightly where it is
+// high) can keep picking a colour that leaves the carried error growing in a direction they
+// never correct, until the bound below drops it and the mean colour is lost. Within the slack
+// the matching decides, so its character stays; beyond it, the error is diffused as plain
+// error diffusion in linear light would, which keeps it small for a colour the enabled ones can
+// mix.
+constexpr double kSlack = 0.2;
+
+double Distance2(const LinearRgb& x, const LinearRgb& y) {
+  const LinearRgb d = x - y;
+  return d.red * d.red + d.green * d.green + d.blue * d.blue;
+}
+
 // How far the wanted colour, with its carried error, may leave the colour cube. Matching in
 // sRGB or L*a*b* puts the thresholds away from the middle of linear light, so the wanted colour
 // leaves the cube in a plain grey already; clamping it to the cube would lose error and
@@ -43,10 +59,24 @@ Picture ReducePictureDithered(const Catalogue& catalogue, const Picture& source,
   RequireEnabledColour(catalogue);
   ColourMatcher matcher(catalogue, matching);
   std::vector<LinearRgb> paletteLinear;
+  std::vector<std::int32_t> enabled;
   paletteLinear.reserve(static_cast<std::size_t>(catalogue.ColourCount));
   for (int i = 0; i < catalogue.ColourCount; ++i) {
     paletteLinear.push_back(LinearOf(catalogue.Palette[i].Value));
+    if (catalogue.Palette[i].Enabled) enabled.push_back(i);
   }
+  // The enabled colour nearest to `wanted` in linear light; the first of equals.
+  const auto nearestLinear = [&](const LinearRgb& wanted, double& distance2) {
+    std::int32_t result = kNoColour;
+    for (const std::int32_t i : enabled) {
+      const double d = Distance2(wanted, paletteLinear[i]);
+      if (result == kNoColour || d < distance2) {
+        distance2 = d;
+        result = i;
+      }
+    }
+    return result;
+  };
 
   const int width = source.width();
   Picture reduced(width, source.height());
@@ -70,7 +100,12 @@ Picture ReducePictureDithered(const Catalogue& catalogue, const Picture& source,
       LinearRgb wanted = LinearOf(colour);
       wanted += here[x + 1];
       wanted = Clamped(wanted, -kOvershoot, 1 + kOvershoot);
-      const std::int32_t index = matcher.nearest(wanted);
+      std::int32_t index = matcher.nearest(wanted);
+      double linearDistance2 = 0;
+      const std::int32_t linear = nearestLinear(wanted, linearDistance2);
+      if (Distance2(wanted, paletteLinear[index]) > linearDistance2 + kSlack * kSlack) {
+        index = linear;
+      }
       out[x] = catalogue.Palette[index].Value;
       const LinearRgb error = wanted - paletteLinear[index];
       here[x + 1 + step] += error * (7.0 / 16);

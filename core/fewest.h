@@ -57,7 +57,7 @@ inline constexpr std::int64_t kUntimedCells = 128 * 128;
 struct FewestLimits {
   // Search effort per cell of the picture, counted in steps of the exact solvers (transitions of
   // the strip programme, nodes of the window search).
-  std::int64_t workPerCell = 1500;
+  std::int64_t workPerCell = 3000;
   // Wall-clock budget for mosaics of more than kUntimedCells cells; when it runs out the best
   // layout found so far is returned.
   std::chrono::milliseconds budget{1500};

@@ -124,11 +124,15 @@ std::optional<std::vector<StripBrick>> SolvePiece(const StripProblem& strip, std
     return static_cast<std::int32_t>(std::ceil(rest - 1e-9));
   };
 
-  std::vector<Entry> entries{{0, 0, 0, 0, -1}};
+  // Kept between calls: a strip programme runs thousands of times, and growing fresh memory
+  // each time cost more than the programme itself.
+  thread_local std::vector<Entry> entries;
+  entries.assign(1, Entry{0, 0, 0, 0, -1});
   std::vector<std::size_t> layerStart{0, 1};
   // Open addressing from state to entry index + 1, emptied after each position.
   std::size_t slots = 1024;
-  std::vector<std::uint32_t> table(slots, 0);
+  thread_local std::vector<std::uint32_t> table;
+  table.assign(slots, 0);
   std::vector<std::size_t> filled;
   for (std::size_t i = 0; i < cellCount; ++i) {
     const auto v = static_cast<std::int32_t>(i % static_cast<std::size_t>(across));

@@ -14,12 +14,12 @@
 namespace tilemond::test {
 
 BatchOutcome RunBatchTool(const std::vector<std::string>& args,
-                          const std::filesystem::path& workDir) {
+                          const std::filesystem::path& workDir, const std::string& tool) {
   // The tool's streams go to files outside workDir, so they never show in its listing.
   TempDir streams;
   const std::string outPath = streams / "stdout";
   const std::string errPath = streams / "stderr";
-  std::vector<std::string> argv{TILEMOND_BATCH_PATH};
+  std::vector<std::string> argv{tool};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> pointers;
   for (std::string& arg : argv) pointers.push_back(arg.data());

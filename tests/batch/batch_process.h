@@ -14,8 +14,10 @@ struct BatchOutcome {
   std::string err;
 };
 
-// Runs the built tilemond-batch with `args` in the folder `workDir` and waits for it.
+// Runs the built tilemond-batch (or the tool at `tool`) with `args` in the folder `workDir` and
+// waits for it.
 BatchOutcome RunBatchTool(const std::vector<std::string>& args,
-                          const std::filesystem::path& workDir);
+                          const std::filesystem::path& workDir,
+                          const std::string& tool = TILEMOND_BATCH_PATH);
 
 }  // namespace tilemond::test

@@ -179,6 +179,13 @@ TEST(ReducePictureDithered, KeepsTheMeanColourOfAUniformPatch) {
       {"mid grey from all colours", AllEnabled(), 0x7F7F7F},
       {"mid grey from black and white only", CatalogueEnabling({0, 4}), 0x7F7F7F},
       {"a skin tone", AllEnabled(), 0x8CA8E0},
+      // Colours the enabled ones mix, where either matching alone keeps picking a colour that
+      // leaves the carried error growing one way: CIEDE2000 weighs high chroma lightly, sRGB
+      // distance puts Light Grey nearest to a pale blue.
+      {"a dark green between Green and Black", AllEnabled(), 0x00A100},
+      {"an orange between Orange and Yellow", AllEnabled(), 0x00D6FF},
+      {"a dusty pink", AllEnabled(), 0xAFA3DE},
+      {"a pale blue between White and Blue", AllEnabled(), 0xFFD3D3},
   };
   for (const Case& c : cases) {
     for (const Matching m : {Matching::kRgb, Matching::kPerceptual}) {

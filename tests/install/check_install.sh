@@ -3,13 +3,14 @@
 # needed), and checks what the desktop and the shell find there: exactly the programs, the menu
 # entry, the icons and the manual page; the entry valid and pointing at an installed program and
 # icon; every icon size what its folder says; a manual page that documents every option the
-# installed tool has.
-# Usage: check_install.sh CMAKE BUILD-DIR VERSION WITH-WINDOWS(1|0)
+# installed tool has; the batch tool's modules found where it was installed.
+# Usage: check_install.sh CMAKE BUILD-DIR VERSION WITH-WINDOWS(1|0) PICTURE
 set -euo pipefail
 cmake=$1
 build=$2
 version=$3
 windows=$4
+picture=$5
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -21,7 +22,8 @@ fail() {
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
 sizes=(32 48 64 128 256)
-expected=(bin/tilemond-batch share/man/man1/tilemond-batch.1.gz)
+expected=(bin/tilemond-batch share/man/man1/tilemond-batch.1.gz
+  lib/tilemond/libtilemond-photo.so lib/tilemond/libtilemond-documents.so)
 if [ "$windows" = 1 ]; then
   expected+=(bin/tilemond share/applications/tilemond.desktop
     share/icons/hicolor/scalable/apps/tilemond.svg)
@@ -37,6 +39,11 @@ wanted=$(printf '%s\n' "${expected[@]}" | sort)
 # The programs run from the install tree and say their version.
 [ "$("$prefix/bin/tilemond-batch" --version)" = "tilemond-batch $version" ] ||
   fail "bin/tilemond-batch --version does not print 'tilemond-batch $version'"
+
+# The photo road and the documents are loaded from lib/tilemond/ beside bin/.
+"$prefix/bin/tilemond-batch" "$picture" --studs 12 --preview "$prefix/preview.png" ||
+  fail "the installed tool cannot run the photo road and the preview"
+rm "$prefix/preview.png"
 
 # The manual page: valid gzip, titled for section 1, and naming every option of --help.
 man=$prefix/share/man/man1/tilemond-batch.1.gz

@@ -1,0 +1,72 @@
+// The photo road and the documents are modules the tool loads only when a run asks for them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "batch_process.h"
+#include "imaging/picture_files.h"
+#include "tests/support/temp_dir.h"
+
+namespace tilemond::test {
+namespace {
+
+constexpr int kFailed = 1;
+
+// The dynamic section's list of the libraries `binary` needs, as readelf prints it.
+std::string NeededLibraries(const std::string& binary) {
+  std::string text;
+  std::FILE* pipe = ::popen(("readelf -d '" + binary + "'").c_str(), "r");
+  if (!pipe) return text;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe)) {
+    const std::string line = buffer;
+    if (line.find("(NEEDED)") != std::string::npos) text += line;
+  }
+  ::pclose(pipe);
+  return text;
+}
+
+TEST(BatchRoads, TheToolStartsWithoutTheLibrariesOfThePhotoRoadAndTheDocuments) {
+  const std::string needed = NeededLibraries(TILEMOND_BATCH_PATH);
+  ASSERT_NE(needed.find("libjpeg"), std::string::npos) << needed;
+  EXPECT_EQ(needed.find("libvips"), std::string::npos) << needed;
+  EXPECT_EQ(needed.find("libcairo"), std::string::npos) << needed;
+}
+
+// A tool whose modules are missing still runs the classic road, and a run that needs a module
+// says which one is missing and writes nothing.
+TEST(BatchRoads, AMissingModuleFailsOnlyTheRunsThatNeedIt) {
+  TempDir folder;
+  std::filesystem::create_directory(folder / "bin");
+  const std::string tool = folder / "bin" / "tilemond-batch";
+  std::filesystem::copy_file(TILEMOND_BATCH_PATH, tool);
+  SaveBmp(folder / "pic.bmp", Picture(8, 6, 0x00FFFF));
+
+  BatchOutcome outcome = RunBatchTool({"pic.bmp", "--csv", "parts.csv"}, folder.path(), tool);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* module;
+  };
+  const Case cases[] = {
+      {{"pic.bmp", "--studs", "4", "--csv", "photo.csv"}, "libtilemond-photo.so"},
+      {{"pic.bmp", "--csv", "photo.csv", "--preview", "preview.png"}, "libtilemond-documents.so"},
+      {{"pic.bmp", "--csv", "photo.csv", "--instructions", "i.pdf"}, "libtilemond-documents.so"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module);
+    outcome = RunBatchTool(c.args, folder.path(), tool);
+    EXPECT_EQ(outcome.status, kFailed);
+    EXPECT_NE(outcome.err.find(std::string("from its module ") + c.module +
+                               ": it is not installed beside the program."),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"bin", "parts.csv", "pic.bmp"}));
+  }
+}
+
+}  // namespace
+}  // namespace tilemond::test
