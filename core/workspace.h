@@ -43,13 +43,13 @@ struct Workspace : Catalogue {
 
   void MakeCellTables() {
     if (!ColourGridCells.empty()) return;
-    ColourGridCells.assign(kGridCells, 0);
-    CoveredCells.assign(kGridCells, 0);
-    FreeRunCells.assign(kGridCells, 0);
+    ColourGridCells.make(kGridCells);
+    CoveredCells.make(kGridCells);
+    FreeRunCells.make(kGridCells);
   }
 
   static constexpr std::size_t kGridCells = static_cast<std::size_t>(kGridSide) * kGridSide;
-  std::vector<std::int32_t> ColourGridCells;
+  ZeroedCells<std::int32_t> ColourGridCells;
   // Sized by use, so they serve a catalogue of any size; once a run has written them, the next
   // run of the same catalogue writes them without allocating.
   IndexTable<std::int32_t> AllowedMatrix;  // [colour][type]
@@ -58,8 +58,8 @@ struct Workspace : Catalogue {
   std::int32_t PictureHeight = 0;
   std::int32_t PictureWidth = 0;
   std::vector<std::string> LDrawLines;
-  std::vector<std::uint8_t> CoveredCells;   // x first, like ColourGrid
-  std::vector<std::uint16_t> FreeRunCells;  // x first, like ColourGrid
+  ZeroedCells<std::uint8_t> CoveredCells;   // x first, like ColourGrid
+  ZeroedCells<std::uint16_t> FreeRunCells;  // x first, like ColourGrid
 };
 
 }  // namespace tilemond
