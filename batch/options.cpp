@@ -22,6 +22,17 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// `value` (in any letter case) as one of an option's two named choices; anything else is a
+// usage error that names both.
+template <typename T>
+T EitherOf(const std::string& option, const std::string& value, const char* first, T firstChoice,
+           const char* second, T secondChoice) {
+  const std::string chosen = Lower(value);
+  if (chosen == first) return firstChoice;
+  if (chosen == second) return secondChoice;
+  throw UsageError(option + ": " + Quoted(value) + " is neither " + first + " nor " + second);
+}
+
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
@@ -118,12 +129,7 @@ class Parser {
   void applyTypes(const std::string& option, const std::string& value);
   void applyDeny(const std::string& option, const std::string& value);
   void applyGrid(const std::string& option, const std::string& value);
-  void applyFormat(const std::string& option, const std::string& value);
-  void applyMatch(const std::string& option, const std::string& value);
-  void applyDither(const std::string& option, const std::string& value);
-  void applyLayout(const std::string& option, const std::string& value);
   void applyStuds(const std::string& option, const std::string& value);
-  void applyPaper(const std::string& option, const std::string& value);
 
   const Catalogue& catalogue_;
   BatchOptions options_;
@@ -195,67 +201,12 @@ void Parser::applyGrid(const std::string& option, const std::string& value) {
                    ParseNumber(option, steps[1], kGridStep)};
 }
 
-void Parser::applyFormat(const std::string& option, const std::string& value) {
-  const std::string format = Lower(value);
-  if (format == "bmp") {
-    options_.format = ResultFormat::kBmp;
-  } else if (format == "jpg") {
-    options_.format = ResultFormat::kJpg;
-  } else {
-    throw UsageError(option + ": " + Quoted(value) + " is neither bmp nor jpg");
-  }
-}
-
-void Parser::applyMatch(const std::string& option, const std::string& value) {
-  const std::string match = Lower(value);
-  if (match == "rgb") {
-    options_.colourChoice.matching = Matching::kRgb;
-  } else if (match == "perceptual") {
-    options_.colourChoice.matching = Matching::kPerceptual;
-  } else {
-    throw UsageError(option + ": " + Quoted(value) + " is neither rgb nor perceptual");
-  }
-}
-
-void Parser::applyDither(const std::string& option, const std::string& value) {
-  const std::string dither = Lower(value);
-  if (dither == "none") {
-    options_.colourChoice.dithering = Dithering::kNone;
-  } else if (dither == "floyd-steinberg") {
-    options_.colourChoice.dithering = Dithering::kFloydSteinberg;
-  } else {
-    throw UsageError(option + ": " + Quoted(value) + " is neither none nor floyd-steinberg");
-  }
-}
-
-void Parser::applyLayout(const std::string& option, const std::string& value) {
-  const std::string layout = Lower(value);
-  if (layout == "greedy") {
-    options_.layout = LayoutStrategy::kGreedy;
-  } else if (layout == "fewest") {
-    options_.layout = LayoutStrategy::kFewest;
-  } else {
-    throw UsageError(option + ": " + Quoted(value) + " is neither greedy nor fewest");
-  }
-}
-
 void Parser::applyStuds(const std::string& option, const std::string& value) {
   const std::size_t x = Lower(value).find('x');
   StudCount studs;
   studs.width = ParseNumber(option, value.substr(0, x), 1, kMaxStuds);
   if (x != std::string::npos) studs.height = ParseNumber(option, value.substr(x + 1), 1, kMaxStuds);
   options_.studs = studs;
-}
-
-void Parser::applyPaper(const std::string& option, const std::string& value) {
-  const std::string paper = Lower(value);
-  if (paper == "a4") {
-    options_.paper = Paper::kA4;
-  } else if (paper == "letter") {
-    options_.paper = Paper::kLetter;
-  } else {
-    throw UsageError(option + ": " + Quoted(value) + " is neither a4 nor letter");
-  }
 }
 
 BatchOptions Parser::parse(const std::vector<std::string>& args) {
@@ -267,15 +218,30 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
   const std::map<std::string, Handler> valued = {
       {"--catalogue", [this](auto&, auto& v) { options_.catalogue = v; }},
       {"--colours", [this](auto& o, auto& v) { applyColours(o, v); }},
-      {"--match", [this](auto& o, auto& v) { applyMatch(o, v); }},
-      {"--dither", [this](auto& o, auto& v) { applyDither(o, v); }},
+      {"--match",
+       [this](auto& o, auto& v) {
+         options_.colourChoice.matching =
+             EitherOf(o, v, "rgb", Matching::kRgb, "perceptual", Matching::kPerceptual);
+       }},
+      {"--dither",
+       [this](auto& o, auto& v) {
+         options_.colourChoice.dithering = EitherOf(o, v, "none", Dithering::kNone,
+                                                    "floyd-steinberg", Dithering::kFloydSteinberg);
+       }},
       {"--types", [this](auto& o, auto& v) { applyTypes(o, v); }},
       {"--deny", [this](auto& o, auto& v) { applyDeny(o, v); }},
       {"--stud-size",
        [this](auto& o, auto& v) { options_.studSize = ParseNumber(o, v, kStudSize); }},
-      {"--layout", [this](auto& o, auto& v) { applyLayout(o, v); }},
+      {"--layout",
+       [this](auto& o, auto& v) {
+         options_.layout =
+             EitherOf(o, v, "greedy", LayoutStrategy::kGreedy, "fewest", LayoutStrategy::kFewest);
+       }},
       {"--grid", [this](auto& o, auto& v) { applyGrid(o, v); }},
-      {"--format", [this](auto& o, auto& v) { applyFormat(o, v); }},
+      {"--format",
+       [this](auto& o, auto& v) {
+         options_.format = EitherOf(o, v, "bmp", ResultFormat::kBmp, "jpg", ResultFormat::kJpg);
+       }},
       {"--studs", [this](auto& o, auto& v) { applyStuds(o, v); }},
       {"--quality",
        [this](auto& o, auto& v) { options_.quality = ParseNumber(o, v, kJpegQuality); }},
@@ -290,7 +256,10 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
        [this](auto& o, auto& v) {
          options_.sectionSide = ParseNumber(o, v, kMinSectionSide, kMaxSectionSide);
        }},
-      {"--paper", [this](auto& o, auto& v) { applyPaper(o, v); }},
+      {"--paper",
+       [this](auto& o, auto& v) {
+         options_.paper = EitherOf(o, v, "a4", Paper::kA4, "letter", Paper::kLetter);
+       }},
       {"--preview", [this](auto& o, auto& v) { setOutput(options_.preview, o, v); }},
       {"--preview-stud",
        [this](auto& o, auto& v) {
