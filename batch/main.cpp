@@ -19,6 +19,16 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
+// Writes `text` to the standard output and exits done; a write that fails (a closed pipe, a full
+// disk) is reported as the failure to write `what`.
+int PrintAndFinish(const std::string& text, const char* what) {
+  if (!(std::cout << text).flush()) {
+    std::cerr << "tilemond-batch: Cannot write " << what << " to the standard output.\n";
+    return kExitFailed;
+  }
+  return kExitDone;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,26 +48,13 @@ int main(int argc, char** argv) {
               << tilemond::UsageText(catalogue);
     return kExitUsage;
   }
-  if (options.help) {
-    if (!(std::cout << tilemond::UsageText(catalogue)).flush()) {
-      std::cerr << "tilemond-batch: Cannot write the help to the standard output.\n";
-      return kExitFailed;
-    }
-    return kExitDone;
-  }
+  if (options.help) return PrintAndFinish(tilemond::UsageText(catalogue), "the help");
   if (options.version) {
-    if (!(std::cout << "tilemond-batch " << tilemond::kVersion << '\n').flush()) {
-      std::cerr << "tilemond-batch: Cannot write the version to the standard output.\n";
-      return kExitFailed;
-    }
-    return kExitDone;
+    return PrintAndFinish(std::string("tilemond-batch ") + tilemond::kVersion + '\n',
+                          "the version");
   }
   if (options.printCatalogue) {
-    if (!(std::cout << tilemond::CatalogueText(catalogue)).flush()) {
-      std::cerr << "tilemond-batch: Cannot write the catalogue to the standard output.\n";
-      return kExitFailed;
-    }
-    return kExitDone;
+    return PrintAndFinish(tilemond::CatalogueText(catalogue), "the catalogue");
   }
   try {
     tilemond::RunBatch(options, catalogue, std::cout, options.progress ? &std::cerr : nullptr);
