@@ -34,6 +34,11 @@ std::int32_t MatchingSlot(const Catalogue& catalogue, Colour pixel) {
 void StartCells(Workspace& ws, const Picture& reduced) {
   ws.MakeCellTables();
   const std::int32_t width = reduced.width();
+  // The run writes every cell of the picture's columns.
+  const std::size_t used = static_cast<std::size_t>(width) * kGridSide;
+  ws.ColourGridCells.prepare(used);
+  ws.CoveredCells.prepare(used);
+  ws.FreeRunCells.prepare(used);
   for (std::int32_t y = 0; y < reduced.height(); ++y) {
     const Colour* row = reduced.row(y);
     // Neighbouring pixels mostly repeat, so the last match is tried first.
