@@ -70,7 +70,7 @@ void UnmapZeroedBlock(void* block, std::size_t size) {
 
 void PreferLargePages(void* block, std::size_t size, std::size_t used) {
   if constexpr (kOrdinaryBlocksOnly) return;
-  const std::size_t pages = (std::min(used, size) + kLargePageSize / 2) / kLargePageSize;
+  const std::size_t pages = (std::min(used, size) + 3 * kLargePageSize / 4) / kLargePageSize;
   AdviseLarge(block, std::min(pages * kLargePageSize, RoundUp(size)));
 }
 

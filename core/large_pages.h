@@ -46,7 +46,7 @@ void* MapZeroedBlock(std::size_t size);
 void UnmapZeroedBlock(void* block, std::size_t size);
 
 // Asks for large pages under the first `used` bytes of a block of MapZeroedBlock of `size`
-// bytes: each large page of the block that those bytes fill at least half gets one, the rest
+// bytes: each large page of the block that those bytes fill at least a quarter gets one, the rest
 // stays on small pages. Harmless where the system has none.
 void PreferLargePages(void* block, std::size_t size, std::size_t used);
 

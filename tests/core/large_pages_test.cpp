@@ -79,10 +79,10 @@ TEST(LargePagesTest, ZeroedCellsGetLargePagesOnlyWhereARunFillsThem) {
                           [](std::uint16_t cell) { return cell == 0; }));
   if (kOrdinaryBlocksOnly || !SystemHasHugePages()) return;
   EXPECT_TRUE(LargePageAligned(cells.data()));
-  cells.prepare(kLargePageSize / 8);
+  cells.prepare(kLargePageSize / 16);
   EXPECT_FALSE(AdvisedHuge(cells.data())) << "a corner stays on small pages";
-  cells.prepare(kLargePageSize / 4);
-  EXPECT_TRUE(AdvisedHuge(cells.data())) << "half a large page filled";
+  cells.prepare(kLargePageSize / 8);
+  EXPECT_TRUE(AdvisedHuge(cells.data())) << "a quarter of a large page filled";
   EXPECT_FALSE(AdvisedHuge(cells.data() + kLargePageSize / 2)) << "the next is not";
   cells.prepare(cells.size());
   EXPECT_TRUE(AdvisedHuge(cells.data() + cells.size() - 1));
