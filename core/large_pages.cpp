@@ -51,12 +51,13 @@ void* MapZeroedBlock(std::size_t size) {
   const std::size_t mapped = rounded + kLargePageSize;
   void* area = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (area == MAP_FAILED) throw std::bad_alloc();
-  const auto start = reinterpret_cast<std::uintptr_t>(area);
-  const std::uintptr_t aligned = (start + kLargePageSize - 1) & ~std::uintptr_t{kLargePageSize - 1};
-  if (aligned > start) ::munmap(area, aligned - start);
-  const std::size_t after = start + mapped - (aligned + rounded);
-  if (after != 0) ::munmap(reinterpret_cast<void*>(aligned + rounded), after);
-  return reinterpret_cast<void*>(aligned);
+  const std::size_t lead =
+      (kLargePageSize - reinterpret_cast<std::uintptr_t>(area) % kLargePageSize) % kLargePageSize;
+  char* const aligned = static_cast<char*>(area) + lead;
+  if (lead != 0) ::munmap(area, lead);
+  const std::size_t after = mapped - lead - rounded;
+  if (after != 0) ::munmap(aligned + rounded, after);
+  return aligned;
 }
 
 void UnmapZeroedBlock(void* block, std::size_t size) {

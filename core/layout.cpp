@@ -80,10 +80,11 @@ void StartLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                  ResultDrawing& drawing) {
   CheckLayoutInputs(reduced, studSize);
   StartModel(ws.LDrawLines);
-  // A line for a brick on every cell, the most there can be, so the model never moves while
-  // the run fills it; its memory is touched only as far as it is filled.
-  ws.LDrawLines.reserve(1 + static_cast<std::size_t>(reduced.width()) *
-                                static_cast<std::size_t>(reduced.height()));
+  // Room for a line of a brick on every cell, the most there can be, so the model does not
+  // move while the run fills it; its memory is touched only as far as it is filled.
+  const std::size_t cells =
+      static_cast<std::size_t>(reduced.width()) * static_cast<std::size_t>(reduced.height());
+  ws.LDrawLines.reserve(1 + cells, LDrawHeader().size() + 2 + cells * kLDrawLineRoom);
   ws.PictureHeight = reduced.height();
   ws.PictureWidth = reduced.width();
   ws.StudSize = studSize;
