@@ -56,7 +56,7 @@ std::int32_t PerceptualBoxes::slow(Colour colour, std::size_t box) {
       static_cast<std::size_t>((RedOf(colour) % kBoxSide) * kBoxSide + GreenOf(colour) % kBoxSide) *
           kBoxSide +
       BlueOf(colour) % kBoxSide;
-  std::uint8_t& known = known_[listed.block * kBlock + place];
+  std::uint8_t& known = known_[box * kBlock + place];
   if (known == 0) known = static_cast<std::uint8_t>(decide(LabOf(colour), listed) + 1);
   return known - 1;
 }
@@ -116,20 +116,19 @@ std::uint32_t PerceptualBoxes::fill(Colour colour) {
     bounds_[k] = Ciede2000Over(box, enabled_[k].lab, &factors_[k]);
     if (i == 0 || bounds_[k].high < bound) bound = bounds_[k].high;
   }
-  const Listed listed{static_cast<std::uint32_t>(kept_.size()), 0,
-                      static_cast<std::uint32_t>(listed_.size())};
+  const auto first = static_cast<std::uint32_t>(kept_.size());
   for (std::size_t k = 0; k < enabled_.size(); ++k) {
     if (bounds_[k].low > bound) continue;
     kept_.push_back({enabled_[k].index, enabled_[k].lab, factors_[k]});
   }
-  const auto count = static_cast<std::uint32_t>(kept_.size()) - listed.first;
+  const auto count = static_cast<std::uint32_t>(kept_.size()) - first;
   if (count == 1) {
     const std::int32_t only = kept_.back().index;
     kept_.pop_back();
     return kSingle | static_cast<std::uint32_t>(only);
   }
-  listed_.push_back({listed.first, count, listed.block});
-  known_.resize(known_.size() + kBlock, 0);
+  listed_.push_back({first, count});
+  if (known_.empty()) known_.make(boxes_.size() * kBlock);
   return static_cast<std::uint32_t>(listed_.size() - 1);
 }
 

@@ -8,6 +8,7 @@
 #include "lab.h"
 #include "picture.h"
 #include "reduction.h"
+#include "tables.h"
 
 namespace tilemond {
 
@@ -82,11 +83,10 @@ class PerceptualBoxes {
     HueFactors factors;
   };
   // A box where more than one colour is kept: kept_[first] up to kept_[first + count], in
-  // catalogue order; its remembered answers are known_[block * kBlock] on.
+  // catalogue order.
   struct Listed {
     std::uint32_t first;
     std::uint32_t count;
-    std::uint32_t block;
   };
 
   std::int32_t slow(Colour colour, std::size_t box);
@@ -97,7 +97,9 @@ class PerceptualBoxes {
   std::vector<std::uint32_t> boxes_;
   std::vector<Kept> kept_;
   std::vector<Listed> listed_;
-  std::vector<std::uint8_t> known_;  // per listed box, index + 1 per colour; 0: not looked up
+  // Per box of several colours, index + 1 per colour of the box; 0: not looked up. Made for
+  // every box at once, its pages cost only where such boxes are.
+  ZeroedCells<std::uint8_t> known_;
   // Scratch of fill and decide.
   std::vector<std::pair<double, std::size_t>> order_;
   std::vector<Interval> bounds_;
