@@ -62,13 +62,19 @@ Windows& Shown() {
   return *windows;
 }
 
-// The click on "Calculate" until its window has painted, bricks counted in the labels.
+// The click on "Calculate" until its window has painted, bricks counted in the labels; the
+// result window as designed (531 x 385) and as large as a screen.
 void BM_Calculate(benchmark::State& state) {
   Windows& w = Shown();
+  w.bild.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) w.calculate();
   state.counters["bricks"] = static_cast<double>(w.bild.drawing().bricks().size());
 }
-BENCHMARK(BM_Calculate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Calculate)
+    ->ArgNames({"w", "h"})
+    ->Args({531, 385})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 // The layout run alone, as the batch tool makes it, on the reduced picture "Calculate" lays.
 void BM_LayoutAlone(benchmark::State& state) {
