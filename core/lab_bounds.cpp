@@ -58,9 +58,12 @@ Arc ArcOf(Interval x, Interval y) {
   const double middle = std::atan2((y.low + y.high) / 2, (x.low + x.high) / 2) * kDegrees;
   double least = 0;
   double most = 0;
-  for (const double cx : {x.low, x.high}) {
-    for (const double cy : {y.low, y.high}) {
-      double d = std::atan2(cy, cx) * kDegrees - middle;
+  // A side of no width (a colour's own a' or b) has its corners twice.
+  const int xs = x.low == x.high ? 1 : 2;
+  const int ys = y.low == y.high ? 1 : 2;
+  for (int i = 0; i < xs; ++i) {
+    for (int j = 0; j < ys; ++j) {
+      double d = std::atan2(j == 0 ? y.low : y.high, i == 0 ? x.low : x.high) * kDegrees - middle;
       if (d > 180) {
         d -= 360;
       } else if (d < -180) {
