@@ -130,7 +130,10 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
   ResultDrawing drawing;
   if (options.needsLayout()) {
     progress.step("laying the bricks");
-    RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, {}, options.layout);
+    const CoverSolver exact = options.layout == LayoutStrategy::kFewest
+                                  ? CoverSolver{LoadedExactRoad().solve}
+                                  : CoverSolver{};
+    RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, {}, options.layout, exact);
     drawing.setGrid(options.grid);
   }
 

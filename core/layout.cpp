@@ -96,11 +96,11 @@ void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, Res
 
 void RunLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                const MatrixTicks& ticks, ResultDrawing& drawing, const TypeLaidCallback& afterType,
-               LayoutStrategy strategy) {
+               LayoutStrategy strategy, const CoverSolver& exact) {
   CheckLayoutInputs(reduced, studSize);
   FillAllowedMatrix(ws, ticks);
   if (strategy == LayoutStrategy::kFewest) {
-    LayFewestBricks(ws, reduced, studSize, drawing, afterType);
+    LayFewestBricks(ws, reduced, studSize, drawing, afterType, {}, exact);
   } else {
     LayBricks(ws, reduced, studSize, drawing, afterType);
   }

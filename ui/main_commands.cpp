@@ -11,6 +11,7 @@
 #include "core/error.h"
 #include "core/exports.h"
 #include "core/fewest_layout.h"
+#include "exact/cover_lp.h"
 #include "core/files.h"
 #include "core/layout.h"
 #include "imaging/photo.h"
@@ -124,7 +125,7 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
     QCoreApplication::processEvents();
   };
   if (layoutStrategy_ == LayoutStrategy::kFewest) {
-    LayFewestBricks(ws_, reduced, studSize, BildForm->drawing(), repaint);
+    LayFewestBricks(ws_, reduced, studSize, BildForm->drawing(), repaint, {}, SolveCoverByLp);
   } else {
     LayBricks(ws_, reduced, studSize, BildForm->drawing(), repaint);
   }
