@@ -114,6 +114,7 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
 
   // A module that is missing fails the run before any work is done.
   if (options.instructions || options.preview) LoadedDocumentRoad();
+  if (options.needsLayout() && options.layout == LayoutStrategy::kFewest) LoadedExactRoad();
   progress.step("loading " + options.picture);
   Picture picture =
       options.studs ? LoadedPhotoRoad().load(options.picture, *options.studs)

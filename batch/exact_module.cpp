@@ -4,8 +4,7 @@
 #include "core/version.h"
 #include "exact/cover_lp.h"
 
-extern "C" __attribute__((visibility("default"))) const tilemond::ExactRoad*
-tilemond_exact_road() {
+extern "C" __attribute__((visibility("default"))) const tilemond::ExactRoad* tilemond_exact_road() {
   static const tilemond::ExactRoad road{tilemond::kVersion, &tilemond::SolveCoverByLp};
   return &road;
 }

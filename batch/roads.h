@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/catalogue.h"
-#include "core/fewest_cover.h"
 #include "core/drawing.h"
+#include "core/fewest_cover.h"
 #include "core/files.h"
 #include "core/picture.h"
 #include "documents/instructions_pdf.h"
@@ -17,8 +17,8 @@
 namespace tilemond {
 
 // The batch tool's roads that need large libraries: the photo road (libvips and the many codecs
-// behind it), the documents (cairo, fonts) and the exact solver of the fewest-bricks layout (COIN-OR
-// Clp and the linear algebra under it). Each lives in a module of its own, loaded only by
+// behind it), the documents (cairo, fonts) and the exact solver of the fewest-bricks layout
+// (COIN-OR Clp and the linear algebra under it). Each lives in a module of its own, loaded only by
 // a run that asks for it, so that a run on a BMP or JPEG starts without them. A module sits
 // beside the tool in the build tree and in lib/tilemond/ under the prefix once installed.
 //

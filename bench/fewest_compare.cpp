@@ -1,7 +1,8 @@
 // Compares the two layouts with what can be proved about the least number of bricks, for the
 // README's table. For each PICTURE (BMP or JPEG): reduces it to all colours as the batch tool
 // does, allows every type in every colour, then prints one table row: the picture's size in
-// studs, the bricks of the greedy layout, of the fewest-bricks layout and its time, and a lower
+// studs, the bricks of the greedy layout, of the fewest-bricks layout (with its window solver)
+// and its wall-clock and CPU time (both threads), and a lower
 // bound on every layout. A brick lies in one region (cells of one colour joined side by side),
 // so the bound is a sum over regions of what COIN-OR CBC proves about each one's
 // set-partitioning model (one 0/1 variable per possible placement, each cell covered exactly
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -107,7 +109,6 @@ double RegionBound(const TilingProblem& problem, const std::vector<std::vector<S
   Cbc_loadProblem(model, columns, rows, start.data(), index.data(), value.data(), lower.data(),
                   upper.data(), cost.data(), once.data(), once.data());
   Cbc_setLogLevel(model, 0);
-  if (std::getenv("DUMPREG") && rows > 700) { static int n = 0; std::string f = "/tmp/fw13/r" + std::to_string(n++); Cbc_writeMps(model, f.c_str()); }
   if (seconds > 0) {
     for (int c = 0; c < columns; ++c) Cbc_setInteger(model, c);
     Cbc_setMaximumSeconds(model, seconds);
@@ -151,34 +152,17 @@ void CompareOne(const std::string& path, double seconds) {
   if (const char* work = std::getenv("FEWEST_WORK")) limits.workPerCell = std::atoll(work);
   if (const char* ms = std::getenv("FEWEST_MS")) limits.budget = std::chrono::milliseconds(std::atoll(ms));
   if (const char* work = std::getenv("FEWEST_EXACT")) limits.exactWork = std::atoll(work);
-  const auto fewest = FewestPlacements(problem, limits,
-                                       std::getenv("NOEXACT") ? CoverSolver{} : CoverSolver{SolveCoverByLp});
+  const std::clock_t cpuBegin = std::clock();
+  const auto fewest = FewestPlacements(problem, limits, SolveCoverByLp);
+  const double fewestCpuMs = 1000.0 * static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
   const double fewestMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
   const Bound bound = seconds < 0 ? Bound{0, false, 0} : ProveBound(problem, seconds);
-  if (std::getenv("GAPS")) {
-    const auto shapes = ShapesOf(problem);
-    std::vector<int> regionOf(problem.cells.size(), -1);
-    const auto regions = Regions(problem);
-    for (std::size_t r = 0; r < regions.size(); ++r) for (auto c : regions[r]) regionOf[c] = (int)r;
-    std::vector<int> count(regions.size(), 0);
-    for (const auto& p : fewest) ++count[regionOf[p.y0 * problem.width + p.x0]];
-    int total = 0;
-    for (std::size_t r = 0; r < regions.size(); ++r) {
-      if (regions[r].size() < 4) continue;
-      bool ex = true;
-      auto t0 = std::chrono::steady_clock::now();
-      double b = RegionBound(problem, shapes, regions[r], 0, ex);
-      double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      if (count[r] > b) { total += count[r] - (int)b; std::printf("  region %zu cells %zu colour %d count %d bound %.0f lp %.2fs\n", r, regions[r].size(), problem.cells[regions[r][0]], count[r], b, secs); }
-    }
-    std::printf("  total gap %d\n", total);
-  }
   const double g = static_cast<double>(greedy.size());
   const double f = static_cast<double>(fewest.size());
-  std::printf("| %s | %d x %d | %zu | %zu (%.1f %%) | %.0f ms | %.0f%s (%.1f %%) | %.1f %% | %.1f s |\n",
+  std::printf("| %s | %d x %d | %zu | %zu (%.1f %%) | %.0f ms (%.0f ms CPU) | %.0f%s (%.1f %%) | %.1f %% | %.1f s |\n",
               std::filesystem::path(path).stem().c_str(), problem.width, problem.height,
-              greedy.size(), fewest.size(), 100.0 * (g - f) / g, fewestMs, bound.value,
+              greedy.size(), fewest.size(), 100.0 * (g - f) / g, fewestMs, fewestCpuMs, bound.value,
               bound.exact ? " optimum" : "", 100.0 * (g - bound.value) / g,
               100.0 * (f - bound.value) / bound.value, bound.seconds);
   std::fflush(stdout);

@@ -6,8 +6,8 @@
 #include <optional>
 #include <thread>
 
-#include "fewest_shapes.h"
 #include "fewest_search.h"
+#include "fewest_shapes.h"
 
 namespace tilemond {
 

@@ -17,8 +17,7 @@ constexpr std::int32_t kInteriorArea = 6;
 }  // namespace
 
 std::vector<LocalSearch::WindowPiece> LocalSearch::windowPieces(std::int32_t x0, std::int32_t y0,
-                                                                std::int32_t x1,
-                                                                std::int32_t y1) {
+                                                                std::int32_t x1, std::int32_t y1) {
   x0 = std::max(x0, 0);
   y0 = std::max(y0, 0);
   x1 = std::min(x1, problem_.width);
@@ -85,8 +84,8 @@ std::vector<LocalSearch::WindowPiece> LocalSearch::windowPieces(std::int32_t x0,
     model.rows = static_cast<std::int32_t>(members.size());
     for (const std::int32_t c : members) {
       model.must.push_back(kind[static_cast<std::size_t>(c)] == 2 ? 1 : 0);
-      const std::int32_t id = owner_[static_cast<std::size_t>(y0 + c / w) * problem_.width +
-                                     x0 + c % w];
+      const std::int32_t id =
+          owner_[static_cast<std::size_t>(y0 + c / w) * problem_.width + x0 + c % w];
       if (id >= 0 && kind[static_cast<std::size_t>(c)] == 2 &&
           std::find(piece.old.begin(), piece.old.end(), id) == piece.old.end()) {
         piece.old.push_back(id);
@@ -142,7 +141,8 @@ std::vector<LocalSearch::WindowPiece> LocalSearch::windowPieces(std::int32_t x0,
         if (s.area() < kInteriorArea && (old == nullptr || old->ex != s.ex || old->ey != s.ey)) {
           bool edge = false;
           for (std::int32_t y = cy; y < cy + s.ey && !edge; ++y) {
-            for (std::int32_t x = cx; x < cx + s.ex && !edge; ++x) edge = nearEdge[local(x, y)] != 0;
+            for (std::int32_t x = cx; x < cx + s.ex && !edge; ++x)
+              edge = nearEdge[local(x, y)] != 0;
           }
           if (!edge) continue;
         }
