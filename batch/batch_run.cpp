@@ -75,8 +75,9 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws,
       {options.source, [&](AtomicFileWriter& writer) { bmp(*source)(writer); }},
       {options.instructions,
        [&](AtomicFileWriter& writer) {
-         LoadedDocumentRoad().instructions(writer, ws, drawing, options.sectionSide,
-                                           options.paper);
+         LoadedDocumentRoad().instructions(
+             writer, ws, drawing, options.sectionSide, options.paper,
+             [&progress](std::int64_t pages) { return progress.steps(pages); });
        }},
       {options.preview,
        [&](AtomicFileWriter& writer) {

@@ -15,18 +15,25 @@ void Progress::startFile(const std::string& file) {
 }
 
 RowSource Progress::rows(std::int64_t height, RowSource rows) {
-  if (out_ == nullptr || height <= 0) return rows;
+  std::function<void()> counted = steps(height);
+  if (!counted) return rows;
+  return [rows = std::move(rows), counted = std::move(counted)](std::int64_t y, Colour* row) {
+    rows(y, row);
+    counted();
+  };
+}
+
+std::function<void()> Progress::steps(std::int64_t count) {
+  if (out_ == nullptr || count <= 0) return {};
   struct Count {
     std::int64_t done = 0;
     std::int64_t tenthsShown = 0;
   };
-  return [this, height, rows = std::move(rows), count = std::make_shared<Count>()](std::int64_t y,
-                                                                                   Colour* row) {
-    rows(y, row);
-    const std::int64_t tenths = ++count->done * 10 / height;
-    while (count->tenthsShown < tenths) {
-      ++count->tenthsShown;
-      step("writing " + file_ + ": " + std::to_string(count->tenthsShown * 10) + "%");
+  return [this, count, counted = std::make_shared<Count>()] {
+    const std::int64_t tenths = ++counted->done * 10 / count;
+    while (counted->tenthsShown < tenths) {
+      ++counted->tenthsShown;
+      step("writing " + file_ + ": " + std::to_string(counted->tenthsShown * 10) + "%");
     }
   };
 }

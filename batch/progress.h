@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -9,7 +10,8 @@
 namespace tilemond {
 
 // What a batch run reports with --progress: one line per step on `out`, "tilemond-batch: " and
-// the step, and for a picture written row by row a line at each tenth of its rows. Made without
+// the step, and for a picture written row by row a line at each tenth of its rows (for the
+// instructions, of their pages). Made without
 // a stream it reports nothing, so the default run prints what it always printed.
 class Progress {
  public:
@@ -23,6 +25,10 @@ class Progress {
   // "writing FILE: N%", N = 10, 20, ... 100. Rows are counted, not numbered, since BMP is
   // written from the bottom row up. The wrapper refers to this object, which must outlive it.
   RowSource rows(std::int64_t height, RowSource rows);
+  // A function to call after each of `count` steps of making FILE (e.g. the instructions'
+  // pages) that reports each tenth as rows() does; empty when nothing is reported. It refers to
+  // this object, which must outlive it.
+  std::function<void()> steps(std::int64_t count);
 
  private:
   std::ostream* out_;

@@ -32,7 +32,8 @@ struct PhotoRoad {
 struct DocumentRoad {
   const char* version;
   void (*instructions)(AtomicFileWriter& writer, const Catalogue& catalogue,
-                       const ResultDrawing& drawing, std::int32_t sectionSide, Paper paper);
+                       const ResultDrawing& drawing, std::int32_t sectionSide, Paper paper,
+                       const StepCounter& progress);
   void (*preview)(AtomicFileWriter& writer, const ResultDrawing& drawing,
                   std::int32_t pixelsPerStud, const RowWrapper& wrap);
 };

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
+#include "bench_pictures.h"
 #include "core/catalogue.h"
 #include "core/drawing.h"
 #include "core/layout.h"
@@ -15,35 +15,13 @@
 namespace tilemond {
 namespace {
 
-constexpr int kSide = 999;
-
-// Smooth colour fields with a little noise, like a photo: large areas of few colours after
-// reduction, ragged borders between them.
-Picture PhotoLike() {
-  Picture p(kSide, kSide);
-  std::uint32_t seed = 12345;
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) {
-      seed = seed * 1664525u + 1013904223u;
-      const int noise = static_cast<int>(seed >> 28) - 8;
-      const double fx = x / 999.0;
-      const double fy = y / 999.0;
-      const int r = static_cast<int>(127 + 120 * std::sin(6 * fx + 2 * fy)) + noise;
-      const int g = static_cast<int>(127 + 120 * std::sin(4 * fy - 3 * fx)) + noise;
-      const int b = static_cast<int>(127 + 120 * std::cos(5 * fx * fy + fy)) + noise;
-      p.setPixel(x, y,
-                 MakeColour(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255)));
-    }
-  }
-  return p;
-}
-
 // 5 x 5 blocks of alternating colours: every plate and most large bricks read up to five columns
 // of matching pixels before they fail, and no placement fails at its first pixel for free.
 Picture WorstCase(const Catalogue& cat) {
-  Picture p(kSide, kSide);
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) p.setPixel(x, y, cat.Palette[((x / 5) + (y / 5)) % 2].Value);
+  Picture p(kBenchSide, kBenchSide);
+  for (int y = 0; y < kBenchSide; ++y)
+    for (int x = 0; x < kBenchSide; ++x)
+      p.setPixel(x, y, cat.Palette[((x / 5) + (y / 5)) % 2].Value);
   return p;
 }
 

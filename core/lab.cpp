@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "lab_terms.h"
 
@@ -80,14 +81,13 @@ Lab LabOf(Colour colour) { return LabOf(LinearOf(colour)); }
 
 namespace {
 
-// The terms of CIEDE2000 that need no hue angle: the lightness term, the chroma C' of both
-// colours after a* is stretched, and the squared hue difference dH'^2 = 2 (C1' C2' - a1' a2' -
+// The terms of CIEDE2000 besides the lightness term that need no hue angle: the chroma C' of
+// both colours after a* is stretched, and the squared hue difference dH'^2 = 2 (C1' C2' - a1' a2' -
 // b1 b2), which equals (2 sqrt(C1' C2') sin(dh' / 2))^2.
 struct HueFreeTerms {
-  double lightness;  // dL' / S_L
-  double a1, a2;     // a' of each colour
-  double c1, c2;     // C' of each colour
-  double deltaH2;    // dH'^2
+  double a1, a2;   // a' of each colour
+  double c1, c2;   // C' of each colour
+  double deltaH2;  // dH'^2
 };
 
 // dL' / S_L.
@@ -104,7 +104,6 @@ HueFreeTerms TermsOf(const Lab& first, const Lab& second) {
   t.c1 = Chroma(t.a1, first.b);
   t.c2 = Chroma(t.a2, second.b);
   t.deltaH2 = std::max(0.0, 2 * (t.c1 * t.c2 - t.a1 * t.a2 - first.b * second.b));
-  t.lightness = LightnessTerm(first.L, second.L);
   return t;
 }
 
@@ -160,30 +159,55 @@ double Ciede2000(const Lab& first, const Lab& second) {
 
   const double c = (t.c2 - t.c1) / sc;
   const double h = deltaH / sh;
-  return std::sqrt(t.lightness * t.lightness + c * c + h * h + rt * c * h);
+  const double lightness = LightnessTerm(first.L, second.L);
+  return std::sqrt(lightness * lightness + c * c + h * h + rt * c * h);
 }
 
 bool Ciede2000Exceeds(const Lab& first, const Lab& second, double limit) {
-  // Rounding in the two computations differs by far less than this.
-  const double limit2 = limit * limit * (1 + 1e-9) + 1e-12;
+  return Ciede2000Within(first, second, AnyHue(), limit).low > limit;
+}
+
+HueFactors AnyHue() { return {{kTLeast, kTMost}, {0, kSin60}}; }
+
+Interval Ciede2000Within(const Lab& first, const Lab& second, const HueFactors& factors,
+                         double limit) {
   // The lightness term alone is a bound, and the cheapest: most colours are ruled out by it.
   const double lightness = LightnessTerm(first.L, second.L);
-  if (lightness * lightness > limit2) return true;
+  const double lightness2 = lightness * lightness;
+  if (lightness2 > limit * limit * (1 + 1e-9) + 1e-12) {
+    return {std::sqrt(lightness2 * (1 - 1e-9)), std::numeric_limits<double>::infinity()};
+  }
   const HueFreeTerms t = TermsOf(first, second);
-
-  // What the hue angle would decide is bounded instead: T lies in [kTLeast, kTMost], so S_H in
-  // [shLeast, shMost]; R_T = -sin(2 dtheta) R_C with dtheta in [0, 30] degrees lies in
-  // [-rMost, 0]. Then c^2 + h^2 + R_T c h >= c^2 + h^2 - rMost |c h|, which over |h| in
-  // [hLeast, hMost] is least where |h| is nearest rMost |c| / 2.
   const double cMean = (t.c1 + t.c2) / 2;
-  const double c = std::abs(t.c2 - t.c1) / (1 + 0.045 * cMean);
+  const double c = (t.c2 - t.c1) / (1 + 0.045 * cMean);
+  // |dH' / S_H| over the weightings T, and k = -R_T = sin(2 dtheta) R_C over the sines.
   const double deltaH = std::sqrt(t.deltaH2);
-  const double hLeast = deltaH / (1 + 0.015 * cMean * kTMost);
-  const double hMost = deltaH / (1 + 0.015 * cMean * kTLeast);
-  const double rMost = kSin60 * RotationWeight(cMean);
-  const double h = std::clamp(rMost * c / 2, hLeast, hMost);
-  const double rest = c * c + h * h - rMost * c * h;
-  return t.lightness * t.lightness + rest > limit2;
+  const double hLeast = deltaH / (1 + 0.015 * cMean * factors.weight.high);
+  const double hMost = deltaH / (1 + 0.015 * cMean * factors.weight.low);
+  // R_C lies in 0..2; where the rotation is slight (away from blue hues) that is bound enough.
+  const bool slight = factors.rotationSine.high < 1e-6;
+  const double rotation = slight ? 2 : RotationWeight(cMean);
+  const double kLeast = slight ? 0 : std::max(0.0, factors.rotationSine.low) * rotation;
+  const double kMost = factors.rotationSine.high * rotation;
+  // The rotation term R_T c h = -k c h. dh' has the sign of sin dh', that is of
+  // a1' b2 - b1 a2' = C1' C2' sin dh', wherever that is clearly away from 0 (the hues neither
+  // equal nor opposite, where rounding in the angles could give either sign).
+  const double cross = t.a1 * second.b - first.b * t.a2;
+  const bool hueKnown = std::abs(cross) > 1e-6 * t.c1 * t.c2;
+  const int sign = c == 0 || !hueKnown ? 0 : (c > 0) == (cross > 0) ? 1 : -1;
+  const double ac = std::abs(c);
+  // With c and h of one sign the term lowers the difference: h^2 - k |c| h is convex in h, least
+  // where its slope vanishes, greatest at an end. Of opposite signs it raises it.
+  const auto lowering = [ac](double h, double k) { return h * h - k * ac * h; };
+  const auto raising = [ac](double h, double k) { return h * h + k * ac * h; };
+  const double least = sign < 0 ? raising(hLeast, kLeast)
+                                : lowering(std::clamp(kMost * ac / 2, hLeast, hMost), kMost);
+  const double most = sign > 0 ? std::max(lowering(hLeast, kLeast), lowering(hMost, kLeast))
+                               : raising(hMost, kMost);
+  const double base = lightness2 + c * c;
+  // Ciede2000 rounds its own steps, in another order; this covers it many times over.
+  const double slack = 1e-9 * (base + hMost * hMost + kMost * ac * hMost) + 1e-12;
+  return {std::sqrt(std::max(0.0, base + least - slack)), std::sqrt(base + most + slack)};
 }
 
 }  // namespace tilemond

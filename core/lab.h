@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 
 #include "colour.h"
 
@@ -11,6 +12,12 @@ struct LinearRgb {
   double red = 0;
   double green = 0;
   double blue = 0;
+};
+
+// The closed range from `low` to `high`.
+struct Interval {
+  double low = 0;
+  double high = 0;
 };
 
 // A colour in CIE L*a*b* (D65 white).
@@ -48,5 +55,23 @@ double Ciede2000(const Lab& first, const Lab& second);
 // not be. Needs no angle, so it is several times cheaper than Ciede2000: a search for the
 // nearest colour skips the full difference of the colours it rules out.
 bool Ciede2000Exceeds(const Lab& first, const Lab& second, double limit);
+
+// The two factors of CIEDE2000 that hang on the mean hue of a pair, as ranges: the hue
+// weighting T and sin(2 dtheta), the sine of the rotation in the blue region.
+struct HueFactors {
+  Interval weight;
+  Interval rotationSine;
+};
+
+// The ranges those factors take over all hues.
+HueFactors AnyHue();
+
+// A range holding Ciede2000(first, second), its rounding included, when the pair's hue factors
+// lie in `factors`. Needs no angle: every other term is computed as Ciede2000 computes it, so
+// the range is as narrow as `factors` and a search can often pick the nearest of a few
+// colours from their ranges alone. When the lightness term alone shows the difference to be
+// beyond `limit`, the range is only that: from there up, without end.
+Interval Ciede2000Within(const Lab& first, const Lab& second, const HueFactors& factors,
+                         double limit = std::numeric_limits<double>::infinity());
 
 }  // namespace tilemond

@@ -201,7 +201,14 @@ LabBox LabBoxOf(Colour lowest, int side) {
           {b - bSpread, b + bSpread}};
 }
 
-Interval Ciede2000Over(const LabBox& box, const Lab& colour) {
+Interval LightnessOver(const LabBox& box, const Lab& colour) {
+  // S_L grows with the distance of the mean lightness from 50.
+  const Interval lOffset = Abs({(box.L.low + colour.L) / 2 - 50, (box.L.high + colour.L) / 2 - 50});
+  const Interval dl = Abs({colour.L - box.L.high, colour.L - box.L.low});
+  return {dl.low / LightnessWeight(50 + lOffset.high), dl.high / LightnessWeight(50 + lOffset.low)};
+}
+
+Interval Ciede2000Over(const LabBox& box, const Lab& colour, HueFactors* factors) {
   // The stretch of a* falls as the mean chroma grows.
   const Interval chroma1 = Radius(box.a, box.b);
   const double chroma2 = std::sqrt(colour.a * colour.a + colour.b * colour.b);
@@ -212,11 +219,7 @@ Interval Ciede2000Over(const LabBox& box, const Lab& colour) {
   const Interval c1 = Radius(a1, box.b);
   const Interval c2 = Radius(a2, {colour.b, colour.b});
 
-  // dL' / S_L; S_L grows with the distance of the mean lightness from 50.
-  const Interval lOffset = Abs({(box.L.low + colour.L) / 2 - 50, (box.L.high + colour.L) / 2 - 50});
-  const Interval dl = Abs({colour.L - box.L.high, colour.L - box.L.low});
-  const Interval lightness{dl.low / LightnessWeight(50 + lOffset.high),
-                           dl.high / LightnessWeight(50 + lOffset.low)};
+  const Interval lightness = LightnessOver(box, colour);
 
   // dC' / S_C.
   const Interval cMean{(c1.low + c2.low) / 2, (c1.high + c2.high) / 2};
@@ -251,6 +254,13 @@ Interval Ciede2000Over(const LabBox& box, const Lab& colour) {
   const double rMost = std::sin(2 * theta.high * kRadians) * RotationWeight(cMean.high);
   const double rLeast =
       std::sin(2 * std::max(0.0, theta.low) * kRadians) * RotationWeight(cMean.low);
+  if (factors != nullptr) {
+    // The rotation angle lies within 0..30 degrees, where sin(2 dtheta) rises.
+    constexpr double kSineSlack = 1e-12;
+    *factors = {t,
+                {std::sin(2 * std::max(0.0, theta.low) * kRadians) - kSineSlack,
+                 std::sin(2 * std::min(30.0, theta.high) * kRadians) + kSineSlack}};
+  }
   const int chromaSign = c2.low > c1.high ? 1 : c2.high < c1.low ? -1 : 0;
   const int productSign = chromaSign * hue.sign;
   const double least2 =

@@ -5,12 +5,6 @@
 
 namespace tilemond {
 
-// The closed range from `low` to `high`.
-struct Interval {
-  double low = 0;
-  double high = 0;
-};
-
 // Ranges of L*, a* and b* that hold every colour of a box of the colour cube.
 struct LabBox {
   Interval L, a, b;
@@ -22,10 +16,16 @@ struct LabBox {
 // plus the most that their gradients, bounded over the box, can add on the way to a corner.
 LabBox LabBoxOf(Colour lowest, int side);
 
+// A range holding |dL' / S_L|, the lightness term of Ciede2000(p, colour), for every colour p
+// in `box`. It bounds the difference from below for a fraction of the work of Ciede2000Over.
+Interval LightnessOver(const LabBox& box, const Lab& colour);
+
 // A range holding Ciede2000(p, colour) for every colour p in `box`, as Ciede2000 computes it
 // (its rounding included). Every term of the difference is bounded from the ranges of its
 // inputs; the hue weighting and the rotation from the range the mean hue can take. The range
-// narrows as the box does, so a search may rule a colour out for a whole box at once.
-Interval Ciede2000Over(const LabBox& box, const Lab& colour);
+// narrows as the box does, so a search may rule a colour out for a whole box at once. When
+// `factors` is given, it receives ranges of the hue weighting and the rotation that hold for
+// every colour of the box paired with `colour`, for Ciede2000Within.
+Interval Ciede2000Over(const LabBox& box, const Lab& colour, HueFactors* factors = nullptr);
 
 }  // namespace tilemond

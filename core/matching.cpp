@@ -51,62 +51,85 @@ std::int32_t PerceptualBoxes::slow(Colour colour, std::size_t box) {
   std::uint32_t& entry = boxes_[box];
   if (entry == kUnknown) entry = fill(colour);
   if (entry & kSingle) return static_cast<std::int32_t>(entry & ~kSingle);
-  const std::uint16_t* list = lists_.data() + entry;
+  const Listed& listed = listed_[entry];
   const std::size_t place =
       static_cast<std::size_t>((RedOf(colour) % kBoxSide) * kBoxSide + GreenOf(colour) % kBoxSide) *
           kBoxSide +
       BlueOf(colour) % kBoxSide;
-  std::uint8_t& known = known_[list[1] * kBlock + place];
-  if (known == 0) {
-    // The kept colour nearest to the box's last answer is measured first; it bounds the rest,
-    // and those certainly farther are passed over without their full difference.
-    const Lab lab = LabOf(colour);
-    const std::uint16_t* kept = list + 2;
-    const std::uint16_t* first = std::find_if(
-        kept, kept + list[0], [&](std::uint16_t k) { return enabled_[k].index == lastOfBox_; });
-    if (first == kept + list[0]) first = kept;
-    std::int32_t result = enabled_[*first].index;
-    double best = Ciede2000(lab, enabled_[*first].lab);
-    for (const std::uint16_t* k = kept; k != kept + list[0]; ++k) {
-      const Entry& e = enabled_[*k];
-      if (k == first || Ciede2000Exceeds(lab, e.lab, best)) continue;
-      const double d = Ciede2000(lab, e.lab);
-      if (d < best || (d == best && e.index < result)) {
-        best = d;
-        result = e.index;
-      }
-    }
-    lastOfBox_ = result;
-    known = static_cast<std::uint8_t>(result + 1);
-  }
+  std::uint8_t& known = known_[box * kBlock + place];
+  if (known == 0) known = static_cast<std::uint8_t>(decide(LabOf(colour), listed) + 1);
   return known - 1;
+}
+
+std::int32_t PerceptualBoxes::decide(const Lab& lab, const Listed& listed) {
+  const Kept* kept = kept_.data() + listed.first;
+  ranges_.resize(listed.count);
+  double bound = 0;
+  for (std::uint32_t k = 0; k < listed.count; ++k) {
+    ranges_[k] = Ciede2000Within(lab, kept[k].lab, kept[k].factors);
+    if (k == 0 || ranges_[k].high < bound) bound = ranges_[k].high;
+  }
+  // A colour whose least difference lies beyond the greatest of another can be neither nearest
+  // nor tied; when one is left it is the answer, else the full differences of those left decide.
+  std::uint32_t left = 0;
+  std::int32_t result = kNoColour;
+  for (std::uint32_t k = 0; k < listed.count; ++k) {
+    if (ranges_[k].low > bound) continue;
+    ++left;
+    result = kept[k].index;
+  }
+  if (left == 1) return result;
+  result = kNoColour;
+  double best = 0;
+  for (std::uint32_t k = 0; k < listed.count; ++k) {
+    if (ranges_[k].low > bound) continue;
+    const double d = Ciede2000(lab, kept[k].lab);
+    if (result == kNoColour || d < best) {
+      best = d;
+      result = kept[k].index;
+    }
+  }
+  return result;
 }
 
 std::uint32_t PerceptualBoxes::fill(Colour colour) {
   constexpr Colour kLowestOfBox = 0xF8F8F8;
   const LabBox box = LabBoxOf(colour & kLowestOfBox, kBoxSide);
-  std::vector<Interval> bounds;
-  bounds.reserve(enabled_.size());
+  // The colours are bounded nearest to the box's middle first, so that the smallest greatest
+  // difference is soon small; a colour whose lightness term alone exceeds it needs no more.
+  const Lab middle{(box.L.low + box.L.high) / 2, (box.a.low + box.a.high) / 2,
+                   (box.b.low + box.b.high) / 2};
+  const auto apart = [&middle](const Lab& lab) {
+    return (lab.L - middle.L) * (lab.L - middle.L) + (lab.a - middle.a) * (lab.a - middle.a) +
+           (lab.b - middle.b) * (lab.b - middle.b);
+  };
+  order_.resize(enabled_.size());
+  for (std::size_t k = 0; k < enabled_.size(); ++k) order_[k] = {apart(enabled_[k].lab), k};
+  std::sort(order_.begin(), order_.end());
+  bounds_.assign(enabled_.size(), Interval{kRuledOut, kRuledOut});
+  factors_.resize(enabled_.size());
   double bound = 0;
-  for (const Entry& e : enabled_) {
-    bounds.push_back(Ciede2000Over(box, e.lab));
-    if (bounds.size() == 1 || bounds.back().high < bound) bound = bounds.back().high;
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const std::size_t k = order_[i].second;
+    // Room for the rounding of the two computations.
+    if (i > 0 && LightnessOver(box, enabled_[k].lab).low * (1 - 1e-9) - 1e-9 > bound) continue;
+    bounds_[k] = Ciede2000Over(box, enabled_[k].lab, &factors_[k]);
+    if (i == 0 || bounds_[k].high < bound) bound = bounds_[k].high;
   }
-  const auto start = static_cast<std::uint32_t>(lists_.size());
-  lists_.push_back(0);
-  lists_.push_back(static_cast<std::uint16_t>(known_.size() / kBlock));
+  const auto first = static_cast<std::uint32_t>(kept_.size());
   for (std::size_t k = 0; k < enabled_.size(); ++k) {
-    if (bounds[k].low > bound) continue;
-    lists_.push_back(static_cast<std::uint16_t>(k));
-    ++lists_[start];
+    if (bounds_[k].low > bound) continue;
+    kept_.push_back({enabled_[k].index, enabled_[k].lab, factors_[k]});
   }
-  if (lists_[start] == 1) {
-    const std::int32_t only = enabled_[lists_[start + 2]].index;
-    lists_.resize(start);
+  const auto count = static_cast<std::uint32_t>(kept_.size()) - first;
+  if (count == 1) {
+    const std::int32_t only = kept_.back().index;
+    kept_.pop_back();
     return kSingle | static_cast<std::uint32_t>(only);
   }
-  known_.resize(known_.size() + kBlock, 0);
-  return start;
+  listed_.push_back({first, count});
+  if (known_.empty()) known_.make(boxes_.size() * kBlock);
+  return static_cast<std::uint32_t>(listed_.size() - 1);
 }
 
 ColourMatcher::ColourMatcher(const Catalogue& catalogue, Matching matching)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "catalogue.h"
 #include "lab.h"
 #include "picture.h"
 #include "reduction.h"
+#include "tables.h"
 
 namespace tilemond {
 
@@ -41,9 +43,11 @@ std::int32_t NearestColourPerceptual(const Catalogue& catalogue, Colour colour);
 // every enabled colour over the whole box (Ciede2000Over) and keeps those whose least difference
 // there is no more than the smallest greatest difference of any: no other can be nearest, nor
 // tie, anywhere in the box. Most boxes keep one colour, and every later colour there costs one
-// table read; in the others each colour is compared with the few kept, in catalogue order, once,
-// and remembered. Boxes are set up as colours arrive, so a small picture pays only for the
-// boxes it touches (the table itself is 128 KB).
+// table read. In the others each colour is looked up once and remembered: the ranges of the
+// hue factors over the box, kept with each colour, narrow its difference to each kept colour
+// (Ciede2000Within) so that mostly one is certainly nearest; only where the ranges overlap are
+// the full differences taken. Boxes are set up as colours arrive, so a small picture pays only
+// for the boxes it touches (the table itself is 128 KB).
 class PerceptualBoxes {
  public:
   explicit PerceptualBoxes(const Catalogue& catalogue);
@@ -60,25 +64,47 @@ class PerceptualBoxes {
 
  private:
   // Box entries: kSingle with the one colour's index, kUnknown before the first colour in the
-  // box, else where the box's list starts: its length, its block of remembered answers, then
-  // the kept colours (places in enabled_) in catalogue order.
+  // box, else the place of the box in listed_.
   static constexpr std::uint32_t kUnknown = 0x7FFFFFFF;
   static constexpr std::uint32_t kSingle = 0x80000000;
   static constexpr int kBoxSide = 8;
   static constexpr std::size_t kBlock = kBoxSide * kBoxSide * kBoxSide;
-
-  std::int32_t slow(Colour colour, std::size_t box);
-  std::uint32_t fill(Colour colour);
+  // The bounds of a colour that fill passes over: beyond every difference.
+  static constexpr double kRuledOut = 1e300;
 
   struct Entry {
     std::int32_t index;
     Lab lab;
   };
+  // A colour kept for a box, with its hue factors over the box.
+  struct Kept {
+    std::int32_t index;
+    Lab lab;
+    HueFactors factors;
+  };
+  // A box where more than one colour is kept: kept_[first] up to kept_[first + count], in
+  // catalogue order.
+  struct Listed {
+    std::uint32_t first;
+    std::uint32_t count;
+  };
+
+  std::int32_t slow(Colour colour, std::size_t box);
+  std::uint32_t fill(Colour colour);
+  std::int32_t decide(const Lab& lab, const Listed& listed);
+
   std::vector<Entry> enabled_;
   std::vector<std::uint32_t> boxes_;
-  std::vector<std::uint16_t> lists_;
-  std::vector<std::uint8_t> known_;     // per listed box, index + 1 per colour; 0: not looked up
-  std::int32_t lastOfBox_ = kNoColour;  // the last answer found in a listed box
+  std::vector<Kept> kept_;
+  std::vector<Listed> listed_;
+  // Per box of several colours, index + 1 per colour of the box; 0: not looked up. Made for
+  // every box at once, its pages cost only where such boxes are.
+  ZeroedCells<std::uint8_t> known_;
+  // Scratch of fill and decide.
+  std::vector<std::pair<double, std::size_t>> order_;
+  std::vector<Interval> bounds_;
+  std::vector<HueFactors> factors_;
+  std::vector<Interval> ranges_;
 };
 
 // The nearest enabled colour of each 24-bit colour by one matching, found once per distinct

@@ -75,9 +75,16 @@ InstructionsWriter::InstructionsWriter(const InstructionsModel& model, const Res
   preview_ = PreviewImage(drawing);
 }
 
-InstructionsPdf InstructionsWriter::run() {
+InstructionsPdf InstructionsWriter::run(const std::function<void()>& pageDone) {
+  const auto done = [&pageDone] {
+    if (pageDone) pageDone();
+  };
   cover();
-  for (std::size_t s = 0; s < model_.sections.size(); ++s) section(s);
+  done();
+  for (std::size_t s = 0; s < model_.sections.size(); ++s) {
+    section(s);
+    done();
+  }
   context_.reset();
   cairo_surface_finish(surface_.get());
   const cairo_status_t status = cairo_surface_status(surface_.get());
@@ -163,20 +170,24 @@ GridPlacement SectionGridPlacement(const InstructionsModel& model, const Section
 }
 
 InstructionsPdf RenderInstructions(const InstructionsModel& model, const ResultDrawing& drawing,
-                                   Paper paper) {
-  return pdf::InstructionsWriter(model, drawing, paper).run();
+                                   Paper paper, const std::function<void()>& pageDone) {
+  return pdf::InstructionsWriter(model, drawing, paper).run(pageDone);
 }
 
 void WriteInstructions(AtomicFileWriter& writer, const Catalogue& catalogue,
-                       const ResultDrawing& drawing, std::int32_t sectionSide, Paper paper) {
+                       const ResultDrawing& drawing, std::int32_t sectionSide, Paper paper,
+                       const StepCounter& progress) {
   const InstructionsModel model = BuildInstructions(catalogue, drawing, sectionSide);
-  writer.write(RenderInstructions(model, drawing, paper).bytes);
+  std::function<void()> pageDone;
+  if (progress) pageDone = progress(static_cast<std::int64_t>(model.sections.size()) + 1);
+  writer.write(RenderInstructions(model, drawing, paper, pageDone).bytes);
 }
 
 void SaveInstructions(const std::string& path, const Catalogue& catalogue,
-                      const ResultDrawing& drawing, std::int32_t sectionSide, Paper paper) {
+                      const ResultDrawing& drawing, std::int32_t sectionSide, Paper paper,
+                      const StepCounter& progress) {
   AtomicFileWriter writer(path);
-  WriteInstructions(writer, catalogue, drawing, sectionSide, paper);
+  WriteInstructions(writer, catalogue, drawing, sectionSide, paper, progress);
   writer.commit();
 }
 

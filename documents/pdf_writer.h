@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,7 +48,7 @@ std::size_t PartColumns(PaperSize size);
 class InstructionsWriter {
  public:
   InstructionsWriter(const InstructionsModel& model, const ResultDrawing& drawing, Paper paper);
-  InstructionsPdf run();
+  InstructionsPdf run(const std::function<void()>& pageDone);
 
  private:
   PageCanvas canvas() const { return PageCanvas(context_.get()); }

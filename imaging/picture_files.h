@@ -45,6 +45,10 @@ using RowSource = std::function<void(std::int64_t y, Colour* row)>;
 // are made inside it (e.g. to report how far the writing is).
 using RowWrapper = std::function<RowSource(std::int64_t height, RowSource rows)>;
 
+// Told how many steps a long making takes once it knows (e.g. a document's pages); returns the
+// function to call as each step is done, which may throw to stop the making.
+using StepCounter = std::function<std::function<void()>(std::int64_t steps)>;
+
 // 24-bit bottom-up BMP, rows taken one at a time from `rows`; written through a temporary file
 // beside `path`, so a failure leaves an earlier file of that name as it was. A picture of zero
 // width or height gives a file of zero bytes.

@@ -34,8 +34,10 @@ void TMainForm::ExportInstructionsClick(QObject* /*Sender*/) {
   SaveInstructionsDialog.DefaultExt = QStringLiteral("PDF");
   SaveInstructionsDialog.Filter = QStringLiteral("PDF (*.pdf)|*.PDF");
   if (!SaveInstructionsDialog.execute()) return;
-  SaveInstructions(LocalPath(SaveInstructionsDialog.FileName), ws_, drawing, kDefaultSectionSide,
-                   LocalPaper());
+  const QString file = SaveInstructionsDialog.FileName;
+  SaveCountingSteps(this, file, [&](const StepCounter& count) {
+    SaveInstructions(LocalPath(file), ws_, drawing, kDefaultSectionSide, LocalPaper(), count);
+  });
 }
 
 void TMainForm::SavePreviewClick(QObject* /*Sender*/) {

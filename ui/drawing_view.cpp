@@ -10,6 +10,10 @@
 
 namespace tilemond {
 
+DrawingView::DrawingView(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
 void DrawingView::setDrawing(const ResultDrawing* drawing, bool withGrid) {
   drawing_ = drawing;
   withGrid_ = withGrid;
@@ -22,9 +26,11 @@ void DrawingView::setStuds(bool on) {
 }
 
 void DrawingView::paintEvent(QPaintEvent* event) {
-  if (!drawing_) return;
-  const QRect bounds(0, 0, static_cast<int>(drawing_->pixelWidth()),
-                     static_cast<int>(drawing_->pixelHeight()));
+  QPainter painter(this);
+  const QRect bounds = drawing_ ? QRect(0, 0, static_cast<int>(drawing_->pixelWidth()),
+                                        static_cast<int>(drawing_->pixelHeight()))
+                                : QRect();
+  if (!bounds.contains(event->rect())) painter.fillRect(event->rect(), palette().window());
   const QRect area = event->rect() & bounds;
   if (area.isEmpty()) return;
 
@@ -47,7 +53,7 @@ void DrawingView::paintEvent(QPaintEvent* event) {
       ToScanLine(row.data(), area.width(), image.scanLine(y));
     }
   }
-  QPainter(this).drawImage(area.topLeft(), image);
+  painter.drawImage(area.topLeft(), image);
 }
 
 }  // namespace tilemond

@@ -9,10 +9,11 @@ namespace tilemond {
 // Shows a ResultDrawing one pixel for one pixel, with its grid or without, plain or with studs.
 // Only the rectangle Qt asks to repaint is rendered, row by row from the description, so a drawing
 // of 29970 x 29970 pixels costs no more to show than the part on the screen. The view's size is set
-// by its owner.
+// by its owner. It paints every pixel it is asked to (outside the drawing the window's background),
+// so Qt clears nothing beneath it first.
 class DrawingView : public QWidget {
  public:
-  explicit DrawingView(QWidget* parent = nullptr) : QWidget(parent) {}
+  explicit DrawingView(QWidget* parent = nullptr);
 
   // `drawing` must outlive the view or be replaced first; nullptr shows nothing.
   void setDrawing(const ResultDrawing* drawing, bool withGrid);

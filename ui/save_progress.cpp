@@ -23,19 +23,30 @@ bool SaveWithProgress(QWidget* parent, const QString& target, std::int64_t heigh
 
 bool SaveWithProgress(QWidget* parent, const QString& target,
                       const std::function<void(const RowWrapper&)>& save) {
+  return SaveCountingSteps(parent, target, [&save](const StepCounter& count) {
+    save([&count](std::int64_t height, RowSource rows) -> RowSource {
+      return [rows = std::move(rows), done = count(height)](std::int64_t y, Colour* row) {
+        rows(y, row);
+        done();
+      };
+    });
+  });
+}
+
+bool SaveCountingSteps(QWidget* parent, const QString& target,
+                       const std::function<void(const StepCounter&)>& save) {
   std::unique_ptr<ProgressDisplay> display;
   std::int64_t done = 0;
-  const RowWrapper wrap = [&](std::int64_t height, RowSource rows) -> RowSource {
+  const StepCounter count = [&](std::int64_t steps) -> std::function<void()> {
     display = Dialogs().showProgress(
-        parent, QStringLiteral("Saving \"%1\"...").arg(QFileInfo(target).fileName()), height);
+        parent, QStringLiteral("Saving \"%1\"...").arg(QFileInfo(target).fileName()), steps);
     done = 0;
-    return [&display, &done, rows = std::move(rows)](std::int64_t y, Colour* row) {
-      rows(y, row);
+    return [&display, &done] {
       if (!display->advance(++done)) throw SaveCancelled{};
     };
   };
   try {
-    save(wrap);
+    save(count);
   } catch (const SaveCancelled&) {
     return false;
   }

@@ -21,5 +21,9 @@ bool SaveWithProgress(QWidget* parent, const QString& target, std::int64_t heigh
 // given, which opens the progress display with their number.
 bool SaveWithProgress(QWidget* parent, const QString& target,
                       const std::function<void(const RowWrapper&)>& save);
+// The same for a save that counts steps of its own, such as pages: it tells the counter it is
+// given how many, which opens the progress display, and calls what that returns after each.
+bool SaveCountingSteps(QWidget* parent, const QString& target,
+                       const std::function<void(const StepCounter&)>& save);
 
 }  // namespace tilemond

@@ -23,6 +23,10 @@ constexpr char kOpenFolder[] = "Folders/load";
 constexpr char kExportFolder[] = "Folders/export";
 constexpr char kPictureFolder[] = "Folders/savePicture";
 constexpr char kResultFolder[] = "Folders/saveResult";
+constexpr char kPhotoFolder[] = "Folders/loadPhoto";
+constexpr char kInstructionsFolder[] = "Folders/instructions";
+constexpr char kPreviewFolder[] = "Folders/preview";
+constexpr char kCatalogueFolder[] = "Folders/catalogue";
 constexpr char kBildGeometry[] = "BildForm/geometry";
 constexpr char kGrid[] = "BildForm/grid";
 constexpr char kGridX[] = "BildForm/gridX";
@@ -59,6 +63,19 @@ QString LastFolder(const QString& fileName, const QString& initialDir) {
   return fileName.isEmpty() ? initialDir : QFileInfo(fileName).absolutePath();
 }
 
+// Calls visit(key, dialog) for every file dialog whose folder is remembered; const or not.
+template <class Main, class Bild, class Visit>
+void ForEachDialog(Main& main, Bild& bild, Visit visit) {
+  visit(kOpenFolder, main.OpenPictureDialog1);
+  visit(kPhotoFolder, main.OpenPhotoDialog);
+  visit(kExportFolder, main.SaveDialog1);
+  visit(kPictureFolder, main.SavePictureDialog1);
+  visit(kInstructionsFolder, main.SaveInstructionsDialog);
+  visit(kPreviewFolder, main.SavePreviewDialog);
+  visit(kCatalogueFolder, main.OpenCatalogueDialog1);
+  visit(kResultFolder, bild.SavePictureDialog1);
+}
+
 void RestoreGeometry(const QSettings& settings, const char* key, QWidget& window) {
   const QVariant value = settings.value(QString::fromLatin1(key));
   if (value.typeId() == QMetaType::QByteArray) window.restoreGeometry(value.toByteArray());
@@ -77,10 +94,9 @@ void RestoreSettings(const QSettings& settings, TMainForm& main, TBildForm& bild
   QStringList recent = settings.value(QString::fromLatin1(kRecentPictures)).toStringList();
   recent.removeAll(QString());
   main.SetRecentPictures(recent);
-  main.OpenPictureDialog1.InitialDir = Folder(settings, kOpenFolder);
-  main.SaveDialog1.InitialDir = Folder(settings, kExportFolder);
-  main.SavePictureDialog1.InitialDir = Folder(settings, kPictureFolder);
-  bild.SavePictureDialog1.InitialDir = Folder(settings, kResultFolder);
+  ForEachDialog(main, bild, [&settings](const char* key, auto& dialog) {
+    dialog.InitialDir = Folder(settings, key);
+  });
 
   for (auto [key, upDown] : {std::pair{kGridX, bild.UpDownX}, std::pair{kGridY, bild.UpDownY}}) {
     if (auto step = IntIn(settings, key, upDown->minimum(), upDown->maximum())) {
@@ -103,13 +119,9 @@ void StoreSettings(QSettings& settings, const TMainForm& main, const TBildForm& 
   settings.setValue(QString::fromLatin1(kMainGeometry), main.saveGeometry());
   settings.setValue(QString::fromLatin1(kStudSizeKey), main.TrackBar1->value());
   settings.setValue(QString::fromLatin1(kRecentPictures), main.RecentPictures());
-  const auto folder = [&settings](const char* key, const auto& dialog) {
+  ForEachDialog(main, bild, [&settings](const char* key, const auto& dialog) {
     settings.setValue(QString::fromLatin1(key), LastFolder(dialog.FileName, dialog.InitialDir));
-  };
-  folder(kOpenFolder, main.OpenPictureDialog1);
-  folder(kExportFolder, main.SaveDialog1);
-  folder(kPictureFolder, main.SavePictureDialog1);
-  folder(kResultFolder, bild.SavePictureDialog1);
+  });
   settings.setValue(QString::fromLatin1(kBildGeometry), bild.saveGeometry());
   settings.setValue(QString::fromLatin1(kGrid), bild.CheckBox1->isChecked());
   settings.setValue(QString::fromLatin1(kGridX), bild.UpDownX->position());

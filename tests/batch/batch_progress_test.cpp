@@ -119,7 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"d.jpg", "p.png"},
                                  kLoadReduceLay + "tilemond-batch: writing d.jpg\n" +
                                      Tenths("d.jpg") + "tilemond-batch: writing p.png\n" +
-                                     Tenths("p.png") + "tilemond-batch: done\n"}));
+                                     Tenths("p.png") + "tilemond-batch: done\n"},
+                    // Counted in pages: the cover and the one section.
+                    ProgressCase{{"--instructions", "i.pdf"},
+                                 {"i.pdf"},
+                                 kLoadReduceLay + "tilemond-batch: writing i.pdf\n" +
+                                     Tenths("i.pdf") + "tilemond-batch: done\n"}));
 
 TEST(BatchProgress, StopsAtTheStepThatFails) {
   TempDir folder;

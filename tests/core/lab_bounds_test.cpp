@@ -75,18 +75,23 @@ std::vector<Lab> Targets() {
   return targets;
 }
 
-// A search trusts these bounds to rule colours out for a whole box: one that is ever too
+// A search trusts these bounds to rule colours out for a whole box, and the hue factors that
+// come with them to rule colours out for one colour of the box: a range that is ever too
 // narrow would silently pick a farther colour.
 TEST(Ciede2000Over, HoldsTheDifferenceOfEveryColourOfTheBox) {
   const std::vector<Lab> targets = Targets();
   for (const Box& box : Boxes()) {
     const LabBox range = LabBoxOf(box.lowest, box.side);
     for (const Lab& target : targets) {
-      const Interval bounds = Ciede2000Over(range, target);
+      HueFactors factors;
+      const Interval bounds = Ciede2000Over(range, target, &factors);
       ForEachColourOf(box, [&](Colour c) {
         const double d = Ciede2000(LabOf(c), target);
         ASSERT_LE(bounds.low, d) << c << " against " << target.L << "," << target.a;
         ASSERT_GE(bounds.high, d) << c << " against " << target.L << "," << target.a;
+        const Interval within = Ciede2000Within(LabOf(c), target, factors);
+        ASSERT_LE(within.low, d) << c << " against " << target.L << "," << target.a;
+        ASSERT_GE(within.high, d) << c << " against " << target.L << "," << target.a;
       });
     }
   }
@@ -99,10 +104,14 @@ TEST(Ciede2000Over, ClosesInOnTheDifferenceOfOneColour) {
   for (const Colour c : {0x2040C0, 0x30A050, 0xE0C0A0, 0x106080, 0x9040F0}) {
     const LabBox range = LabBoxOf(c, 1);
     for (const Lab& target : targets) {
-      const Interval bounds = Ciede2000Over(range, target);
+      HueFactors factors;
+      const Interval bounds = Ciede2000Over(range, target, &factors);
       const double d = Ciede2000(LabOf(c), target);
       EXPECT_NEAR(bounds.low, d, 0.01) << c;
       EXPECT_NEAR(bounds.high, d, 0.01) << c;
+      const Interval within = Ciede2000Within(LabOf(c), target, factors);
+      EXPECT_NEAR(within.low, d, 0.001) << c;
+      EXPECT_NEAR(within.high, d, 0.001) << c;
     }
   }
 }

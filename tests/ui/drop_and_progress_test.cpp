@@ -166,6 +166,8 @@ TEST_F(SaveProgressFixture, ResultSavesReportEveryRow) {
       {"result.jpg", 90, [this] { bild->Button1->click(); }},
       // The preview makes its rows itself, 16 pixels a stud.
       {"preview.png", 9 * 16, [this] { main->SavePreviewClick(main.get()); }},
+      // The instructions count pages: the cover and the one section.
+      {"plan.pdf", 2, [this] { main->ExportInstructionsClick(main.get()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,6 +189,7 @@ TEST_F(SaveProgressFixture, CancelledSavesKeepTheEarlierFileByteForByte) {
   struct Case {
     const char* name;
     std::function<void()> save;
+    std::int64_t stopAfter = 5;
   };
   const Case cases[] = {
       {"result.bmp",
@@ -201,6 +204,7 @@ TEST_F(SaveProgressFixture, CancelledSavesKeepTheEarlierFileByteForByte) {
        }},
       {"reduced.bmp", [this] { click("Button8"); }},
       {"preview.png", [this] { main->SavePreviewClick(main.get()); }},
+      {"plan.pdf", [this] { main->ExportInstructionsClick(main.get()); }, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,16 +212,18 @@ TEST_F(SaveProgressFixture, CancelledSavesKeepTheEarlierFileByteForByte) {
     const std::string earlier = "the earlier file, which a cancelled save must keep";
     WriteFileAtomically(LocalPath(file), earlier);
     dialogs.progress.clear();
-    dialogs.stopAfter = 5;
+    dialogs.stopAfter = c.stopAfter;
     dialogs.choose(file);
     c.save();
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialogs.progress.size(), 5u) << "stopped at the cancel";
+    EXPECT_EQ(dialogs.progress.size(), static_cast<std::size_t>(c.stopAfter))
+        << "stopped at the cancel";
     EXPECT_EQ(fileContent(file), earlier);
     EXPECT_TRUE(dialogs.messages.empty()) << "a cancel is no error";
   }
   const QStringList left = QDir(path(QString())).entryList(QDir::Files | QDir::Hidden);
-  EXPECT_EQ(left, QStringList({"p.bmp", "preview.png", "reduced.bmp", "result.bmp", "result.jpg"}))
+  EXPECT_EQ(left, QStringList({"p.bmp", "plan.pdf", "preview.png", "reduced.bmp", "result.bmp",
+                               "result.jpg"}))
       << "no temporary file is left behind";
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -210,6 +211,33 @@ TEST_F(ResultWindowTest, HugeDrawingShowsScrollsAndTakesItsGridWithoutARaster) {
   EXPECT_EQ(ShownPixel(viewport, onLine.x(), onLine.y()), kBlack);
   bild->CheckBox1->click();
   EXPECT_EQ(ShownPixel(viewport, onLine.x(), onLine.y()), kUsedMarker);
+}
+
+// A quick run repaints its drawing once, at its end: what the screen shows afterwards is the
+// whole drawing, not the empty one shown when the run started.
+TEST_F(ResultWindowTest, ScreenShowsTheFinishedDrawingAfterAQuickRun) {
+  const Picture picture = MakePicture(
+      13, 9, [](int x, int y) { return (x / 3 + y / 2) % 2 == 0 ? 0x0000FF : 0xFFFFFF; });
+  load(writeBmp(QStringLiteral("p.bmp"), picture));
+  click("Button1");
+  main->TrackBar1->setValue(5);
+  click("Button3");
+  QCoreApplication::processEvents();
+
+  const QPoint origin = bild->Image1->mapTo(bild.get(), QPoint(0, 0));
+  const QImage screen = bild->screen()
+                            ->grabWindow(bild->winId(), origin.x(), origin.y(),
+                                         bild->Image1->width(), bild->Image1->height())
+                            .toImage();
+  ASSERT_EQ(screen.size(), QSize(65, 45));
+  int wrong = 0;
+  for (int y = 0; y < screen.height(); ++y) {
+    for (int x = 0; x < screen.width(); ++x) {
+      const QRgb rgb = screen.pixel(x, y);
+      if (MakeColour(qRed(rgb), qGreen(rgb), qBlue(rgb)) != bild->drawing().pixel(x, y)) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

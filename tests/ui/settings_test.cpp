@@ -61,6 +61,7 @@ TEST_F(SettingsTest, FirstRunStartsAsDesigned) {
 TEST_F(SettingsTest, ChoicesComeBackInTheNextRun) {
   QDir(path(QString())).mkpath(QStringLiteral("pictures"));
   QDir(path(QString())).mkpath(QStringLiteral("results"));
+  QDir(path(QString())).mkpath(QStringLiteral("catalogues"));
   const QString picture = writeBmp(QStringLiteral("pictures/p.bmp"), Picture(4, 3, 0x204060));
   load(picture);
   main->TrackBar1->setValue(17);
@@ -72,6 +73,7 @@ TEST_F(SettingsTest, ChoicesComeBackInTheNextRun) {
   bild->TrackBar1->setValue(55);
   bild->resize(600, 450);
   bild->SavePictureDialog1.FileName = path(QStringLiteral("results/r.bmp"));
+  main->OpenCatalogueDialog1.FileName = path(QStringLiteral("catalogues/c.txt"));
   {
     QSettings settings;
     StoreSettings(settings, *main, *bild);
@@ -92,6 +94,7 @@ TEST_F(SettingsTest, ChoicesComeBackInTheNextRun) {
   EXPECT_EQ(main->RecentPictures(), QStringList{picture});
   EXPECT_EQ(main->OpenPictureDialog1.InitialDir, path(QStringLiteral("pictures")));
   EXPECT_EQ(bild->SavePictureDialog1.InitialDir, path(QStringLiteral("results")));
+  EXPECT_EQ(main->OpenCatalogueDialog1.InitialDir, path(QStringLiteral("catalogues")));
   // Nothing of the mosaic: no picture is loaded.
   EXPECT_EQ(main->Label6->text(), QStringLiteral("-"));
 
