@@ -49,8 +49,10 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws,
   const RowSource resultRows = [&drawing, width](std::int64_t y, Colour* row) {
     drawing.renderRow(y, 0, width, row);
   };
-  auto text = [](const std::vector<std::string>& items) {
-    return [content = TextFileContent(items)](AtomicFileWriter& writer) { writer.write(content); };
+  // The lists are written in blocks as they are, never joined into one text (the model of a
+  // 999 x 999 picture is 5.5 MB).
+  auto text = [](std::vector<std::string> items) {
+    return [items = std::move(items)](AtomicFileWriter& writer) { WriteTextItems(writer, items); };
   };
   auto bmp = [&progress](const Picture& picture) {
     return [&picture, &progress](AtomicFileWriter& writer) {
@@ -58,10 +60,12 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws,
                progress.rows(picture.height(), PictureRows(picture)));
     };
   };
-  const std::vector<Output> outputs = {
+  // An array, made in place: a list made from braces would copy each output's content.
+  const Output outputs[] = {
       {options.csv, text(PartsListLines(ws, counts))},
       {options.xml, text(WantedListLines(ws, counts, options.wantedQuantity))},
-      {options.ldr, text(ws.LDrawLines)},
+      {options.ldr,
+       [&ws](AtomicFileWriter& writer) { WriteTextItems(writer, ws.LDrawLines); }},
       {options.reduced, bmp(reduced)},
       {options.result,
        [&](AtomicFileWriter& writer) {

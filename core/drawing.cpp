@@ -10,6 +10,9 @@ void ResultDrawing::reset(std::int32_t studSize, std::int32_t widthStuds,
   widthStuds_ = widthStuds;
   heightStuds_ = heightStuds;
   bricks_.clear();
+  // Room for a brick on every stud, the most there can be, so the list never moves while a run
+  // fills it; its memory is touched only as far as it is filled.
+  bricks_.reserve(static_cast<std::size_t>(widthStuds) * static_cast<std::size_t>(heightStuds));
   cover_.assign(static_cast<std::size_t>(widthStuds) * static_cast<std::size_t>(heightStuds), -1);
 }
 

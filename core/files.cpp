@@ -165,10 +165,9 @@ std::string TextFileContent(const std::vector<std::string>& items) {
   return content;
 }
 
-void WriteTextFile(const std::string& path, const std::vector<std::string>& items) {
+void WriteTextItems(AtomicFileWriter& writer, const std::vector<std::string>& items) {
   // The content of TextFileContent, gathered and written in blocks instead of held whole.
   constexpr std::size_t kBlock = std::size_t{1} << 16;
-  AtomicFileWriter writer(path);
   std::string block;
   block.reserve(kBlock);
   for (const std::string& item : items) {
@@ -180,6 +179,11 @@ void WriteTextFile(const std::string& path, const std::vector<std::string>& item
     block += "\r\n";
   }
   writer.write(block.data(), block.size());
+}
+
+void WriteTextFile(const std::string& path, const std::vector<std::string>& items) {
+  AtomicFileWriter writer(path);
+  WriteTextItems(writer, items);
   writer.commit();
 }
 

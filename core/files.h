@@ -70,7 +70,10 @@ void WriteFileAtomically(const std::string& path, const std::string& content);
 // unchanged, so their inner lines end with a bare LF.
 std::string TextFileContent(const std::vector<std::string>& items);
 
-// Writes TextFileContent(items) to `path` through an AtomicFileWriter, item by item.
+// Writes TextFileContent(items) to `writer` in blocks, without holding it whole.
+void WriteTextItems(AtomicFileWriter& writer, const std::vector<std::string>& items);
+
+// Writes TextFileContent(items) to `path` through an AtomicFileWriter, in blocks.
 void WriteTextFile(const std::string& path, const std::vector<std::string>& items);
 
 }  // namespace tilemond

@@ -67,8 +67,8 @@ void Lay(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::int32_t y0
   Cover(ws, x0, y0, ex, ey);
   const PaletteColour& paletteColour = ws.Palette[colour];
   drawing.addBrick(LaidBrick{x0, y0, ex, ey, paletteColour.Value});
-  ws.LDrawLines.push_back(LDrawBrickLine(paletteColour.LDrawCode, x0, y0, ex, ey, orientation,
-                                         ws.BrickTypes[type].PartNumber));
+  AddLDrawBrickLine(ws.LDrawLines, paletteColour.LDrawCode, x0, y0, ex, ey, orientation,
+                    ws.BrickTypes[type].PartNumber);
 }
 
 }  // namespace

@@ -34,6 +34,11 @@ std::int32_t MatchingSlot(const Catalogue& catalogue, Colour pixel) {
 void StartCells(Workspace& ws, const Picture& reduced) {
   ws.MakeCellTables();
   const std::int32_t width = reduced.width();
+  // The run writes every cell of the picture's columns.
+  const std::size_t used = static_cast<std::size_t>(width) * kGridSide;
+  ws.ColourGridCells.prepare(used);
+  ws.CoveredCells.prepare(used);
+  ws.FreeRunCells.prepare(used);
   for (std::int32_t y = 0; y < reduced.height(); ++y) {
     const Colour* row = reduced.row(y);
     // Neighbouring pixels mostly repeat, so the last match is tried first.
@@ -75,6 +80,11 @@ void StartLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                  ResultDrawing& drawing) {
   CheckLayoutInputs(reduced, studSize);
   StartModel(ws.LDrawLines);
+  // Room for a line of a brick on every cell, the most there can be, so the model does not
+  // move while the run fills it; its memory is touched only as far as it is filled.
+  const std::size_t cells =
+      static_cast<std::size_t>(reduced.width()) * static_cast<std::size_t>(reduced.height());
+  ws.LDrawLines.reserve(1 + cells, LDrawHeader().size() + 2 + cells * kLDrawLineRoom);
   ws.PictureHeight = reduced.height();
   ws.PictureWidth = reduced.width();
   ws.StudSize = studSize;

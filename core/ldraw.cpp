@@ -25,28 +25,40 @@ char* PutText(char* at, std::string_view text) {
   return at + text.size();
 }
 
-}  // namespace
+// The longest line but its part number: three numbers of at most 20 characters and 31 others.
+constexpr std::size_t kMostWithoutPart = 3 * 20 + 31;
 
-std::string LDrawBrickLine(std::int32_t k, std::int32_t x0, std::int32_t y0, std::int32_t ex,
-                           std::int32_t ey, std::int32_t o, const std::string& P) {
+// Writes the line at `at`, where there is room for kMostWithoutPart + P.size() characters, and
+// returns its end.
+char* PutBrickLine(char* at, std::int32_t k, std::int32_t x0, std::int32_t y0, std::int32_t ex,
+                   std::int32_t ey, std::int32_t o, const std::string& P) {
   const std::int64_t X = 20LL * x0 + 10LL * ex - 10;
   const std::int64_t Z = 20LL * y0 + 10LL * ey - 10;
-  // The line up to the part number, built in place: three numbers of at most 20 characters and
-  // 34 fixed ones. The line is then made with a single allocation.
-  char text[128];
-  char* at = PutText(text, "1 ");
+  at = PutText(at, "1 ");
   at = PutNumber(at, k);
   at = PutText(at, " ");
   at = PutNumber(at, X);
   at = PutText(at, " 0 -");
   at = PutNumber(at, Z);
   at = PutText(at, o == 1 ? " 1 0 0 0 1 0 0 0 1 " : " 0 0 1 0 1 0 -1 0 0 ");
-  const auto head = static_cast<std::size_t>(at - text);
-  std::string line(head + P.size() + 4, ' ');
-  std::memcpy(line.data(), text, head);
-  std::memcpy(line.data() + head, P.data(), P.size());
-  std::memcpy(line.data() + head + P.size(), ".dat", 4);
+  at = PutText(at, P);
+  return PutText(at, ".dat");
+}
+
+}  // namespace
+
+std::string LDrawBrickLine(std::int32_t k, std::int32_t x0, std::int32_t y0, std::int32_t ex,
+                           std::int32_t ey, std::int32_t o, const std::string& P) {
+  std::string line(kMostWithoutPart + P.size(), ' ');
+  line.resize(static_cast<std::size_t>(PutBrickLine(line.data(), k, x0, y0, ex, ey, o, P) -
+                                       line.data()));
   return line;
+}
+
+void AddLDrawBrickLine(TextLines& model, std::int32_t k, std::int32_t x0, std::int32_t y0,
+                       std::int32_t ex, std::int32_t ey, std::int32_t o, const std::string& P) {
+  model.append(kMostWithoutPart + P.size(),
+               [&](char* at) { return PutBrickLine(at, k, x0, y0, ex, ey, o, P); });
 }
 
 void StartModel(std::vector<std::string>& lines) {
@@ -54,4 +66,8 @@ void StartModel(std::vector<std::string>& lines) {
   lines.push_back(LDrawHeader());
 }
 
+void StartModel(TextLines& lines) {
+  lines.clear();
+  lines.push_back(LDrawHeader());
+}
 }  // namespace tilemond

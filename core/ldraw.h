@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "text_lines.h"
 
 namespace tilemond {
 
@@ -14,7 +17,16 @@ std::string LDrawHeader();
 std::string LDrawBrickLine(std::int32_t k, std::int32_t x0, std::int32_t y0, std::int32_t ex,
                            std::int32_t ey, std::int32_t o, const std::string& P);
 
+// Room for a typical brick line in a model, its CR LF included (a catalogue's part numbers may
+// make lines longer).
+inline constexpr std::size_t kLDrawLineRoom = 48;
+
+// The same line added to `model` in place.
+void AddLDrawBrickLine(TextLines& model, std::int32_t k, std::int32_t x0, std::int32_t y0,
+                       std::int32_t ex, std::int32_t ey, std::int32_t o, const std::string& P);
+
 // Clears `lines` and adds the header as one item.
 void StartModel(std::vector<std::string>& lines);
+void StartModel(TextLines& lines);
 
 }  // namespace tilemond

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
+#include <utility>
 #include <vector>
+
+#include "large_pages.h"
 
 namespace tilemond {
 
 // A table of cells that start as zero and cost nothing until they are written: the zeroes are
-// the system's fresh pages (calloc), not written one by one, so a large table of which a small
-// picture uses a corner touches only that corner. Copies copy every cell.
+// the system's fresh pages, not written one by one, so a large table of which a small picture
+// uses a corner touches only that corner. Copies copy every cell.
 template <typename T>
 class ZeroedCells {
  public:
@@ -22,20 +22,33 @@ class ZeroedCells {
     if (this != &other) copyFrom(other);
     return *this;
   }
-  ZeroedCells(ZeroedCells&&) noexcept = default;
-  ZeroedCells& operator=(ZeroedCells&&) noexcept = default;
-  ~ZeroedCells() = default;
+  ZeroedCells(ZeroedCells&& other) noexcept
+      : cells_(std::exchange(other.cells_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+  ZeroedCells& operator=(ZeroedCells&& other) noexcept {
+    if (this != &other) {
+      release();
+      cells_ = std::exchange(other.cells_, nullptr);
+      size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+  }
+  ~ZeroedCells() { release(); }
 
   // Makes `size` cells of zero in place of the present ones.
   void make(std::size_t size) {
-    cells_.reset(size == 0 ? nullptr : static_cast<T*>(std::calloc(size, sizeof(T))));
-    if (size != 0 && !cells_) throw std::bad_alloc();
+    release();
+    if (size == 0) return;
+    cells_ = static_cast<T*>(MapZeroedBlock(size * sizeof(T)));
     size_ = size;
+  }
+  // The first `used` cells are about to be used: large pages serve them where that pays.
+  void prepare(std::size_t used) {
+    if (cells_) PreferLargePages(cells_, size_ * sizeof(T), used * sizeof(T));
   }
   bool empty() const { return size_ == 0; }
   std::size_t size() const { return size_; }
-  T* data() { return cells_.get(); }
-  const T* data() const { return cells_.get(); }
+  T* data() { return cells_; }
+  const T* data() const { return cells_; }
   T* begin() { return data(); }
   T& operator[](std::size_t i) { return cells_[i]; }
   const T& operator[](std::size_t i) const { return cells_[i]; }
@@ -45,15 +58,17 @@ class ZeroedCells {
   }
 
  private:
-  struct Free {
-    void operator()(T* cells) const { std::free(cells); }
-  };
+  void release() {
+    UnmapZeroedBlock(cells_, size_ * sizeof(T));
+    cells_ = nullptr;
+    size_ = 0;
+  }
   void copyFrom(const ZeroedCells& other) {
     make(other.size_);
     if (size_ != 0) std::memcpy(data(), other.data(), size_ * sizeof(T));
   }
 
-  std::unique_ptr<T[], Free> cells_;
+  T* cells_ = nullptr;
   std::size_t size_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "catalogue.h"
 #include "picture.h"
 #include "tables.h"
+#include "text_lines.h"
 
 namespace tilemond {
 
@@ -57,7 +58,7 @@ struct Workspace : Catalogue {
   std::int32_t StudSize = 0;
   std::int32_t PictureHeight = 0;
   std::int32_t PictureWidth = 0;
-  std::vector<std::string> LDrawLines;
+  TextLines LDrawLines;  // the LDraw model, one item per line
   ZeroedCells<std::uint8_t> CoveredCells;   // x first, like ColourGrid
   ZeroedCells<std::uint16_t> FreeRunCells;  // x first, like ColourGrid
 };
