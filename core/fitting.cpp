@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ldraw.h"
 
@@ -84,8 +85,13 @@ bool TryPlaceBrick(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::
 }
 
 void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type) {
+  // The type's column of the allowed matrix, read once per candidate.
+  std::vector<std::uint8_t> allowed(static_cast<std::size_t>(std::max(ws.ColourCount, 0)));
   bool anyAllowed = false;
-  for (std::int32_t c = 0; c < ws.ColourCount; ++c) anyAllowed |= ws.AllowedMatrix[c][type] != 0;
+  for (std::int32_t c = 0; c < ws.ColourCount; ++c) {
+    allowed[static_cast<std::size_t>(c)] = ws.AllowedMatrix[c][type] != 0 ? 1 : 0;
+    anyAllowed |= allowed[static_cast<std::size_t>(c)] != 0;
+  }
   if (!anyAllowed) return;
 
   const BrickType& brick = ws.BrickTypes[type];
@@ -106,7 +112,8 @@ void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type)
       while (y < end) {
         const std::int32_t colour = colours[y];
         std::int32_t next = y + 1;
-        if (ws.AllowedMatrix[colour][type] != 0) {
+        // A cell with a run holds a colour of this run's catalogue.
+        if (allowed[static_cast<std::size_t>(colour)] != 0) {
           // The origin row fits by its run; a failed placement tells which later origins fail
           // too. A row whose run is too short fails every origin above it within ey rows; a row
           // of another colour fails those above it, whose colour is `colour`, but may start one.
