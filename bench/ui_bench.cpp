@@ -123,9 +123,9 @@ void BM_LayoutAloneFirst(benchmark::State& state) {
 BENCHMARK(BM_LayoutAloneFirst)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // One frame of scrolling the drawing: the scroll bars move by a wheel step (60 pixels down and
-// 60 across, turning back at the far edges) and the window repaints what Qt marks dirty.
-// Arguments: window width and height, "Paint Grid", "Studs", and whether each frame repaints
-// the whole window rather than what scrolling uncovered.
+// 60 across, turning back at the far edges) and the window repaints what Qt marks dirty, or, with
+// "whole", the drawing's whole visible part as after a jump of the scroll bars.
+// Arguments: window width and height, "Paint Grid", "Studs", whole.
 void BM_ScrollFrame(benchmark::State& state) {
   Windows& w = Shown();
   if (w.bild.drawing().bricks().empty()) w.calculate();
@@ -134,19 +134,22 @@ void BM_ScrollFrame(benchmark::State& state) {
   bild.CheckBox1->setChecked(state.range(2) != 0);
   bild.CheckBoxStuds->setChecked(state.range(3) != 0);
   const bool whole = state.range(4) != 0;
-  QCoreApplication::processEvents();
   QScrollBar* down = bild.Scroller->verticalScrollBar();
   QScrollBar* across = bild.Scroller->horizontalScrollBar();
-  int step = 60;
+  down->setValue(0);
+  across->setValue(0);
+  QCoreApplication::processEvents();
+  const auto step = [](QScrollBar* bar, int& by) {
+    if (bar->value() + by > bar->maximum() || bar->value() + by < 0) by = -by;
+    bar->setValue(bar->value() + by);
+  };
+  int byDown = 60;
+  int byAcross = 60;
   for (auto _ : state) {
-    if (down->value() + step > down->maximum() || down->value() + step < 0) step = -step;
-    down->setValue(down->value() + step);
-    across->setValue(std::min(across->value() + 60, across->maximum()));
-    if (whole) {
-      bild.repaint();
-    } else {
-      QCoreApplication::processEvents();
-    }
+    step(down, byDown);
+    step(across, byAcross);
+    if (whole) bild.Image1->update();
+    QCoreApplication::processEvents();
   }
   bild.CheckBox1->setChecked(false);
   bild.CheckBoxStuds->setChecked(false);
@@ -157,6 +160,7 @@ BENCHMARK(BM_ScrollFrame)
     ->Args({531, 385, 1, 0, 0})
     ->Args({1920, 1080, 1, 0, 0})
     ->Args({1920, 1080, 1, 0, 1})
+    ->Args({1920, 1080, 0, 1, 0})
     ->Args({1920, 1080, 1, 1, 1})
     ->Unit(benchmark::kMillisecond);
 

@@ -67,29 +67,41 @@ Colour ResultDrawing::pixel(std::int64_t x, std::int64_t y) const {
 
 void ResultDrawing::renderRow(std::int64_t y, std::int64_t x, std::int64_t count, Colour* out,
                               bool withGrid) const {
-  const std::int64_t sy = y / studSize_;
-  const bool grid = withGrid && grid_.on;
-  const bool gridRow = grid && grid_.stepY > 0 && y % studSize_ == 0 && sy % grid_.stepY == 0;
-  const bool gridColumns = grid && grid_.stepX > 0 && y % 2 == 0;
-  const auto stud = [&](std::int64_t i, std::int64_t studEnd, std::int64_t sx, std::int32_t index) {
+  const auto stud = [&](std::int64_t i, std::int64_t studEnd, std::int64_t /*sx*/,
+                        std::int32_t index) {
     if (index < 0) {
       std::fill(out + i, out + studEnd, kUsedMarker);
-    } else {
-      const LaidBrick& b = bricks_[static_cast<std::size_t>(index)];
-      const std::int64_t left = std::int64_t{b.x0} * studSize_;
-      const std::int64_t right = std::int64_t{b.x0 + b.ex} * studSize_ - 1;
-      const bool edgeRow =
-          y == std::int64_t{b.y0} * studSize_ || y == std::int64_t{b.y0 + b.ey} * studSize_ - 1;
-      std::fill(out + i, out + studEnd, edgeRow ? kSilver : b.colour);
-      if (left >= x + i && left < x + studEnd) out[left - x] = kSilver;
-      if (right >= x + i && right < x + studEnd) out[right - x] = kSilver;
+      return;
     }
-    if (gridRow) {
-      for (std::int64_t k = i + ((x + i) & 1); k < studEnd; k += 2) out[k] = kBlack;
-    }
-    if (gridColumns && sx % grid_.stepX == 0 && x + i == sx * studSize_) out[i] = kBlack;
+    const LaidBrick& b = bricks_[static_cast<std::size_t>(index)];
+    const std::int64_t left = std::int64_t{b.x0} * studSize_;
+    const std::int64_t right = std::int64_t{b.x0 + b.ex} * studSize_ - 1;
+    const bool edgeRow =
+        y == std::int64_t{b.y0} * studSize_ || y == std::int64_t{b.y0 + b.ey} * studSize_ - 1;
+    std::fill(out + i, out + studEnd, edgeRow ? kSilver : b.colour);
+    if (left >= x + i && left < x + studEnd) out[left - x] = kSilver;
+    if (right >= x + i && right < x + studEnd) out[right - x] = kSilver;
   };
   forEachStudInRow(studSize_, y, x, count, out, stud);
+  if (withGrid) dotGridRow(y, x, count, out);
+}
+
+void ResultDrawing::dotGridRow(std::int64_t y, std::int64_t x, std::int64_t count,
+                               Colour* out) const {
+  if (!grid_.on || y < 0 || y >= pixelHeight()) return;
+  const std::int64_t begin = std::max<std::int64_t>(x, 0);
+  const std::int64_t end = std::min(x + count, pixelWidth());
+  if (begin >= end) return;
+  // The rules of onGridLine, visiting only the dotted pixels.
+  if (grid_.stepY > 0 && y % studSize_ == 0 && (y / studSize_) % grid_.stepY == 0) {
+    for (std::int64_t px = begin + (begin & 1); px < end; px += 2) out[px - x] = kBlack;
+  }
+  if (grid_.stepX > 0 && y % 2 == 0) {
+    const std::int64_t apart = std::int64_t{grid_.stepX} * studSize_;
+    for (std::int64_t px = (begin + apart - 1) / apart * apart; px < end; px += apart) {
+      out[px - x] = kBlack;
+    }
+  }
 }
 
 }  // namespace tilemond

@@ -67,6 +67,10 @@ class ResultDrawing {
 
   // Returns true iff the grid is on and puts a black dot on pixel (x, y).
   bool onGridLine(std::int64_t x, std::int64_t y) const;
+  // Puts the grid's black dots of row `y`, columns `x` to `x + count - 1`, into `out`, which
+  // holds those columns: black wherever onGridLine holds inside the drawing; every other pixel,
+  // and all of them while the grid is off, stay as they are.
+  void dotGridRow(std::int64_t y, std::int64_t x, std::int64_t count, Colour* out) const;
 
   // Walks `count` pixels of row `y` from column `x` of the drawing laid out at `pixelsPerStud`
   // pixels per stud (its own stud size, or a rendering's), one stud at a time: columns outside
@@ -100,7 +104,6 @@ class ResultDrawing {
   friend bool operator==(const ResultDrawing&, const ResultDrawing&) = default;
 
  private:
-
   std::int32_t studSize_ = 0;
   std::int32_t widthStuds_ = 0;
   std::int32_t heightStuds_ = 0;

@@ -201,48 +201,91 @@ LabBox LabBoxOf(Colour lowest, int side) {
           {b - bSpread, b + bSpread}};
 }
 
-Interval LightnessOver(const LabBox& box, const Lab& colour) {
-  // S_L grows with the distance of the mean lightness from 50.
-  const Interval lOffset = Abs({(box.L.low + colour.L) / 2 - 50, (box.L.high + colour.L) / 2 - 50});
-  const Interval dl = Abs({colour.L - box.L.high, colour.L - box.L.low});
-  return {dl.low / LightnessWeight(50 + lOffset.high), dl.high / LightnessWeight(50 + lOffset.low)};
-}
+namespace {
 
-Interval Ciede2000Over(const LabBox& box, const Lab& colour, HueFactors* factors) {
+// The terms of the difference over a box that need no hue angle.
+struct HueFreeOver {
+  Interval stretch;    // 1 + G
+  Interval a1, a2;     // a' of the box and of the colour
+  Interval c1, c2;     // C' of each
+  Interval lightness;  // |dL' / S_L|
+  Interval cMean;      // the mean of C'
+  Interval chroma;     // |dC' / S_C|
+  // dH'^2 = da'^2 + db^2 - dC'^2 bounds dH' where the hues are wide apart or unknown (near the
+  // neutral axis); da' = (1 + G) da. The slack covers the rounding of the differences of
+  // products that dH' comes from.
+  double apartLeast, apartMost;
+  double hueSlack;
+};
+
+HueFreeOver HueFreeOf(const LabBox& box, const Lab& colour) {
+  HueFreeOver t{};
   // The stretch of a* falls as the mean chroma grows.
   const Interval chroma1 = Radius(box.a, box.b);
   const double chroma2 = std::sqrt(colour.a * colour.a + colour.b * colour.b);
-  const Interval stretch{1 + AStretch((chroma1.high + chroma2) / 2),
-                         1 + AStretch((chroma1.low + chroma2) / 2)};
-  const Interval a1 = Times(stretch, box.a);
-  const Interval a2 = Times(stretch, {colour.a, colour.a});
-  const Interval c1 = Radius(a1, box.b);
-  const Interval c2 = Radius(a2, {colour.b, colour.b});
+  t.stretch = {1 + AStretch((chroma1.high + chroma2) / 2),
+               1 + AStretch((chroma1.low + chroma2) / 2)};
+  t.a1 = Times(t.stretch, box.a);
+  t.a2 = Times(t.stretch, {colour.a, colour.a});
+  t.c1 = Radius(t.a1, box.b);
+  t.c2 = Radius(t.a2, {colour.b, colour.b});
 
-  const Interval lightness = LightnessOver(box, colour);
+  // S_L grows with the distance of the mean lightness from 50.
+  const Interval lOffset = Abs({(box.L.low + colour.L) / 2 - 50, (box.L.high + colour.L) / 2 - 50});
+  const Interval dl = Abs({colour.L - box.L.high, colour.L - box.L.low});
+  t.lightness = {dl.low / LightnessWeight(50 + lOffset.high),
+                 dl.high / LightnessWeight(50 + lOffset.low)};
 
-  // dC' / S_C.
-  const Interval cMean{(c1.low + c2.low) / 2, (c1.high + c2.high) / 2};
-  const Interval dc = Abs({c2.low - c1.high, c2.high - c1.low});
-  const Interval chroma{dc.low / (1 + 0.045 * cMean.high), dc.high / (1 + 0.045 * cMean.low)};
+  t.cMean = {(t.c1.low + t.c2.low) / 2, (t.c1.high + t.c2.high) / 2};
+  const Interval dc = Abs({t.c2.low - t.c1.high, t.c2.high - t.c1.low});
+  t.chroma = {dc.low / (1 + 0.045 * t.cMean.high), dc.high / (1 + 0.045 * t.cMean.low)};
+
+  const Interval da = Abs(Times(t.stretch, {colour.a - box.a.high, colour.a - box.a.low}));
+  const Interval db = Abs({colour.b - box.b.high, colour.b - box.b.low});
+  t.apartLeast = da.low * da.low + db.low * db.low - dc.high * dc.high;
+  t.apartMost = da.high * da.high + db.high * db.high - dc.low * dc.low;
+  t.hueSlack = 1e-6 * (1 + t.c1.high + t.c2.high);
+  return t;
+}
+
+constexpr double kDifferenceSlack = 1e-6;
+
+}  // namespace
+
+double Ciede2000LeastOver(const LabBox& box, const Lab& colour) {
+  const HueFreeOver t = HueFreeOf(box, colour);
+  // dH' is at most 2 sqrt(C1' C2'), where the hues are opposite.
+  const Interval dh{
+      std::max(0.0, std::sqrt(std::max(0.0, t.apartLeast)) - t.hueSlack),
+      std::min(2 * std::sqrt(t.c1.high * t.c2.high), std::sqrt(std::max(0.0, t.apartMost))) +
+          t.hueSlack};
+  const Interval h{dh.low / (1 + 0.015 * t.cMean.high * kTMost),
+                   dh.high / (1 + 0.015 * t.cMean.low * kTLeast)};
+  const double rMost = kSin60 * RotationWeight(t.cMean.high);
+  const double least2 = t.lightness.low * t.lightness.low + QuadraticLeast(t.chroma, h, rMost);
+  return std::max(0.0, std::sqrt(least2) * (1 - kRelativeSlack) - kDifferenceSlack);
+}
+
+Interval Ciede2000Over(const LabBox& box, const Lab& colour, HueFactors* factors) {
+  const HueFreeOver terms = HueFreeOf(box, colour);
+  const Interval& a1 = terms.a1;
+  const Interval& c1 = terms.c1;
+  const Interval& c2 = terms.c2;
+  const Interval& lightness = terms.lightness;
+  const Interval& cMean = terms.cMean;
+  const Interval& chroma = terms.chroma;
 
   // dH' / S_H, with dH' = 2 sqrt(C1' C2') sin(dh' / 2). The difference takes dH' from a
   // difference of products, whose rounding the slack covers.
-  const HueRange hue = HueRangeOf(ArcOf(a1, box.b), ArcOf(a2, {colour.b, colour.b}));
-  const double hueSlack = 1e-6 * (1 + c1.high + c2.high);
+  const HueRange hue = HueRangeOf(ArcOf(a1, box.b), ArcOf(terms.a2, {colour.b, colour.b}));
   const double sinLeast = std::sin(hue.difference.low / 2 * kRadians);
   const double sinMost = std::sin(hue.difference.high / 2 * kRadians);
-  // Also dH'^2 = da'^2 + db^2 - dC'^2, and da' = (1 + G) da, which bounds it where the hues
-  // are wide apart or unknown (near the neutral axis).
-  const Interval da = Abs(Times(stretch, {colour.a - box.a.high, colour.a - box.a.low}));
-  const Interval db = Abs({colour.b - box.b.high, colour.b - box.b.low});
-  const double apartLeast = da.low * da.low + db.low * db.low - dc.high * dc.high;
-  const double apartMost = da.high * da.high + db.high * db.high - dc.low * dc.low;
-  const Interval dh{
-      std::max({0.0, 2 * std::sqrt(c1.low * c2.low) * sinLeast - hueSlack,
-                std::sqrt(std::max(0.0, apartLeast)) - hueSlack}),
-      std::min(2 * std::sqrt(c1.high * c2.high) * sinMost, std::sqrt(std::max(0.0, apartMost))) +
-          hueSlack};
+  const double hueSlack = terms.hueSlack;
+  const Interval dh{std::max({0.0, 2 * std::sqrt(c1.low * c2.low) * sinLeast - hueSlack,
+                              std::sqrt(std::max(0.0, terms.apartLeast)) - hueSlack}),
+                    std::min(2 * std::sqrt(c1.high * c2.high) * sinMost,
+                             std::sqrt(std::max(0.0, terms.apartMost))) +
+                        hueSlack};
   const Interval t = HueWeightOver(hue.mean);
   const Interval h{dh.low / (1 + 0.015 * cMean.high * t.high),
                    dh.high / (1 + 0.015 * cMean.low * t.low)};
@@ -276,7 +319,6 @@ Interval Ciede2000Over(const LabBox& box, const Lab& colour, HueFactors* factors
     most2 += rMost * chroma.high * h.high;
   }
   most2 += lightness.high * lightness.high;
-  constexpr double kDifferenceSlack = 1e-6;
   return {std::max(0.0, std::sqrt(least2) * (1 - kRelativeSlack) - kDifferenceSlack),
           std::sqrt(most2) * (1 + kRelativeSlack) + kDifferenceSlack};
 }

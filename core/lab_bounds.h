@@ -16,9 +16,10 @@ struct LabBox {
 // plus the most that their gradients, bounded over the box, can add on the way to a corner.
 LabBox LabBoxOf(Colour lowest, int side);
 
-// A range holding |dL' / S_L|, the lightness term of Ciede2000(p, colour), for every colour p
-// in `box`. It bounds the difference from below for a fraction of the work of Ciede2000Over.
-Interval LightnessOver(const LabBox& box, const Lab& colour);
+// No more than Ciede2000(p, colour) for every colour p in `box`: the terms that need no hue
+// angle, with the hue factors over all hues. A fraction of the work of Ciede2000Over, for
+// ruling colours out before it.
+double Ciede2000LeastOver(const LabBox& box, const Lab& colour);
 
 // A range holding Ciede2000(p, colour) for every colour p in `box`, as Ciede2000 computes it
 // (its rounding included). Every term of the difference is bounded from the ranges of its

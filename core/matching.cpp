@@ -96,7 +96,7 @@ std::uint32_t PerceptualBoxes::fill(Colour colour) {
   constexpr Colour kLowestOfBox = 0xF8F8F8;
   const LabBox box = LabBoxOf(colour & kLowestOfBox, kBoxSide);
   // The colours are bounded nearest to the box's middle first, so that the smallest greatest
-  // difference is soon small; a colour whose lightness term alone exceeds it needs no more.
+  // difference is soon small; a colour whose terms without angles alone exceed it need no more.
   const Lab middle{(box.L.low + box.L.high) / 2, (box.a.low + box.a.high) / 2,
                    (box.b.low + box.b.high) / 2};
   const auto apart = [&middle](const Lab& lab) {
@@ -111,8 +111,7 @@ std::uint32_t PerceptualBoxes::fill(Colour colour) {
   double bound = 0;
   for (std::size_t i = 0; i < order_.size(); ++i) {
     const std::size_t k = order_[i].second;
-    // Room for the rounding of the two computations.
-    if (i > 0 && LightnessOver(box, enabled_[k].lab).low * (1 - 1e-9) - 1e-9 > bound) continue;
+    if (i > 0 && Ciede2000LeastOver(box, enabled_[k].lab) > bound) continue;
     bounds_[k] = Ciede2000Over(box, enabled_[k].lab, &factors_[k]);
     if (i == 0 || bounds_[k].high < bound) bound = bounds_[k].high;
   }

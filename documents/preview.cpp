@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/error.h"
 #include "documents/png_file.h"
@@ -25,8 +27,7 @@ double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
 }  // namespace
 
-StudPreview::StudPreview(const ResultDrawing& drawing, std::int32_t pixelsPerStud,
-                         Colour emptyStud)
+StudPreview::StudPreview(const ResultDrawing& drawing, std::int32_t pixelsPerStud, Colour emptyStud)
     : drawing_(drawing), p_(std::max(pixelsPerStud, 1)), empty_(emptyStud) {
   tile_.resize(static_cast<std::size_t>(p_) * p_);
   if (p_ < kMinStudPixels) return;
@@ -69,10 +70,32 @@ Colour StudPreview::shaded(Colour colour, const Shade& shade) const {
   return MakeColour(channel(RedOf(colour)), channel(GreenOf(colour)), channel(BlueOf(colour)));
 }
 
+const Colour* StudPreview::studTiles(Colour colour) const {
+  const auto [found, added] = tileOf_.try_emplace(colour, shadedTiles_.size());
+  if (added) {
+    const std::size_t area = tile_.size();
+    shadedTiles_.resize(shadedTiles_.size() + 3 * area);
+    Colour* plain = shadedTiles_.data() + found->second;
+    for (std::size_t k = 0; k < area; ++k) {
+      plain[k] = shaded(colour, tile_[k]);
+      Shade light = tile_[k];
+      light.mul *= kSeamLight;
+      light.add += kSeamLightAdd;
+      plain[area + k] = shaded(colour, light);
+      Shade dark = tile_[k];
+      dark.mul *= kSeamDark;
+      dark.add *= kSeamDark;
+      plain[2 * area + k] = shaded(colour, dark);
+    }
+  }
+  return shadedTiles_.data() + found->second;
+}
+
 void StudPreview::renderRow(std::int64_t y, std::int64_t x, std::int64_t count, Colour* out) const {
   const std::int64_t sy = y / p_;
-  // Where row y's shading factors start in the tile; used only for rows inside the preview.
+  // Where row y's pixels start in a stud's tiles; used only for rows inside the preview.
   const std::int64_t tileRow = (y % p_) * p_;
+  const std::size_t area = tile_.size();
   const bool firstRow = y % p_ == 0;
   const bool lastRow = y % p_ == p_ - 1;
   const std::vector<LaidBrick>& bricks = drawing_.bricks();
@@ -90,17 +113,18 @@ void StudPreview::renderRow(std::int64_t y, std::int64_t x, std::int64_t count, 
         const bool bottomEdge = seams && sy == b.y0 + b.ey - 1 && lastRow;
         const bool leftStud = seams && sx == b.x0;
         const bool rightStud = seams && sx == b.x0 + b.ex - 1;
+        const Colour* plain = studTiles(b.colour) + tileRow;
+        const Colour* light = plain + area;
+        const Colour* dark = light + area;
         for (; i < studEnd; ++i) {
-          const auto tx = static_cast<std::int32_t>((x + i) % p_);
-          Shade shade = tile_[static_cast<std::size_t>(tileRow + tx)];
+          const auto tx = static_cast<std::int32_t>(x + i - sx * p_);
           if (bottomEdge || (rightStud && tx == p_ - 1)) {
-            shade.mul *= kSeamDark;
-            shade.add *= kSeamDark;
-          } else if ((topEdge || (leftStud && tx == 0))) {
-            shade.mul *= kSeamLight;
-            shade.add += kSeamLightAdd;
+            out[i] = dark[tx];
+          } else if (topEdge || (leftStud && tx == 0)) {
+            out[i] = light[tx];
+          } else {
+            out[i] = plain[tx];
           }
-          out[i] = shaded(b.colour, shade);
         }
       });
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/drawing.h"
@@ -31,7 +32,8 @@ class StudPreview {
   std::int64_t pixelHeight() const { return std::int64_t{drawing_.heightStuds()} * p_; }
 
   // Writes `count` pixels of row `y` from column `x` into `out`; outside the preview
-  // kOutsideColour.
+  // kOutsideColour. Keeps the shaded studs of each colour it meets for the rows after, so one
+  // preview is used by one thread at a time.
   void renderRow(std::int64_t y, std::int64_t x, std::int64_t count, Colour* out) const;
 
  private:
@@ -42,11 +44,16 @@ class StudPreview {
   };
 
   Colour shaded(Colour colour, const Shade& shade) const;
+  // The pixels of a stud of `colour`, p * p row by row, three times over: plain, with the light
+  // seam, with the dark seam. Shaded when the colour is first met, then kept.
+  const Colour* studTiles(Colour colour) const;
 
   const ResultDrawing& drawing_;
   std::int32_t p_;
   Colour empty_;
-  std::vector<Shade> tile_;  // p * p, row by row
+  std::vector<Shade> tile_;                                 // p * p, row by row
+  mutable std::unordered_map<Colour, std::size_t> tileOf_;  // where a colour's tiles start
+  mutable std::vector<Colour> shadedTiles_;
 };
 
 inline constexpr std::int32_t kMinPreviewStud = 4;

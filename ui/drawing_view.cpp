@@ -38,13 +38,10 @@ void DrawingView::paintEvent(QPaintEvent* event) {
   std::vector<Colour> row(static_cast<std::size_t>(area.width()));
   if (studs_) {
     const StudPreview preview(*drawing_, drawing_->studSize());
-    const bool grid = withGrid_ && drawing_->grid().on;
     for (int y = 0; y < area.height(); ++y) {
       const int py = area.top() + y;
       preview.renderRow(py, area.left(), area.width(), row.data());
-      for (int x = 0; grid && x < area.width(); ++x) {
-        if (drawing_->onGridLine(area.left() + x, py)) row[static_cast<std::size_t>(x)] = kBlack;
-      }
+      if (withGrid_) drawing_->dotGridRow(py, area.left(), area.width(), row.data());
       ToScanLine(row.data(), area.width(), image.scanLine(y));
     }
   } else {

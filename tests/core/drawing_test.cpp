@@ -129,6 +129,33 @@ TEST(ResultDrawing, RenderRowAgreesWithPixelOnRandomDrawings) {
   }
 }
 
+// The studs view lays the grid over rows of its own: only the dots change, the rest of the row
+// (outside the drawing too) stays as it was.
+TEST(ResultDrawing, DotGridRowChangesOnlyTheDotsOfOnGridLine) {
+  constexpr Colour kUnseen = 0x0A0B0C;
+  std::mt19937 random(11);
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE(round);
+    ResultDrawing d;
+    d.reset(5 + static_cast<int>(random() % 4), 1 + static_cast<int>(random() % 9),
+            1 + static_cast<int>(random() % 5));
+    d.setGrid({random() % 4 != 0, static_cast<int>(random() % 4), static_cast<int>(random() % 4)});
+    const std::int64_t start = static_cast<std::int64_t>(random() % 9) - 4;
+    const std::int64_t count = 1 + static_cast<std::int64_t>(random() % (d.pixelWidth() + 8));
+    std::vector<Colour> row(static_cast<std::size_t>(count));
+    for (std::int64_t y = -1; y <= d.pixelHeight(); ++y) {
+      std::fill(row.begin(), row.end(), kUnseen);
+      d.dotGridRow(y, start, count, row.data());
+      for (std::int64_t i = 0; i < count; ++i) {
+        const std::int64_t x = start + i;
+        const bool inside = x >= 0 && x < d.pixelWidth() && y >= 0 && y < d.pixelHeight();
+        ASSERT_EQ(row[i], inside && d.onGridLine(x, y) ? kBlack : kUnseen)
+            << "x " << x << " y " << y;
+      }
+    }
+  }
+}
+
 TEST(ResultDrawing, LargestDrawingIsCheapToDescribe) {
   ResultDrawing d;
   d.reset(30, 999, 999);

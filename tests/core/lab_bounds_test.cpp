@@ -76,7 +76,7 @@ std::vector<Lab> Targets() {
 }
 
 // A search trusts these bounds to rule colours out for a whole box, and the hue factors that
-// come with them to rule colours out for one colour of the box: a range that is ever too
+// come with them to rule colours out for one colour of the box: a bound that is ever too
 // narrow would silently pick a farther colour.
 TEST(Ciede2000Over, HoldsTheDifferenceOfEveryColourOfTheBox) {
   const std::vector<Lab> targets = Targets();
@@ -85,9 +85,11 @@ TEST(Ciede2000Over, HoldsTheDifferenceOfEveryColourOfTheBox) {
     for (const Lab& target : targets) {
       HueFactors factors;
       const Interval bounds = Ciede2000Over(range, target, &factors);
+      const double least = Ciede2000LeastOver(range, target);
       ForEachColourOf(box, [&](Colour c) {
         const double d = Ciede2000(LabOf(c), target);
         ASSERT_LE(bounds.low, d) << c << " against " << target.L << "," << target.a;
+        ASSERT_LE(least, d) << c << " against " << target.L << "," << target.a;
         ASSERT_GE(bounds.high, d) << c << " against " << target.L << "," << target.a;
         const Interval within = Ciede2000Within(LabOf(c), target, factors);
         ASSERT_LE(within.low, d) << c << " against " << target.L << "," << target.a;
