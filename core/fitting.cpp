@@ -17,7 +17,7 @@ std::int32_t FirstMisfit(const Workspace& ws, std::int32_t x0, std::int32_t y0, 
                          std::int32_t ey, std::int32_t colour, std::int32_t from) {
   const std::size_t column = static_cast<std::size_t>(x0) * kGridSide + y0;
   const std::uint16_t* runs = ws.FreeRunCells.data() + column;
-  const std::int32_t* colours = ws.ColourGridCells.data() + column;
+  const std::uint8_t* colours = ws.ColourGridCells.data() + column;
   std::int32_t j = from;
   while (j < ey && runs[j] >= ex && colours[j] == colour) ++j;
   return j;
@@ -106,7 +106,7 @@ void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type)
     for (std::int32_t x = 0; x + ex <= ws.PictureWidth; ++x) {
       const std::size_t column = static_cast<std::size_t>(x) * kGridSide;
       const std::uint16_t* runs = ws.FreeRunCells.data() + column;
-      const std::int32_t* colours = ws.ColourGridCells.data() + column;
+      const std::uint8_t* colours = ws.ColourGridCells.data() + column;
       const std::int32_t end = ws.PictureHeight - ey + 1;
       std::int32_t y = NextCandidate(runs, 0, end, ex);
       while (y < end) {

@@ -70,7 +70,7 @@ void StartCells(Workspace& ws, const Picture& reduced) {
         if (row.lastSlot < 0) {
           row.run = 0;
         } else {
-          ws.ColourGridCells[cell] = row.lastSlot;
+          ws.ColourGridCells[cell] = static_cast<std::uint8_t>(row.lastSlot);
           row.run = row.lastSlot == row.rightSlot ? static_cast<std::uint16_t>(row.run + 1)
                                                   : std::uint16_t{1};
         }
