@@ -58,9 +58,12 @@ Arc ArcOf(Interval x, Interval y) {
   const double middle = std::atan2((y.low + y.high) / 2, (x.low + x.high) / 2) * kDegrees;
   double least = 0;
   double most = 0;
-  for (const double cx : {x.low, x.high}) {
-    for (const double cy : {y.low, y.high}) {
-      double d = std::atan2(cy, cx) * kDegrees - middle;
+  // A side of no width (a colour's own a' or b) has its corners twice.
+  const int xs = x.low == x.high ? 1 : 2;
+  const int ys = y.low == y.high ? 1 : 2;
+  for (int i = 0; i < xs; ++i) {
+    for (int j = 0; j < ys; ++j) {
+      double d = std::atan2(j == 0 ? y.low : y.high, i == 0 ? x.low : x.high) * kDegrees - middle;
       if (d > 180) {
         d -= 360;
       } else if (d < -180) {
@@ -218,6 +221,13 @@ struct HueFreeOver {
   double hueSlack;
 };
 
+// |dL' / S_L| over the box; S_L grows with the distance of the mean lightness from 50.
+Interval LightnessOver(const LabBox& box, const Lab& colour) {
+  const Interval lOffset = Abs({(box.L.low + colour.L) / 2 - 50, (box.L.high + colour.L) / 2 - 50});
+  const Interval dl = Abs({colour.L - box.L.high, colour.L - box.L.low});
+  return {dl.low / LightnessWeight(50 + lOffset.high), dl.high / LightnessWeight(50 + lOffset.low)};
+}
+
 HueFreeOver HueFreeOf(const LabBox& box, const Lab& colour) {
   HueFreeOver t{};
   // The stretch of a* falls as the mean chroma grows.
@@ -230,11 +240,7 @@ HueFreeOver HueFreeOf(const LabBox& box, const Lab& colour) {
   t.c1 = Radius(t.a1, box.b);
   t.c2 = Radius(t.a2, {colour.b, colour.b});
 
-  // S_L grows with the distance of the mean lightness from 50.
-  const Interval lOffset = Abs({(box.L.low + colour.L) / 2 - 50, (box.L.high + colour.L) / 2 - 50});
-  const Interval dl = Abs({colour.L - box.L.high, colour.L - box.L.low});
-  t.lightness = {dl.low / LightnessWeight(50 + lOffset.high),
-                 dl.high / LightnessWeight(50 + lOffset.low)};
+  t.lightness = LightnessOver(box, colour);
 
   t.cMean = {(t.c1.low + t.c2.low) / 2, (t.c1.high + t.c2.high) / 2};
   const Interval dc = Abs({t.c2.low - t.c1.high, t.c2.high - t.c1.low});
@@ -252,7 +258,9 @@ constexpr double kDifferenceSlack = 1e-6;
 
 }  // namespace
 
-double Ciede2000LeastOver(const LabBox& box, const Lab& colour) {
+double Ciede2000LeastOver(const LabBox& box, const Lab& colour, double limit) {
+  const double lightness = LightnessOver(box, colour).low * (1 - kRelativeSlack) - kDifferenceSlack;
+  if (lightness > limit) return lightness;
   const HueFreeOver t = HueFreeOf(box, colour);
   // dH' is at most 2 sqrt(C1' C2'), where the hues are opposite.
   const Interval dh{

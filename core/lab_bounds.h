@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "colour.h"
 #include "lab.h"
 
@@ -18,8 +20,10 @@ LabBox LabBoxOf(Colour lowest, int side);
 
 // No more than Ciede2000(p, colour) for every colour p in `box`: the terms that need no hue
 // angle, with the hue factors over all hues. A fraction of the work of Ciede2000Over, for
-// ruling colours out before it.
-double Ciede2000LeastOver(const LabBox& box, const Lab& colour);
+// ruling colours out before it. When the lightness term alone lies beyond `limit`, the bound
+// is only that.
+double Ciede2000LeastOver(const LabBox& box, const Lab& colour,
+                          double limit = std::numeric_limits<double>::infinity());
 
 // A range holding Ciede2000(p, colour) for every colour p in `box`, as Ciede2000 computes it
 // (its rounding included). Every term of the difference is bounded from the ranges of its

@@ -111,7 +111,7 @@ std::uint32_t PerceptualBoxes::fill(Colour colour) {
   double bound = 0;
   for (std::size_t i = 0; i < order_.size(); ++i) {
     const std::size_t k = order_[i].second;
-    if (i > 0 && Ciede2000LeastOver(box, enabled_[k].lab) > bound) continue;
+    if (i > 0 && Ciede2000LeastOver(box, enabled_[k].lab, bound) > bound) continue;
     bounds_[k] = Ciede2000Over(box, enabled_[k].lab, &factors_[k]);
     if (i == 0 || bounds_[k].high < bound) bound = bounds_[k].high;
   }
