@@ -99,6 +99,9 @@ void StudPreview::renderRow(std::int64_t y, std::int64_t x, std::int64_t count, 
   const bool firstRow = y % p_ == 0;
   const bool lastRow = y % p_ == p_ - 1;
   const std::vector<LaidBrick>& bricks = drawing_.bricks();
+  // Neighbouring studs mostly share their colour: its tiles are looked up once for them all.
+  Colour tilesColour = 0;
+  const Colour* tiles = nullptr;
   drawing_.forEachStudInRow(
       p_, y, x, count, out,
       [&](std::int64_t i, std::int64_t studEnd, std::int64_t sx, std::int32_t index) {
@@ -113,19 +116,21 @@ void StudPreview::renderRow(std::int64_t y, std::int64_t x, std::int64_t count, 
         const bool bottomEdge = seams && sy == b.y0 + b.ey - 1 && lastRow;
         const bool leftStud = seams && sx == b.x0;
         const bool rightStud = seams && sx == b.x0 + b.ex - 1;
-        const Colour* plain = studTiles(b.colour) + tileRow;
+        if (b.colour != tilesColour || !tiles) {
+          tiles = studTiles(b.colour);
+          tilesColour = b.colour;
+        }
+        const Colour* plain = tiles + tileRow;
         const Colour* light = plain + area;
         const Colour* dark = light + area;
-        for (; i < studEnd; ++i) {
-          const auto tx = static_cast<std::int32_t>(x + i - sx * p_);
-          if (bottomEdge || (rightStud && tx == p_ - 1)) {
-            out[i] = dark[tx];
-          } else if (topEdge || (leftStud && tx == 0)) {
-            out[i] = light[tx];
-          } else {
-            out[i] = plain[tx];
-          }
-        }
+        // A row of a stud is one of its three tile rows, but on a brick's side edges its first
+        // pixel is lit and its last one darkened, unless the whole row is dark.
+        const Colour* from = bottomEdge ? dark : topEdge ? light : plain;
+        const std::int64_t first = x + i - sx * p_;
+        std::copy(from + first, from + first + (studEnd - i), out + i);
+        if (bottomEdge) return;
+        if (leftStud && first == 0) out[i] = light[0];
+        if (rightStud && first + (studEnd - i) == p_) out[studEnd - 1] = dark[p_ - 1];
       });
 }
 
