@@ -119,6 +119,7 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
 
   // A module that is missing fails the run before any work is done.
   if (options.instructions || options.preview) LoadedDocumentRoad();
+  if (options.needsLayout() && options.layout == LayoutStrategy::kFewest) LoadedExactRoad();
   progress.step("loading " + options.picture);
   Picture picture =
       options.studs ? LoadedPhotoRoad().load(options.picture, *options.studs)
@@ -135,7 +136,10 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
   ResultDrawing drawing;
   if (options.needsLayout()) {
     progress.step("laying the bricks");
-    RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, {}, options.layout);
+    const CoverSolver exact = options.layout == LayoutStrategy::kFewest
+                                  ? CoverSolver{LoadedExactRoad().solve}
+                                  : CoverSolver{};
+    RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, {}, options.layout, exact);
     drawing.setGrid(options.grid);
   }
 

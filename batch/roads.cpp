@@ -66,4 +66,10 @@ const DocumentRoad& LoadedDocumentRoad() {
   return road;
 }
 
+const ExactRoad& LoadedExactRoad() {
+  static const ExactRoad& road = LoadTable<ExactRoad>(kExactRoadModule, kExactRoadEntry,
+                                                      "exact solver");
+  return road;
+}
+
 }  // namespace tilemond

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/catalogue.h"
 #include "core/drawing.h"
+#include "core/fewest_cover.h"
 #include "core/files.h"
 #include "core/picture.h"
 #include "documents/instructions_pdf.h"
@@ -14,7 +17,8 @@
 namespace tilemond {
 
 // The batch tool's roads that need large libraries: the photo road (libvips and the many codecs
-// behind it) and the documents (cairo, fonts). Each lives in a module of its own, loaded only by
+// behind it), the documents (cairo, fonts) and the exact solver of the fewest-bricks layout
+// (COIN-OR Clp and the linear algebra under it). Each lives in a module of its own, loaded only by
 // a run that asks for it, so that a run on a BMP or JPEG starts without them. A module sits
 // beside the tool in the build tree and in lib/tilemond/ under the prefix once installed.
 //
@@ -34,15 +38,23 @@ struct DocumentRoad {
                   std::int32_t pixelsPerStud, const RowWrapper& wrap);
 };
 
+struct ExactRoad {
+  const char* version;
+  std::optional<std::vector<std::int32_t>> (*solve)(const CoverProblem& problem);
+};
+
 // The file names of the modules and of their entry points.
 inline constexpr char kPhotoRoadModule[] = "libtilemond-photo.so";
 inline constexpr char kPhotoRoadEntry[] = "tilemond_photo_road";
 inline constexpr char kDocumentRoadModule[] = "libtilemond-documents.so";
 inline constexpr char kDocumentRoadEntry[] = "tilemond_document_road";
+inline constexpr char kExactRoadModule[] = "libtilemond-exact.so";
+inline constexpr char kExactRoadEntry[] = "tilemond_exact_road";
 
 // The loaded tables; the module is loaded on the first call and stays. Throw Error, naming the
 // module and the cause, when it cannot be found or loaded or is of another build.
 const PhotoRoad& LoadedPhotoRoad();
 const DocumentRoad& LoadedDocumentRoad();
+const ExactRoad& LoadedExactRoad();
 
 }  // namespace tilemond

@@ -1,7 +1,8 @@
 // Compares the two layouts with what can be proved about the least number of bricks, for the
 // README's table. For each PICTURE (BMP or JPEG): reduces it to all colours as the batch tool
 // does, allows every type in every colour, then prints one table row: the picture's size in
-// studs, the bricks of the greedy layout, of the fewest-bricks layout and its time, and a lower
+// studs, the bricks of the greedy layout, of the fewest-bricks layout (with its window solver)
+// and its wall-clock and CPU time (both threads), and a lower
 // bound on every layout. A brick lies in one region (cells of one colour joined side by side),
 // so the bound is a sum over regions of what COIN-OR CBC proves about each one's
 // set-partitioning model (one 0/1 variable per possible placement, each cell covered exactly
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -26,6 +28,7 @@
 #include "core/fewest_shapes.h"
 #include "core/layout.h"
 #include "core/reduction.h"
+#include "exact/cover_lp.h"
 #include "imaging/picture_files.h"
 
 namespace tilemond {
@@ -148,15 +151,18 @@ void CompareOne(const std::string& path, double seconds) {
   FewestLimits limits;
   if (const char* work = std::getenv("FEWEST_WORK")) limits.workPerCell = std::atoll(work);
   if (const char* ms = std::getenv("FEWEST_MS")) limits.budget = std::chrono::milliseconds(std::atoll(ms));
-  const auto fewest = FewestPlacements(problem, limits);
+  if (const char* work = std::getenv("FEWEST_EXACT")) limits.exactWork = std::atoll(work);
+  const std::clock_t cpuBegin = std::clock();
+  const auto fewest = FewestPlacements(problem, limits, SolveCoverByLp);
+  const double fewestCpuMs = 1000.0 * static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
   const double fewestMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
   const Bound bound = seconds < 0 ? Bound{0, false, 0} : ProveBound(problem, seconds);
   const double g = static_cast<double>(greedy.size());
   const double f = static_cast<double>(fewest.size());
-  std::printf("| %s | %d x %d | %zu | %zu (%.1f %%) | %.0f ms | %.0f%s (%.1f %%) | %.1f %% | %.1f s |\n",
+  std::printf("| %s | %d x %d | %zu | %zu (%.1f %%) | %.0f ms (%.0f ms CPU) | %.0f%s (%.1f %%) | %.1f %% | %.1f s |\n",
               std::filesystem::path(path).stem().c_str(), problem.width, problem.height,
-              greedy.size(), fewest.size(), 100.0 * (g - f) / g, fewestMs, bound.value,
+              greedy.size(), fewest.size(), 100.0 * (g - f) / g, fewestMs, fewestCpuMs, bound.value,
               bound.exact ? " optimum" : "", 100.0 * (g - bound.value) / g,
               100.0 * (f - bound.value) / bound.value, bound.seconds);
   std::fflush(stdout);

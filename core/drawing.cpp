@@ -19,10 +19,12 @@ void ResultDrawing::reset(std::int32_t studSize, std::int32_t widthStuds,
 void ResultDrawing::addBrick(const LaidBrick& brick) {
   const auto index = static_cast<std::int32_t>(bricks_.size());
   bricks_.push_back(brick);
-  for (std::int32_t x = brick.x0; x < brick.x0 + brick.ex && x < widthStuds_; ++x) {
-    for (std::int32_t y = brick.y0; y < brick.y0 + brick.ey && y < heightStuds_; ++y) {
-      cover_[static_cast<std::size_t>(x) * heightStuds_ + y] = index;
-    }
+  const std::int32_t right = std::min(brick.x0 + brick.ex, widthStuds_);
+  const std::int32_t bottom = std::min(brick.y0 + brick.ey, heightStuds_);
+  if (bottom <= brick.y0) return;
+  for (std::int32_t x = brick.x0; x < right; ++x) {
+    std::fill_n(cover_.begin() + static_cast<std::ptrdiff_t>(x) * heightStuds_ + brick.y0,
+                bottom - brick.y0, index);
   }
 }
 

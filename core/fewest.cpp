@@ -1,10 +1,13 @@
 #include "fewest.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <optional>
+#include <thread>
 
-#include "fewest_shapes.h"
 #include "fewest_search.h"
+#include "fewest_shapes.h"
 
 namespace tilemond {
 
@@ -51,11 +54,38 @@ namespace {
 constexpr std::int32_t kStripSide = 6;
 // Entries one piece of a strip may hold (about 32 bytes each); a piece beyond it keeps its bricks.
 constexpr std::size_t kStripEntries = 1 << 20;
+// The sides of the square windows handed to the exact solver, one round after the other: the
+// first wide enough to turn plates across several strips while its models solve in
+// milliseconds, the second for what still needs a wider view.
+constexpr std::int32_t kWindowSides[] = {20, 32};
+
+// Solves every piece of `batch` with `exact` on two threads; answers by index, so the order in
+// which the threads finish changes nothing. Stops taking pieces once `stop` says so.
+template <typename Stop>
+std::vector<std::optional<std::vector<std::int32_t>>> SolveAll(
+    const std::vector<LocalSearch::WindowPiece>& batch, const CoverSolver& exact,
+    const Stop& stop) {
+  std::vector<std::optional<std::vector<std::int32_t>>> answers(batch.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < batch.size() && !stop(); i = next++) {
+      answers[i] = exact(batch[i].model);
+    }
+  };
+  if (batch.size() > 1) {
+    std::thread helper(work);
+    work();
+    helper.join();
+  } else {
+    work();
+  }
+  return answers;
+}
 
 }  // namespace
 
-std::vector<Placement> FewestPlacements(const TilingProblem& problem,
-                                        const FewestLimits& limits) {
+std::vector<Placement> FewestPlacements(const TilingProblem& problem, const FewestLimits& limits,
+                                        const CoverSolver& exact) {
   const auto start = std::chrono::steady_clock::now();
   const auto shapes = ShapesOf(problem);
   LocalSearch search(problem, shapes, GreedyPlacements(problem));
@@ -69,9 +99,8 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem,
 
   const std::int32_t w = problem.width;
   const std::int32_t h = problem.height;
-  bool improved = true;
-  while (improved && !spent()) {
-    improved = false;
+  auto stripPass = [&] {
+    bool improved = false;
     for (std::int32_t o = 0; o < kStripSide && !spent(); ++o) {
       for (std::int32_t y = o - kStripSide; y < h && !spent(); y += kStripSide) {
         if (search.improveStrip(0, y, w, y + kStripSide, kStripEntries)) improved = true;
@@ -79,6 +108,57 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem,
       for (std::int32_t x = o - kStripSide; x < w && !spent(); x += kStripSide) {
         if (search.improveStrip(x, 0, x + kStripSide, h, kStripEntries)) improved = true;
       }
+    }
+    return improved;
+  };
+  while (!spent() && stripPass()) {
+  }
+  if (!exact) return search.placements();
+
+  // Windows: squares of the picture at four offsets, the pieces of each offset's windows apart
+  // from each other, so one offset's pieces are solved side by side. The work is counted in the
+  // models' sizes, which the input alone decides.
+  std::int64_t exactSpent = 0;
+  auto exactDone = [&] {
+    return exactSpent >= limits.exactWork ||
+           (timed && std::chrono::steady_clock::now() - start >= limits.budget);
+  };
+  auto windowPass = [&](std::int32_t side) {
+    bool improved = false;
+    const std::int32_t half = side / 2;
+    const std::pair<std::int32_t, std::int32_t> offsets[] = {
+        {0, 0}, {half, half}, {half, 0}, {0, half}};
+    for (const auto& [ox, oy] : offsets) {
+      if (exactDone()) break;
+      std::vector<LocalSearch::WindowPiece> batch;
+      for (std::int32_t y = oy - side; y < h; y += side) {
+        for (std::int32_t x = ox - side; x < w; x += side) {
+          for (auto& piece : search.windowPieces(x, y, x + side, y + side)) {
+            batch.push_back(std::move(piece));
+          }
+        }
+      }
+      // The pieces furthest above their bound first, while the work lasts.
+      std::stable_sort(batch.begin(), batch.end(),
+                       [](const auto& a, const auto& b) { return a.gap > b.gap; });
+      std::size_t taken = 0;
+      while (taken < batch.size() && exactSpent < limits.exactWork) {
+        const CoverProblem& m = batch[taken++].model;
+        exactSpent += static_cast<std::int64_t>(m.index.size()) * m.rows;
+      }
+      batch.resize(taken);
+      const auto answers = SolveAll(batch, exact, [&] {
+        return timed && std::chrono::steady_clock::now() - start >= limits.budget;
+      });
+      for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (answers[i] && search.replace(batch[i], *answers[i])) improved = true;
+      }
+    }
+    return improved;
+  };
+  for (const std::int32_t side : kWindowSides) {
+    while (!exactDone() && windowPass(side)) {
+      if (!spent()) stripPass();
     }
   }
   return search.placements();

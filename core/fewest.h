@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "fewest_cover.h"
+
 namespace tilemond {
 
 // The fewest-bricks layout as a pure problem on a grid of palette indices: no pictures, no
@@ -61,15 +63,21 @@ struct FewestLimits {
   // Wall-clock budget for mosaics of more than kUntimedCells cells; when it runs out the best
   // layout found so far is returned.
   std::chrono::milliseconds budget{1500};
+  // Effort of the exact solver for the whole run, counted as the entries times the rows of the
+  // models handed to it (about what a simplex method's time grows with): some 1.5 s of one
+  // core's time.
+  std::int64_t exactWork = 300'000'000;
 };
 
 // A layout with as few bricks as the search finds: starts from GreedyPlacements and re-solves
-// strips and windows of the picture exactly, keeping every change that saves bricks (or, at the
-// same count, merges them into larger ones). Covers every cell the greedy layout covers (and
-// possibly more where the allowed matrix leaves greedy holes), never with more bricks.
-// Deterministic up to kUntimedCells cells. Returns the bricks in no particular order.
+// strips of the picture exactly, then (given `exact`) square windows with that solver, keeping
+// every change that saves bricks (or, at the same count, merges them into larger ones). Covers
+// every cell the greedy layout covers (and possibly more where the allowed matrix leaves greedy
+// holes), never with more bricks. Deterministic up to kUntimedCells cells. Returns the bricks in no
+// particular order.
 std::vector<Placement> FewestPlacements(const TilingProblem& problem,
-                                        const FewestLimits& limits = {});
+                                        const FewestLimits& limits = {},
+                                        const CoverSolver& exact = {});
 
 // A lower bound on the bricks of any layout that covers every cell of `mustCover` (cells listed
 // as y * width + x): each such cell weighs 1 / the largest placement that could cover it, and

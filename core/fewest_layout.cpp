@@ -63,9 +63,10 @@ void WritePlacements(Workspace& ws, ResultDrawing& drawing, std::vector<Placemen
 
 void LayFewestBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                      ResultDrawing& drawing, const TypeLaidCallback& afterType,
-                     const FewestLimits& limits) {
+                     const FewestLimits& limits, const CoverSolver& exact) {
   StartLayout(ws, reduced, studSize, drawing);
-  WritePlacements(ws, drawing, FewestPlacements(TilingProblemOf(ws, reduced), limits), afterType);
+  WritePlacements(ws, drawing, FewestPlacements(TilingProblemOf(ws, reduced), limits, exact),
+                  afterType);
 }
 
 }  // namespace tilemond

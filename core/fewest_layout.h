@@ -24,9 +24,10 @@ void WritePlacements(Workspace& ws, ResultDrawing& drawing, std::vector<Placemen
                      const TypeLaidCallback& afterType = {});
 
 // The layout run of the fewest-bricks layout after the allowed matrix is filled: StartLayout,
-// FewestPlacements, WritePlacements. Same errors as LayBricks.
+// FewestPlacements (with `exact` as its window solver, where given), WritePlacements. Same
+// errors as LayBricks.
 void LayFewestBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                      ResultDrawing& drawing, const TypeLaidCallback& afterType = {},
-                     const FewestLimits& limits = {});
+                     const FewestLimits& limits = {}, const CoverSolver& exact = {});
 
 }  // namespace tilemond

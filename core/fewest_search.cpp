@@ -57,7 +57,7 @@ std::vector<Placement> LocalSearch::placements() const {
   return out;
 }
 
-bool LocalSearch::unsettled(const Key& key) {
+bool LocalSearch::unsettled(const Key& key, std::map<Key, std::int64_t>& settled) {
   // A rectangle is solved again only when a cell in it has changed since it was last solved.
   const auto [x0, y0, x1, y1] = key;
   std::int64_t lastChange = 0;
@@ -67,10 +67,10 @@ bool LocalSearch::unsettled(const Key& key) {
           std::max(lastChange, changedAt_[static_cast<std::size_t>(j) * problem_.width + i]);
     }
   }
-  const auto settled = settled_.find(key);
-  if (settled != settled_.end() && settled->second >= lastChange) return false;
+  const auto known = settled.find(key);
+  if (known != settled.end() && known->second >= lastChange) return false;
   ++changes_;
-  settled_[key] = changes_;
+  settled[key] = changes_;
   return true;
 }
 
@@ -102,7 +102,7 @@ bool LocalSearch::improveStrip(std::int32_t x0, std::int32_t y0, std::int32_t x1
   strip.length = alongX ? x1 - x0 : y1 - y0;
   strip.across = alongX ? y1 - y0 : x1 - x0;
   if (strip.across > kMaxStripAcross) return false;
-  if (!unsettled(std::make_tuple(x0, y0, x1, y1))) return false;
+  if (!unsettled(std::make_tuple(x0, y0, x1, y1), settled_)) return false;
 
   const std::vector<std::int32_t> inside = bricksInside(x0, y0, x1, y1);
   if (inside.size() <= 1) return false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fewest.h"
+#include "fewest_cover.h"
 #include "fewest_shapes.h"
 #include "fewest_strip.h"
 
@@ -28,6 +29,29 @@ class LocalSearch {
   bool improveStrip(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                     std::size_t maxEntries);
 
+  // A piece of a window made ready for an exact solver: the bricks it would replace, the
+  // placements its model's columns stand for, and how many bricks more than its counting bound
+  // it holds.
+  struct WindowPiece {
+    std::vector<std::int32_t> old;
+    std::vector<Placement> columns;
+    CoverProblem model;
+    std::int64_t gap = 0;
+  };
+
+  // The pieces of the rectangle [x0, x1) x [y0, y1) (clipped to the picture) worth an exact
+  // solver: cells of one colour joined side by side, each holding the cells of two or more
+  // bricks wholly inside the rectangle (rows that must be covered) and the free cells of its
+  // colour (rows that may be). Small shapes are offered only near the piece's edge. A piece whose
+  // bricks already meet its counting bound is left out, and so is a rectangle in which nothing
+  // changed since it was last asked for.
+  std::vector<WindowPiece> windowPieces(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                                        std::int32_t y1);
+
+  // Replaces the piece's bricks by the solver's `chosen` columns when they rank better
+  // (StripCost) and are a valid solution of its model. Returns true iff it changed the layout.
+  bool replace(const WindowPiece& piece, const std::vector<std::int32_t>& chosen);
+
   // The work spent by the solvers so far (SolveStrip's `work`).
   std::int64_t workSpent() const { return workSpent_; }
   std::vector<Placement> placements() const;
@@ -38,7 +62,7 @@ class LocalSearch {
   void add(const Placement& p);
   void remove(std::int32_t id);
   // Marks the rectangle as solved; false when nothing in it has changed since it was last.
-  bool unsettled(const Key& key);
+  bool unsettled(const Key& key, std::map<Key, std::int64_t>& settled);
   // The ids of the bricks wholly inside the rectangle, each once.
   std::vector<std::int32_t> bricksInside(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                                          std::int32_t y1) const;
@@ -53,8 +77,9 @@ class LocalSearch {
   std::int64_t changes_ = 0;
   std::int64_t workSpent_ = 0;
   StripMemo memo_;
-  // Rectangles solved, with the change counter at that time.
+  // Rectangles solved, with the change counter at that time: strips and windows apart.
   std::map<Key, std::int64_t> settled_;
+  std::map<Key, std::int64_t> windowsSettled_;
 };
 
 }  // namespace tilemond

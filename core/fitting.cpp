@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ldraw.h"
 
@@ -16,7 +17,7 @@ std::int32_t FirstMisfit(const Workspace& ws, std::int32_t x0, std::int32_t y0, 
                          std::int32_t ey, std::int32_t colour, std::int32_t from) {
   const std::size_t column = static_cast<std::size_t>(x0) * kGridSide + y0;
   const std::uint16_t* runs = ws.FreeRunCells.data() + column;
-  const std::int32_t* colours = ws.ColourGridCells.data() + column;
+  const std::uint8_t* colours = ws.ColourGridCells.data() + column;
   std::int32_t j = from;
   while (j < ey && runs[j] >= ex && colours[j] == colour) ++j;
   return j;
@@ -84,8 +85,13 @@ bool TryPlaceBrick(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::
 }
 
 void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type) {
+  // The type's column of the allowed matrix, read once per candidate.
+  std::vector<std::uint8_t> allowed(static_cast<std::size_t>(std::max(ws.ColourCount, 0)));
   bool anyAllowed = false;
-  for (std::int32_t c = 0; c < ws.ColourCount; ++c) anyAllowed |= ws.AllowedMatrix[c][type] != 0;
+  for (std::int32_t c = 0; c < ws.ColourCount; ++c) {
+    allowed[static_cast<std::size_t>(c)] = ws.AllowedMatrix[c][type] != 0 ? 1 : 0;
+    anyAllowed |= allowed[static_cast<std::size_t>(c)] != 0;
+  }
   if (!anyAllowed) return;
 
   const BrickType& brick = ws.BrickTypes[type];
@@ -100,13 +106,14 @@ void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type)
     for (std::int32_t x = 0; x + ex <= ws.PictureWidth; ++x) {
       const std::size_t column = static_cast<std::size_t>(x) * kGridSide;
       const std::uint16_t* runs = ws.FreeRunCells.data() + column;
-      const std::int32_t* colours = ws.ColourGridCells.data() + column;
+      const std::uint8_t* colours = ws.ColourGridCells.data() + column;
       const std::int32_t end = ws.PictureHeight - ey + 1;
       std::int32_t y = NextCandidate(runs, 0, end, ex);
       while (y < end) {
         const std::int32_t colour = colours[y];
         std::int32_t next = y + 1;
-        if (ws.AllowedMatrix[colour][type] != 0) {
+        // A cell with a run holds a colour of this run's catalogue.
+        if (allowed[static_cast<std::size_t>(colour)] != 0) {
           // The origin row fits by its run; a failed placement tells which later origins fail
           // too. A row whose run is too short fails every origin above it within ey rows; a row
           // of another colour fails those above it, whose colour is `colour`, but may start one.

@@ -1,5 +1,6 @@
 #include "layout.h"
 
+#include <algorithm>
 #include <string>
 
 #include "error.h"
@@ -34,33 +35,48 @@ std::int32_t MatchingSlot(const Catalogue& catalogue, Colour pixel) {
 void StartCells(Workspace& ws, const Picture& reduced) {
   ws.MakeCellTables();
   const std::int32_t width = reduced.width();
+  const std::int32_t height = reduced.height();
   // The run writes every cell of the picture's columns.
   const std::size_t used = static_cast<std::size_t>(width) * kGridSide;
   ws.ColourGridCells.prepare(used);
   ws.CoveredCells.prepare(used);
   ws.FreeRunCells.prepare(used);
-  for (std::int32_t y = 0; y < reduced.height(); ++y) {
-    const Colour* row = reduced.row(y);
+  // The tables are column by column and the picture row by row: a band of rows is walked
+  // together, so that each column gets a run of cells at a time instead of one.
+  constexpr std::int32_t kBand = 16;
+  struct RowState {
+    const Colour* pixels = nullptr;
     // Neighbouring pixels mostly repeat, so the last match is tried first.
     Colour lastPixel = kOutsideColour;
     std::int32_t lastSlot = -1;
     std::int32_t rightSlot = -1;
     std::uint16_t run = 0;
+  };
+  for (std::int32_t top = 0; top < height; top += kBand) {
+    const std::int32_t rows = std::min(kBand, height - top);
+    RowState band[kBand];
+    for (std::int32_t r = 0; r < rows; ++r) band[r].pixels = reduced.row(top + r);
     for (std::int32_t x = width - 1; x >= 0; --x) {
-      if (row[x] != lastPixel) {
-        lastPixel = row[x];
-        lastSlot = MatchingSlot(ws, lastPixel);
+      const std::size_t column = static_cast<std::size_t>(x) * kGridSide + top;
+      for (std::int32_t r = 0; r < rows; ++r) {
+        RowState& row = band[r];
+        const Colour pixel = row.pixels[x];
+        if (pixel != row.lastPixel) {
+          row.lastPixel = pixel;
+          row.lastSlot = MatchingSlot(ws, pixel);
+        }
+        const std::size_t cell = column + static_cast<std::size_t>(r);
+        ws.CoveredCells[cell] = 0;
+        if (row.lastSlot < 0) {
+          row.run = 0;
+        } else {
+          ws.ColourGridCells[cell] = static_cast<std::uint8_t>(row.lastSlot);
+          row.run = row.lastSlot == row.rightSlot ? static_cast<std::uint16_t>(row.run + 1)
+                                                  : std::uint16_t{1};
+        }
+        ws.FreeRunCells[cell] = row.run;
+        row.rightSlot = row.lastSlot;
       }
-      const std::size_t cell = static_cast<std::size_t>(x) * kGridSide + y;
-      ws.CoveredCells[cell] = 0;
-      if (lastSlot < 0) {
-        run = 0;
-      } else {
-        ws.ColourGridCells[cell] = lastSlot;
-        run = lastSlot == rightSlot ? static_cast<std::uint16_t>(run + 1) : std::uint16_t{1};
-      }
-      ws.FreeRunCells[cell] = run;
-      rightSlot = lastSlot;
     }
   }
 }
@@ -106,11 +122,11 @@ void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, Res
 
 void RunLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                const MatrixTicks& ticks, ResultDrawing& drawing, const TypeLaidCallback& afterType,
-               LayoutStrategy strategy) {
+               LayoutStrategy strategy, const CoverSolver& exact) {
   CheckLayoutInputs(reduced, studSize);
   FillAllowedMatrix(ws, ticks);
   if (strategy == LayoutStrategy::kFewest) {
-    LayFewestBricks(ws, reduced, studSize, drawing, afterType);
+    LayFewestBricks(ws, reduced, studSize, drawing, afterType, {}, exact);
   } else {
     LayBricks(ws, reduced, studSize, drawing, afterType);
   }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "drawing.h"
+#include "fewest_cover.h"
 #include "picture.h"
 #include "tables.h"
 #include "workspace.h"
@@ -41,11 +42,11 @@ enum class LayoutStrategy { kGreedy, kFewest };
 void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, ResultDrawing& drawing,
                const TypeLaidCallback& afterType = {});
 
-// FillAllowedMatrix, then LayBricks (or LayFewestBricks): the whole run as the batch tool and
-// the tests use it.
+// FillAllowedMatrix, then LayBricks (or LayFewestBricks, given `exact` as its window solver):
+// the whole run as the batch tool and the tests use it.
 void RunLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                const MatrixTicks& ticks, ResultDrawing& drawing,
                const TypeLaidCallback& afterType = {},
-               LayoutStrategy strategy = LayoutStrategy::kGreedy);
+               LayoutStrategy strategy = LayoutStrategy::kGreedy, const CoverSolver& exact = {});
 
 }  // namespace tilemond

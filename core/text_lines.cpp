@@ -1,21 +1,11 @@
 #include "text_lines.h"
 
-#include <cstring>
 
 namespace tilemond {
 
 void TextLines::push_back(std::string_view item) {
-  const std::size_t start = text_.size();
-  text_.resize(start + item.size() + 2);
-  std::memcpy(text_.data() + start, item.data(), item.size());
-  finishItem(start + item.size());
-}
-
-void TextLines::finishItem(std::size_t end) {
-  text_.resize(end + 2);
-  text_[end] = '\r';
-  text_[end + 1] = '\n';
-  ends_.push_back(end + 2);
+  text_.append(item).append("\r\n");
+  ends_.push_back(text_.size());
 }
 
 TextLines::operator std::vector<std::string>() const {

@@ -64,10 +64,17 @@ class TextLines {
   // returning its end.
   template <typename Write>
   void append(std::size_t most, Write&& write) {
-    const std::size_t start = text_.size();
-    text_.resize(start + most + 2);
-    char* end = write(text_.data() + start);
-    finishItem(static_cast<std::size_t>(end - text_.data()));
+    // A short item (a model line, unless its part number is very long) is made on the stack and
+    // copied once; only a longer one is made in a buffer of its own.
+    constexpr std::size_t kShort = 256;
+    if (most <= kShort) {
+      char item[kShort];
+      push_back(std::string_view(item, static_cast<std::size_t>(write(item) - item)));
+    } else {
+      std::string item(most, ' ');
+      item.resize(static_cast<std::size_t>(write(item.data()) - item.data()));
+      push_back(item);
+    }
   }
 
   std::string operator[](std::size_t i) const { return std::string(item(i)); }
@@ -88,9 +95,6 @@ class TextLines {
   friend bool operator==(const TextLines& lines, const std::vector<std::string>& items);
 
  private:
-  // Ends the item at `end` with CR LF.
-  void finishItem(std::size_t end);
-
   std::string text_;
   std::vector<std::size_t> ends_;  // where each item ends, its CR LF included
 };

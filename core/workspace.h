@@ -18,11 +18,9 @@ inline constexpr int kGridSide = 1000;
 // run). The cell tables are made by the first layout run (ColourGrid reads 0 until then) and
 // reused by every later one, so a workspace that never lays bricks costs no memory for them.
 struct Workspace : Catalogue {
-  // ColourGrid[x][y]: palette index of cell (x, y), x first. Cells are never cleared.
-  std::int32_t& ColourGrid(int x, int y) {
-    MakeCellTables();
-    return ColourGridCells[static_cast<std::size_t>(x) * kGridSide + y];
-  }
+  // ColourGrid[x][y]: palette index of cell (x, y), x first. Cells are never cleared. A
+  // catalogue holds at most kMaxColours colours, so each cell is a byte: the fit test reads
+  // one of these per candidate brick, and four times as many fit a cache line as ints would.
   std::int32_t ColourGrid(int x, int y) const {
     if (ColourGridCells.empty()) return 0;
     return ColourGridCells[static_cast<std::size_t>(x) * kGridSide + y];
@@ -50,7 +48,8 @@ struct Workspace : Catalogue {
   }
 
   static constexpr std::size_t kGridCells = static_cast<std::size_t>(kGridSide) * kGridSide;
-  ZeroedCells<std::int32_t> ColourGridCells;
+  static_assert(kMaxColours <= 256, "a colour grid cell holds a palette index in a byte");
+  ZeroedCells<std::uint8_t> ColourGridCells;
   // Sized by use, so they serve a catalogue of any size; once a run has written them, the next
   // run of the same catalogue writes them without allocating.
   IndexTable<std::int32_t> AllowedMatrix;  // [colour][type]

@@ -77,6 +77,7 @@ struct Decoder {
   jpeg_decompress_struct info;
   ErrorManager errors;
   jpeg_progress_mgr progress;
+  unsigned char* row;  // one row of samples, from std::malloc
 };
 
 void Begin(Decoder& d, DecodeJob& job) {
@@ -113,12 +114,9 @@ bool ReadHeader(DecodeJob& job) {
 bool Decode(DecodeJob& job) {
   Decoder d = {};
   Install(d.errors, job.message);
-  job.pixels = nullptr;
-  job.pixelsSize = 0;
   if (setjmp(d.errors.jump)) {
     jpeg_destroy_decompress(&d.info);
-    std::free(job.pixels);
-    job.pixels = nullptr;
+    std::free(d.row);
     return false;
   }
   Begin(d, job);
@@ -127,11 +125,12 @@ bool Decode(DecodeJob& job) {
     jpeg_destroy_decompress(&d.info);
     return false;
   }
-  job.pixelsSize = std::size_t(job.width) * job.height * job.components;
-  job.pixels = static_cast<unsigned char*>(std::malloc(job.pixelsSize));
-  if (!job.pixels) {
+  const std::size_t stride = std::size_t(job.width) * job.components;
+  d.row = static_cast<unsigned char*>(std::malloc(stride));
+  if (!d.row || !job.start(job.context, job)) {
     std::snprintf(job.message, kMessageSize, "there is not enough memory for its pixels");
     jpeg_destroy_decompress(&d.info);
+    std::free(d.row);
     return false;
   }
   jpeg_start_decompress(&d.info);
@@ -139,17 +138,18 @@ bool Decode(DecodeJob& job) {
     std::snprintf(job.message, kMessageSize, "unexpected number of colour components (%d)",
                   d.info.output_components);
     jpeg_destroy_decompress(&d.info);
-    std::free(job.pixels);
-    job.pixels = nullptr;
+    std::free(d.row);
     return false;
   }
-  const std::size_t stride = std::size_t(job.width) * job.components;
   while (d.info.output_scanline < d.info.output_height) {
-    JSAMPROW row = job.pixels + stride * d.info.output_scanline;
+    const auto y = static_cast<int>(d.info.output_scanline);
+    JSAMPROW row = d.row;
     jpeg_read_scanlines(&d.info, &row, 1);
+    job.row(job.context, y, d.row);
   }
   // The rows are complete; what may follow the last scan is not read.
   jpeg_destroy_decompress(&d.info);
+  std::free(d.row);
   return true;
 }
 

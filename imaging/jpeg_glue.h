@@ -23,16 +23,21 @@ struct DecodeJob {
   // tooLarge and is refused before any pixel memory is allocated.
   int maxSide = 0;
   bool tooLarge = false;
-  // Set by Decode: width * height * components bytes from std::malloc, rows from the top, for
-  // the caller to std::free (null after a failure).
-  unsigned char* pixels = nullptr;
-  std::size_t pixelsSize = 0;
+  // For Decode: where the picture goes, a row at a time, so that it is never held whole in a
+  // buffer of its own. start(context, job) is called once the size is known and accepted, before
+  // any row is decoded, and returns false when it cannot take the picture (no memory). Then
+  // row(context, y, samples) gets each row from the top: width * components bytes, valid during
+  // the call. Neither may throw or longjmp.
+  bool (*start)(void* context, const DecodeJob& job) = nullptr;
+  void (*row)(void* context, int y, const unsigned char* samples) = nullptr;
+  void* context = nullptr;
   char message[kMessageSize] = {};
 };
 
 // Reads the markers up to the first scan: size and colour form, no pixel.
 bool ReadHeader(DecodeJob& job);
-// Reads the markers once and decodes the whole picture into a buffer of its own (job.pixels).
+// Reads the markers once and decodes the whole picture, handing it over through job.start and
+// job.row.
 bool Decode(DecodeJob& job);
 
 // Receives the compressed bytes. Returns false when they could not be stored; the sink keeps

@@ -1,9 +1,7 @@
 #include "imaging/jpeg_reader.h"
 
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "core/error.h"
 #include "imaging/jpeg_glue.h"
@@ -45,34 +43,46 @@ PictureSize ReadJpegSize(Bytes bytes) {
 
 Picture DecodeJpeg(Bytes bytes, int maxSide) {
   if (bytes.empty()) throw Error(ErrorKind::kMalformed, {}, "the file is empty.");
+  // The picture is made once the size is known, and each row goes into it as it is decoded.
   jpeg::DecodeJob job;
+  struct Target {
+    Picture picture;
+    const jpeg::DecodeJob* job;
+  } target{Picture(), &job};
   job.data = bytes.data();
   job.size = bytes.size();
   job.maxSide = maxSide;
+  job.context = &target;
+  job.start = [](void* context, const jpeg::DecodeJob& header) noexcept {
+    try {
+      static_cast<Target*>(context)->picture = Picture(header.width, header.height);
+      return true;
+    } catch (...) {
+      return false;
+    }
+  };
+  job.row = [](void* context, int y, const unsigned char* in) {
+    auto& [picture, decoding] = *static_cast<Target*>(context);
+    Colour* out = picture.row(y);
+    const int width = picture.width();
+    if (decoding->components == 3) {
+      for (int x = 0; x < width; ++x, in += 3) out[x] = MakeColour(in[0], in[1], in[2]);
+    } else {
+      const bool inverted = decoding->adobeCmyk;
+      for (int x = 0; x < width; ++x, in += 4) {
+        out[x] = MakeColour(FromInk(in[0], in[3], inverted), FromInk(in[1], in[3], inverted),
+                            FromInk(in[2], in[3], inverted));
+      }
+    }
+  };
   const bool decoded = jpeg::Decode(job);
-  const std::unique_ptr<unsigned char, void (*)(void*)> pixels(job.pixels, std::free);
   if (job.tooLarge) {
     throw Error(ErrorKind::kPictureTooLarge, {},
                 "the picture is " + std::to_string(job.width) + " x " + std::to_string(job.height) +
                     " pixels, more than " + std::to_string(maxSide) + " per side.");
   }
   if (!decoded) Refuse(bytes, job);
-
-  Picture picture(job.width, job.height);
-  const unsigned char* in = pixels.get();
-  for (int y = 0; y < job.height; ++y) {
-    Colour* out = picture.row(y);
-    for (int x = 0; x < job.width; ++x, in += job.components) {
-      if (job.components == 3) {
-        out[x] = MakeColour(in[0], in[1], in[2]);
-      } else {
-        out[x] =
-            MakeColour(FromInk(in[0], in[3], job.adobeCmyk), FromInk(in[1], in[3], job.adobeCmyk),
-                       FromInk(in[2], in[3], job.adobeCmyk));
-      }
-    }
-  }
-  return picture;
+  return std::move(target.picture);
 }
 
 }  // namespace tilemond

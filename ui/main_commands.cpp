@@ -14,6 +14,7 @@
 #include "core/fewest_layout.h"
 #include "core/files.h"
 #include "core/layout.h"
+#include "exact/cover_lp.h"
 #include "imaging/photo.h"
 #include "imaging/picture_files.h"
 #include "ui/Bild.h"
@@ -142,7 +143,7 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
     QCoreApplication::processEvents();
   };
   if (layoutStrategy_ == LayoutStrategy::kFewest) {
-    LayFewestBricks(ws_, reduced, studSize, BildForm->drawing(), repaint);
+    LayFewestBricks(ws_, reduced, studSize, BildForm->drawing(), repaint, {}, SolveCoverByLp);
   } else {
     LayBricks(ws_, reduced, studSize, BildForm->drawing(), repaint);
   }

@@ -1,4 +1,5 @@
-// The photo road and the documents are modules the tool loads only when a run asks for them.
+// The photo road, the documents and the exact solver are modules the tool loads only when a run
+// asks for them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,11 +29,12 @@ std::string NeededLibraries(const std::string& binary) {
   return text;
 }
 
-TEST(BatchRoads, TheToolStartsWithoutTheLibrariesOfThePhotoRoadAndTheDocuments) {
+TEST(BatchRoads, TheToolStartsWithoutTheLibrariesOfThePhotoRoadTheDocumentsAndTheSolver) {
   const std::string needed = NeededLibraries(TILEMOND_BATCH_PATH);
   ASSERT_NE(needed.find("libjpeg"), std::string::npos) << needed;
   EXPECT_EQ(needed.find("libvips"), std::string::npos) << needed;
   EXPECT_EQ(needed.find("libcairo"), std::string::npos) << needed;
+  EXPECT_EQ(needed.find("libClp"), std::string::npos) << needed;
 }
 
 // A tool whose modules are missing still runs the classic road, and a run that needs a module
@@ -55,6 +57,7 @@ TEST(BatchRoads, AMissingModuleFailsOnlyTheRunsThatNeedIt) {
       {{"pic.bmp", "--studs", "4", "--csv", "photo.csv"}, "libtilemond-photo.so"},
       {{"pic.bmp", "--csv", "photo.csv", "--preview", "preview.png"}, "libtilemond-documents.so"},
       {{"pic.bmp", "--csv", "photo.csv", "--instructions", "i.pdf"}, "libtilemond-documents.so"},
+      {{"pic.bmp", "--csv", "photo.csv", "--layout", "fewest"}, "libtilemond-exact.so"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.module);

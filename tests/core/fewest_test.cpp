@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -12,96 +15,10 @@
 #include "core/fewest_strip.h"
 #include "core/layout.h"
 #include "core/workspace.h"
+#include "fewest_fixture.h"
 
 namespace tilemond {
 namespace {
-
-// The classic eight types (Rows x Columns, by index).
-TilingProblem ClassicTypes(std::int32_t width, std::int32_t height, std::int32_t colours) {
-  TilingProblem p;
-  p.width = width;
-  p.height = height;
-  p.colourCount = colours;
-  p.rows = {1, 1, 1, 2, 1, 2, 2, 4};
-  p.columns = {1, 2, 3, 2, 4, 3, 4, 6};
-  p.cells.assign(static_cast<std::size_t>(width) * height, 0);
-  p.allowed.assign(static_cast<std::size_t>(colours) * p.rows.size(), 1);
-  return p;
-}
-
-TilingProblem RandomProblem(std::mt19937& random, std::int32_t width, std::int32_t height,
-                            std::int32_t colours, bool singlesEverywhere) {
-  TilingProblem p = ClassicTypes(width, height, colours);
-  // Patches rather than noise, so that large bricks fit now and then.
-  for (std::int32_t y = 0; y < height; ++y) {
-    for (std::int32_t x = 0; x < width; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * width + x;
-      const int pick = static_cast<int>(random() % 10);
-      if (pick < 4 && x > 0) {
-        p.cells[i] = p.cells[i - 1];
-      } else if (pick < 8 && y > 0) {
-        p.cells[i] = p.cells[i - static_cast<std::size_t>(width)];
-      } else {
-        p.cells[i] = static_cast<std::int32_t>(random() % (colours + 1)) - 1;  // -1: no colour
-      }
-    }
-  }
-  for (auto& allowed : p.allowed) allowed = random() % 3 != 0 ? 1 : 0;
-  if (singlesEverywhere) {
-    for (std::int32_t c = 0; c < colours; ++c) p.allowed[static_cast<std::size_t>(c) * 8] = 1;
-  }
-  return p;
-}
-
-// The least number of bricks covering every coloured cell, by trying every layout.
-int BruteForceOptimum(const TilingProblem& p, std::vector<std::uint8_t>& used, std::size_t pos) {
-  while (pos < used.size() && (used[pos] != 0 || p.cells[pos] < 0)) ++pos;
-  if (pos == used.size()) return 0;
-  const std::int32_t x0 = static_cast<std::int32_t>(pos) % p.width;
-  const std::int32_t y0 = static_cast<std::int32_t>(pos) / p.width;
-  const std::int32_t colour = p.cells[pos];
-  int best = 1 << 20;
-  for (std::int32_t t = 0; t < p.typeCount(); ++t) {
-    if (!p.isAllowed(colour, t)) continue;
-    for (const auto& [ex, ey] : {std::pair{p.columns[t], p.rows[t]}, {p.rows[t], p.columns[t]}}) {
-      if (x0 + ex > p.width || y0 + ey > p.height) continue;
-      std::vector<std::size_t> cells;
-      for (std::int32_t y = y0; y < y0 + ey; ++y) {
-        for (std::int32_t x = x0; x < x0 + ex; ++x) {
-          const std::size_t i = static_cast<std::size_t>(y) * p.width + x;
-          if (used[i] == 0 && p.cells[i] == colour) cells.push_back(i);
-        }
-      }
-      if (cells.size() != static_cast<std::size_t>(ex * ey)) continue;
-      for (const std::size_t i : cells) used[i] = 1;
-      best = std::min(best, 1 + BruteForceOptimum(p, used, pos + 1));
-      for (const std::size_t i : cells) used[i] = 0;
-    }
-  }
-  return best;
-}
-
-// Every rule a layout must keep: bricks inside the picture, on cells of their own colour only,
-// of an allowed type with that type's extents and orientation, never overlapping. Returns the
-// covered cells.
-std::set<std::int32_t> CheckRules(const TilingProblem& p, const std::vector<Placement>& bricks) {
-  std::set<std::int32_t> covered;
-  for (const Placement& b : bricks) {
-    EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 0 && b.x0 + b.ex <= p.width && b.y0 + b.ey <= p.height);
-    EXPECT_TRUE(b.type >= 0 && b.type < p.typeCount());
-    EXPECT_TRUE(p.isAllowed(b.colour, b.type)) << "colour " << b.colour << " type " << b.type;
-    const bool unturned = b.ex == p.columns[b.type] && b.ey == p.rows[b.type];
-    const bool turned = b.ex == p.rows[b.type] && b.ey == p.columns[b.type];
-    EXPECT_TRUE(b.orientation == 1 ? unturned : (turned && b.orientation == 2 && !unturned));
-    for (std::int32_t y = b.y0; y < b.y0 + b.ey; ++y) {
-      for (std::int32_t x = b.x0; x < b.x0 + b.ex; ++x) {
-        EXPECT_EQ(p.colourAt(x, y), b.colour) << "cell " << x << "," << y;
-        EXPECT_TRUE(covered.insert(y * p.width + x).second) << "overlap at " << x << "," << y;
-      }
-    }
-  }
-  return covered;
-}
 
 TEST(Fewest, FindsTheOptimumOfEverySmallPicture) {
   std::mt19937 random(7);
@@ -127,8 +44,8 @@ TEST(Fewest, KeepsEveryRuleAndNeverLosesToGreedyOnRandomPicturesAndMatrices) {
   std::mt19937 random(11);
   for (int round = 0; round < 24; ++round) {
     const bool singles = round % 2 == 0;
-    const TilingProblem p = RandomProblem(random, 6 + round, 20 - round / 2, 1 + round % 4,
-                                          singles);
+    const TilingProblem p =
+        RandomProblem(random, 6 + round, 20 - round / 2, 1 + round % 4, singles);
     const auto greedy = GreedyPlacements(p);
     const auto fewest = FewestPlacements(p);
     const std::set<std::int32_t> greedyCovers = CheckRules(p, greedy);
@@ -171,13 +88,13 @@ TEST(FewestStrip, FindsTheOptimumOfSmallStripsAlongEitherSide) {
     for (std::int32_t u = 0; u < strip.length; ++u) {
       for (std::int32_t v = 0; v < strip.across; ++v) {
         const std::int32_t colour = alongX ? p.colourAt(u, v) : p.colourAt(v, u);
-        strip.cells.push_back(
-            {colour < 0 ? StripCell::kBlocked : StripCell::kMust, colour, false});
+        strip.cells.push_back({colour < 0 ? StripCell::kBlocked : StripCell::kMust, colour, false});
       }
     }
     for (const auto& list : shapes) {
       auto& turned = strip.shapes.emplace_back();
-      for (const Shape& s : list) turned.push_back(alongX ? StripShape{s.ex, s.ey} : StripShape{s.ey, s.ex});
+      for (const Shape& s : list)
+        turned.push_back(alongX ? StripShape{s.ex, s.ey} : StripShape{s.ey, s.ex});
     }
     // Every cell counts as the start of a brick: the programme may use any number of bricks.
     for (StripCell& cell : strip.cells) cell.origin = cell.kind == StripCell::kMust;
@@ -190,14 +107,15 @@ TEST(FewestStrip, FindsTheOptimumOfSmallStripsAlongEitherSide) {
     ASSERT_TRUE(laid.has_value()) << "round " << round;
     std::vector<Placement> bricks;
     for (const StripBrick& b : *laid) {
-      const Shape& s = shapes[static_cast<std::size_t>(b.colour)][static_cast<std::size_t>(b.shape)];
-      bricks.push_back({alongX ? b.u : b.v, alongX ? b.v : b.u, s.ex, s.ey, s.type, b.colour,
-                        s.orientation});
+      const Shape& s =
+          shapes[static_cast<std::size_t>(b.colour)][static_cast<std::size_t>(b.shape)];
+      bricks.push_back(
+          {alongX ? b.u : b.v, alongX ? b.v : b.u, s.ex, s.ey, s.type, b.colour, s.orientation});
     }
     const std::set<std::int32_t> covered = CheckRules(p, bricks);
     EXPECT_EQ(static_cast<int>(bricks.size()), optimum) << "round " << round;
-    EXPECT_EQ(covered.size(), static_cast<std::size_t>(std::count_if(
-                                  p.cells.begin(), p.cells.end(), [](int c) { return c >= 0; })))
+    EXPECT_EQ(covered.size(), static_cast<std::size_t>(std::count_if(p.cells.begin(), p.cells.end(),
+                                                                     [](int c) { return c >= 0; })))
         << "round " << round;
   }
 }
@@ -241,9 +159,39 @@ TEST(Fewest, SameLayoutWhateverTheClockSays) {
   std::mt19937 random(17);
   const TilingProblem p = RandomProblem(random, 64, 48, 4, true);
   const auto first = FewestPlacements(p);
-  EXPECT_EQ(FewestPlacements(p, FewestLimits{FewestLimits{}.workPerCell, std::chrono::milliseconds(0)}),
-            first);
+  EXPECT_EQ(
+      FewestPlacements(p, FewestLimits{FewestLimits{}.workPerCell, std::chrono::milliseconds(0)}),
+      first);
   EXPECT_LT(first.size(), GreedyPlacements(p).size());
+}
+
+// A window solver's answer is checked against its model before it changes the layout: answers
+// that overlap, leave a must row open or name no column change nothing.
+TEST(FewestWindows, RefusesAnswersThatBreakTheirModel) {
+  std::mt19937 random(19);
+  TilingProblem p = RandomProblem(random, 30, 24, 2, true);
+  std::fill(p.allowed.begin(), p.allowed.end(), 1);
+  const auto strips = FewestPlacements(p);
+  std::atomic<int> asked{0};
+  using Answer = std::optional<std::vector<std::int32_t>>;
+  const std::function<Answer(const CoverProblem&)> wrong[] = {
+      [](const CoverProblem& m) {  // every column: overlaps
+        std::vector<std::int32_t> all(static_cast<std::size_t>(m.columns()));
+        for (std::int32_t k = 0; k < m.columns(); ++k) all[static_cast<std::size_t>(k)] = k;
+        return Answer(all);
+      },
+      [](const CoverProblem&) { return Answer(std::vector<std::int32_t>{}); },  // covers nothing
+      [](const CoverProblem& m) { return Answer(std::vector<std::int32_t>{m.columns()}); },
+      [](const CoverProblem&) { return Answer(std::vector<std::int32_t>{-1}); },
+  };
+  for (const auto& answer : wrong) {
+    const CoverSolver solver = [&](const CoverProblem& m) {
+      ++asked;
+      return answer(m);
+    };
+    EXPECT_EQ(FewestPlacements(p, {}, solver), strips);
+  }
+  EXPECT_GT(asked.load(), 0);
 }
 
 struct LayoutRun {
@@ -275,7 +223,8 @@ TEST(FewestLayout, WritesTheGreedyLayoutExactlyAsTheClassicRunDoes) {
   RunLayout(classic.ws, picture, 6, MatrixTicks(), classic.drawing);
   FillAllowedMatrix(written.ws, MatrixTicks());
   StartLayout(written.ws, picture, 6, written.drawing);
-  WritePlacements(written.ws, written.drawing, GreedyPlacements(TilingProblemOf(written.ws, picture)));
+  WritePlacements(written.ws, written.drawing,
+                  GreedyPlacements(TilingProblemOf(written.ws, picture)));
   EXPECT_EQ(written.ws.LDrawLines, classic.ws.LDrawLines);
   EXPECT_EQ(written.ws.CoveredCells, classic.ws.CoveredCells);
   EXPECT_EQ(written.drawing, classic.drawing);
@@ -291,9 +240,9 @@ TEST(FewestLayout, RunDescribesItsBricksInCountsModelAndDrawing) {
   LayoutRun greedy;
   const Picture picture = Patches(fewest.ws, 40, 30, 5);
   RunLayout(greedy.ws, picture, 5, MatrixTicks(), greedy.drawing);
-  RunLayout(fewest.ws, picture, 5, MatrixTicks(), fewest.drawing,
-            [&fewest](std::int32_t t) { fewest.typesSeen.push_back(t); },
-            LayoutStrategy::kFewest);
+  RunLayout(
+      fewest.ws, picture, 5, MatrixTicks(), fewest.drawing,
+      [&fewest](std::int32_t t) { fewest.typesSeen.push_back(t); }, LayoutStrategy::kFewest);
 
   EXPECT_EQ(fewest.typesSeen, (std::vector<std::int32_t>{7, 6, 5, 4, 3, 2, 1, 0}));
   std::int64_t total = 0;

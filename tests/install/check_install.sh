@@ -23,7 +23,8 @@ fail() {
 
 sizes=(32 48 64 128 256)
 expected=(bin/tilemond-batch share/man/man1/tilemond-batch.1.gz
-  lib/tilemond/libtilemond-photo.so lib/tilemond/libtilemond-documents.so)
+  lib/tilemond/libtilemond-photo.so lib/tilemond/libtilemond-documents.so
+  lib/tilemond/libtilemond-exact.so)
 if [ "$windows" = 1 ]; then
   expected+=(bin/tilemond share/applications/tilemond.desktop
     share/icons/hicolor/scalable/apps/tilemond.svg)
@@ -44,6 +45,10 @@ wanted=$(printf '%s\n' "${expected[@]}" | sort)
 "$prefix/bin/tilemond-batch" "$picture" --studs 12 --preview "$prefix/preview.png" ||
   fail "the installed tool cannot run the photo road and the preview"
 rm "$prefix/preview.png"
+# And the exact solver of the fewest-bricks layout.
+"$prefix/bin/tilemond-batch" "$picture" --layout fewest --csv "$prefix/parts.csv" ||
+  fail "the installed tool cannot run the fewest-bricks layout"
+rm "$prefix/parts.csv"
 
 # The manual page: valid gzip, titled for section 1, and naming every option of --help.
 man=$prefix/share/man/man1/tilemond-batch.1.gz

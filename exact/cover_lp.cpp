@@ -1,0 +1,62 @@
+#include "cover_lp.h"
+
+#include <coin/Clp_C_Interface.h>
+
+#include <memory>
+
+namespace tilemond {
+
+namespace {
+
+// True iff the arrays fit together: a start per column and one past, rising from 0 to the end
+// of `index`, every row number one of the model's rows.
+bool WellFormed(const CoverProblem& problem) {
+  const auto columns = static_cast<std::size_t>(problem.columns());
+  if (problem.rows < 1 || columns < 1 || problem.start.size() != columns + 1 ||
+      problem.must.size() != static_cast<std::size_t>(problem.rows) || problem.start[0] != 0 ||
+      problem.start[columns] != static_cast<std::int64_t>(problem.index.size())) {
+    return false;
+  }
+  for (std::size_t k = 0; k < columns; ++k) {
+    if (problem.start[k] > problem.start[k + 1]) return false;
+  }
+  for (const std::int32_t row : problem.index) {
+    if (row < 0 || row >= problem.rows) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::int32_t>> SolveCoverByLp(const CoverProblem& problem) {
+  if (!WellFormed(problem)) return std::nullopt;
+  const int columns = problem.columns();
+  const std::vector<double> ones(problem.index.size(), 1.0);
+  const std::vector<double> lower(static_cast<std::size_t>(columns), 0.0);
+  const std::vector<double> upper(static_cast<std::size_t>(columns), 1.0);
+  std::vector<double> rowLower(static_cast<std::size_t>(problem.rows), 0.0);
+  const std::vector<double> rowUpper(static_cast<std::size_t>(problem.rows), 1.0);
+  for (std::size_t r = 0; r < rowLower.size(); ++r) rowLower[r] = problem.must[r] != 0 ? 1.0 : 0.0;
+
+  const std::unique_ptr<Clp_Simplex, void (*)(Clp_Simplex*)> model(Clp_newModel(), Clp_deleteModel);
+  Clp_setLogLevel(model.get(), 0);
+  Clp_loadProblem(model.get(), columns, problem.rows, problem.start.data(), problem.index.data(),
+                  ones.data(), lower.data(), upper.data(), problem.cost.data(), rowLower.data(),
+                  rowUpper.data());
+  Clp_dual(model.get(), 0);
+  if (Clp_isProvenOptimal(model.get()) == 0) return std::nullopt;
+  // Clp's tolerances are about 1e-7; a value this far from 0 and 1 is a fraction.
+  constexpr double kIntegral = 1e-6;
+  const double* x = Clp_getColSolution(model.get());
+  std::vector<std::int32_t> chosen;
+  for (int c = 0; c < columns; ++c) {
+    if (x[c] > 1.0 - kIntegral) {
+      chosen.push_back(c);
+    } else if (x[c] > kIntegral) {
+      return std::nullopt;
+    }
+  }
+  return chosen;
+}
+
+}  // namespace tilemond

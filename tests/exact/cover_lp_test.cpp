@@ -1,0 +1,161 @@
+#include "exact/cover_lp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "core/fewest.h"
+#include "core/fewest_shapes.h"
+#include "tests/core/fewest_fixture.h"
+
+namespace tilemond {
+namespace {
+
+// The whole picture as one model: a row per coloured cell (all must be covered), a column per
+// shape lying on cells of one colour, each brick costing 1.
+CoverProblem WholePicture(const TilingProblem& p) {
+  const auto shapes = ShapesOf(p);
+  CoverProblem model;
+  std::vector<std::int32_t> row(p.cells.size(), -1);
+  for (std::size_t i = 0; i < p.cells.size(); ++i) {
+    if (p.cells[i] >= 0) row[i] = model.rows++;
+  }
+  model.must.assign(static_cast<std::size_t>(model.rows), 1);
+  model.start.push_back(0);
+  for (std::int32_t y0 = 0; y0 < p.height; ++y0) {
+    for (std::int32_t x0 = 0; x0 < p.width; ++x0) {
+      const std::int32_t colour = p.colourAt(x0, y0);
+      if (colour < 0) continue;
+      for (const Shape& s : shapes[static_cast<std::size_t>(colour)]) {
+        if (x0 + s.ex > p.width || y0 + s.ey > p.height) continue;
+        bool fits = true;
+        for (std::int32_t y = y0; y < y0 + s.ey; ++y) {
+          for (std::int32_t x = x0; x < x0 + s.ex; ++x) fits = fits && p.colourAt(x, y) == colour;
+        }
+        if (!fits) continue;
+        for (std::int32_t y = y0; y < y0 + s.ey; ++y) {
+          for (std::int32_t x = x0; x < x0 + s.ex; ++x) {
+            model.index.push_back(row[static_cast<std::size_t>(y) * p.width + x]);
+          }
+        }
+        model.start.push_back(static_cast<std::int32_t>(model.index.size()));
+        model.cost.push_back(1.0);
+      }
+    }
+  }
+  return model;
+}
+
+// Checks `chosen` against the model: every must row covered once, no row twice. Returns the
+// cost of the solution.
+double CostOf(const CoverProblem& model, const std::vector<std::int32_t>& chosen) {
+  std::vector<int> covered(static_cast<std::size_t>(model.rows), 0);
+  double cost = 0;
+  for (const std::int32_t k : chosen) {
+    EXPECT_TRUE(k >= 0 && k < model.columns());
+    for (std::int32_t e = model.start[static_cast<std::size_t>(k)];
+         e < model.start[static_cast<std::size_t>(k) + 1]; ++e) {
+      ++covered[static_cast<std::size_t>(model.index[static_cast<std::size_t>(e)])];
+    }
+    cost += model.cost[static_cast<std::size_t>(k)];
+  }
+  for (std::size_t r = 0; r < covered.size(); ++r) {
+    EXPECT_LE(covered[r], 1) << "row " << r;
+    if (model.must[r] != 0) {
+      EXPECT_EQ(covered[r], 1) << "row " << r;
+    }
+  }
+  return cost;
+}
+
+// Every small picture (up to 12 cells, up to three colours, random matrices with the 1x1): an
+// answer is the optimum that trying every layout finds, and the LP answers nearly always.
+TEST(CoverLp, FindsTheOptimumOfEverySmallPicture) {
+  std::mt19937 random(23);
+  const std::pair<int, int> sizes[] = {{3, 4}, {4, 3}, {2, 6}, {6, 2}, {1, 12}, {12, 1}, {3, 3}};
+  int answered = 0;
+  constexpr int kRounds = 300;
+  for (int round = 0; round < kRounds; ++round) {
+    const auto [w, h] = sizes[round % std::size(sizes)];
+    const TilingProblem p = RandomProblem(random, w, h, 1 + round % 3, true);
+    std::vector<std::uint8_t> used(p.cells.size(), 0);
+    const int optimum = BruteForceOptimum(p, used, 0);
+    const CoverProblem model = WholePicture(p);
+    const auto chosen = SolveCoverByLp(model);
+    if (!chosen) continue;
+    ++answered;
+    EXPECT_EQ(CostOf(model, *chosen), optimum) << "round " << round;
+  }
+  EXPECT_GE(answered, kRounds * 9 / 10);
+}
+
+TEST(CoverLp, CoversRowsThatMayStayOpenAtMostOnce) {
+  // Rows 0 and 2 must be covered, row 1 may be. The two long columns together would be cheapest
+  // but share row 1, so the best is one long and one short column.
+  CoverProblem model;
+  model.rows = 3;
+  model.must = {1, 0, 1};
+  model.start = {0, 2, 4, 5, 6};
+  model.index = {0, 1, 1, 2, 0, 2};
+  model.cost = {0.9, 0.9, 1.0, 1.0};
+  const auto chosen = SolveCoverByLp(model);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_DOUBLE_EQ(CostOf(model, *chosen), 1.9);
+}
+
+TEST(CoverLp, DeclinesFractionalOptimaAndMalformedModels) {
+  // Three rows, each pair of them a column: the LP takes every column at one half; no 0/1
+  // solution exists at all.
+  CoverProblem triangle;
+  triangle.rows = 3;
+  triangle.must = {1, 1, 1};
+  triangle.start = {0, 2, 4, 6};
+  triangle.index = {0, 1, 1, 2, 0, 2};
+  triangle.cost = {1, 1, 1};
+  EXPECT_FALSE(SolveCoverByLp(triangle).has_value());
+
+  CoverProblem cut = triangle;
+  cut.start.pop_back();  // one column fewer than the costs say
+  EXPECT_FALSE(SolveCoverByLp(cut).has_value());
+  CoverProblem outside = triangle;
+  outside.index[0] = 3;  // a row the model does not have
+  EXPECT_FALSE(SolveCoverByLp(outside).has_value());
+  EXPECT_FALSE(SolveCoverByLp(CoverProblem{}).has_value());
+}
+
+// Pictures of two colours, every type allowed, where the strips alone stop above the least
+// layout (the LP of the whole picture, integral here, proves it): the windows reach it, keep
+// every rule, cover every cell and give the same layout every time.
+TEST(FewestWithLp, ReachesTheOptimumWhereTheStripsStopShort) {
+  std::mt19937 random(5);
+  int shortOfIt = 0;
+  for (int round = 0; round < 40; ++round) {
+    TilingProblem p = RandomProblem(random, 14 + round % 7, 12 + round % 5, 2, true);
+    std::fill(p.allowed.begin(), p.allowed.end(), 1);
+    for (auto& cell : p.cells) cell = std::max(cell, 0);
+    const auto whole = SolveCoverByLp(WholePicture(p));
+    if (!whole) continue;
+    const auto strips = FewestPlacements(p);
+    const auto windows = FewestPlacements(p, {}, SolveCoverByLp);
+    if (strips.size() > whole->size()) ++shortOfIt;
+    EXPECT_EQ(windows.size(), whole->size()) << "round " << round;
+    EXPECT_EQ(CheckRules(p, windows).size(), p.cells.size()) << "round " << round;
+    EXPECT_EQ(FewestPlacements(p, {}, SolveCoverByLp), windows) << "round " << round;
+  }
+  EXPECT_GE(shortOfIt, 5);
+}
+
+// No exact work at all: the windows are never asked, and the strips' layout stays.
+TEST(FewestWithLp, NoExactWorkLeavesTheStripsLayout) {
+  std::mt19937 random(5);
+  const TilingProblem p = RandomProblem(random, 20, 16, 2, true);
+  FewestLimits none;
+  none.exactWork = 0;
+  EXPECT_EQ(FewestPlacements(p, none, SolveCoverByLp), FewestPlacements(p));
+}
+
+}  // namespace
+}  // namespace tilemond
