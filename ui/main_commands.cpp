@@ -1,7 +1,6 @@
 // The commands of the main window: the road of a picture from loading to the exports.
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSlider>
@@ -25,14 +24,6 @@
 #include "ui/save_progress.h"
 
 namespace tilemond {
-
-namespace {
-
-// How often a running "Calculate" repaints the bricks laid so far: one frame of a 60 Hz screen.
-// Paints closer together than that would never be seen.
-constexpr qint64 kProgressPaintMs = 16;
-
-}  // namespace
 
 void TMainForm::Button4Click(QObject* /*Sender*/) {
   if (!OpenPictureDialog1.execute()) return;
@@ -129,17 +120,9 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
 
   BildForm->PrepareForRun(studSize, reduced.width(), reduced.height());
   FillAllowedMatrix(ws_, ticks);
-  // Events run after every type; the drawing is repainted there once kProgressPaintMs have passed
-  // since it last was, and at the end. Painting a screen-sized view costs a few milliseconds, so
-  // types laid within one frame of each other share one paint instead of one each, and the
-  // bricks still appear type by type as fast as the screen can show them.
-  QElapsedTimer sincePaint;
-  sincePaint.start();
-  const TypeLaidCallback repaint = [&sincePaint](std::int32_t /*type*/) {
-    if (sincePaint.hasExpired(kProgressPaintMs)) {
-      BildForm->Image1->update();
-      sincePaint.restart();
-    }
+  // After every type the drawing is repainted and events run, so the bricks appear type by type.
+  const TypeLaidCallback repaint = [](std::int32_t /*type*/) {
+    BildForm->Image1->update();
     QCoreApplication::processEvents();
   };
   if (layoutStrategy_ == LayoutStrategy::kFewest) {
@@ -156,7 +139,6 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
       CurrentLabel->adjustSize();
     }
   }
-  BildForm->Image1->update();
   if (BildForm->CheckBox1->isChecked()) BildForm->PaintGrid();
 
   // The run is whole from here on: commands held meanwhile may go.

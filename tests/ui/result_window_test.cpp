@@ -213,8 +213,8 @@ TEST_F(ResultWindowTest, HugeDrawingShowsScrollsAndTakesItsGridWithoutARaster) {
   EXPECT_EQ(ShownPixel(viewport, onLine.x(), onLine.y()), kUsedMarker);
 }
 
-// A quick run repaints its drawing once, at its end: what the screen shows afterwards is the
-// whole drawing, not the empty one shown when the run started.
+// What the screen shows after a quick run is the whole drawing, not the empty one shown when the
+// run started.
 TEST_F(ResultWindowTest, ScreenShowsTheFinishedDrawingAfterAQuickRun) {
   const Picture picture = MakePicture(
       13, 9, [](int x, int y) { return (x / 3 + y / 2) % 2 == 0 ? 0x0000FF : 0xFFFFFF; });
