@@ -50,8 +50,8 @@ char* PutBrickLine(char* at, std::int32_t k, std::int32_t x0, std::int32_t y0, s
 std::string LDrawBrickLine(std::int32_t k, std::int32_t x0, std::int32_t y0, std::int32_t ex,
                            std::int32_t ey, std::int32_t o, const std::string& P) {
   std::string line(kMostWithoutPart + P.size(), ' ');
-  line.resize(static_cast<std::size_t>(PutBrickLine(line.data(), k, x0, y0, ex, ey, o, P) -
-                                       line.data()));
+  line.resize(
+      static_cast<std::size_t>(PutBrickLine(line.data(), k, x0, y0, ex, ey, o, P) - line.data()));
   return line;
 }
 
@@ -61,13 +61,4 @@ void AddLDrawBrickLine(TextLines& model, std::int32_t k, std::int32_t x0, std::i
                [&](char* at) { return PutBrickLine(at, k, x0, y0, ex, ey, o, P); });
 }
 
-void StartModel(std::vector<std::string>& lines) {
-  lines.clear();
-  lines.push_back(LDrawHeader());
-}
-
-void StartModel(TextLines& lines) {
-  lines.clear();
-  lines.push_back(LDrawHeader());
-}
 }  // namespace tilemond

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "text_lines.h"
 
@@ -25,8 +24,11 @@ inline constexpr std::size_t kLDrawLineRoom = 48;
 void AddLDrawBrickLine(TextLines& model, std::int32_t k, std::int32_t x0, std::int32_t y0,
                        std::int32_t ex, std::int32_t ey, std::int32_t o, const std::string& P);
 
-// Clears `lines` and adds the header as one item.
-void StartModel(std::vector<std::string>& lines);
-void StartModel(TextLines& lines);
+// Clears `lines` (a list of strings or TextLines) and adds the header as one item.
+template <typename Lines>
+void StartModel(Lines& lines) {
+  lines.clear();
+  lines.push_back(LDrawHeader());
+}
 
 }  // namespace tilemond

@@ -1,6 +1,5 @@
 #include "text_lines.h"
 
-
 namespace tilemond {
 
 void TextLines::push_back(std::string_view item) {
