@@ -53,8 +53,8 @@ void WritePlacements(Workspace& ws, ResultDrawing& drawing, std::vector<Placemen
         }
       }
       drawing.addBrick(LaidBrick{p.x0, p.y0, p.ex, p.ey, colour.Value});
-      ws.LDrawLines.push_back(LDrawBrickLine(colour.LDrawCode, p.x0, p.y0, p.ex, p.ey,
-                                             p.orientation, ws.BrickTypes[t].PartNumber));
+      AddLDrawBrickLine(ws.LDrawLines, colour.LDrawCode, p.x0, p.y0, p.ex, p.ey, p.orientation,
+                        ws.BrickTypes[t].PartNumber);
       ++ws.BrickCounts[t][p.colour];
     }
     if (afterType) afterType(t);
