@@ -92,10 +92,10 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem, const Fewe
   const std::int64_t cells = static_cast<std::int64_t>(problem.cells.size());
   const std::int64_t effort = std::max<std::int64_t>(cells * limits.workPerCell, 100000);
   const bool timed = cells > kUntimedCells;
-  auto spent = [&] {
-    return search.workSpent() >= effort ||
-           (timed && std::chrono::steady_clock::now() - start >= limits.budget);
+  auto outOfTime = [&] {
+    return timed && std::chrono::steady_clock::now() - start >= limits.budget;
   };
+  auto spent = [&] { return search.workSpent() >= effort || outOfTime(); };
 
   const std::int32_t w = problem.width;
   const std::int32_t h = problem.height;
@@ -119,10 +119,7 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem, const Fewe
   // from each other, so one offset's pieces are solved side by side. The work is counted in the
   // models' sizes, which the input alone decides.
   std::int64_t exactSpent = 0;
-  auto exactDone = [&] {
-    return exactSpent >= limits.exactWork ||
-           (timed && std::chrono::steady_clock::now() - start >= limits.budget);
-  };
+  auto exactDone = [&] { return exactSpent >= limits.exactWork || outOfTime(); };
   auto windowPass = [&](std::int32_t side) {
     bool improved = false;
     const std::int32_t half = side / 2;
@@ -147,9 +144,7 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem, const Fewe
         exactSpent += static_cast<std::int64_t>(m.index.size()) * m.rows;
       }
       batch.resize(taken);
-      const auto answers = SolveAll(batch, exact, [&] {
-        return timed && std::chrono::steady_clock::now() - start >= limits.budget;
-      });
+      const auto answers = SolveAll(batch, exact, outOfTime);
       for (std::size_t i = 0; i < batch.size(); ++i) {
         if (answers[i] && search.replace(batch[i], *answers[i])) improved = true;
       }
