@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <optional>
 #include <vector>
 
 #include "documents/preview.h"
@@ -25,32 +27,65 @@ void DrawingView::setStuds(bool on) {
   update();
 }
 
+void DrawingView::showBricksFrom(std::size_t first) {
+  if (drawing_ == nullptr) return;
+  const std::vector<LaidBrick>& bricks = drawing_->bricks();
+  if (first > bricks.size()) {
+    // The list was started anew: nothing is known to be on the screen still.
+    update();
+    return;
+  }
+  const QRect seen = visibleRegion().boundingRect();
+  if (seen.isEmpty()) return;
+  // Beyond this many pieces a region costs more to build and flush than the whole view does.
+  constexpr int kMostPieces = 4096;
+  const int s = drawing_->studSize();
+  QRegion changed;
+  int pieces = 0;
+  for (std::size_t i = first; i < bricks.size(); ++i) {
+    const LaidBrick& b = bricks[i];
+    const QRect piece = QRect(b.x0 * s, b.y0 * s, b.ex * s, b.ey * s) & seen;
+    if (piece.isEmpty()) continue;
+    if (++pieces > kMostPieces) {
+      update(seen);
+      return;
+    }
+    changed += piece;
+  }
+  if (!changed.isEmpty()) update(changed);
+}
+
 void DrawingView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect bounds = drawing_ ? QRect(0, 0, static_cast<int>(drawing_->pixelWidth()),
                                         static_cast<int>(drawing_->pixelHeight()))
                                 : QRect();
   if (!bounds.contains(event->rect())) painter.fillRect(event->rect(), palette().window());
-  const QRect area = event->rect() & bounds;
-  if (area.isEmpty()) return;
+  if (bounds.isEmpty()) return;
 
-  QImage image(area.size(), QImage::Format_RGB32);
-  std::vector<Colour> row(static_cast<std::size_t>(area.width()));
-  if (studs_) {
-    const StudPreview preview(*drawing_, drawing_->studSize());
+  // The region may be many small pieces (the bricks a run has just laid): each is rendered
+  // alone, so only they cost.
+  const std::optional<StudPreview> preview =
+      studs_ ? std::optional<StudPreview>(std::in_place, *drawing_, drawing_->studSize())
+             : std::nullopt;
+  std::vector<Colour> row;
+  for (const QRect& piece : event->region()) {
+    const QRect area = piece & bounds;
+    if (area.isEmpty()) continue;
+    QImage image(area.size(), QImage::Format_RGB32);
+    row.resize(static_cast<std::size_t>(area.width()));
     for (int y = 0; y < area.height(); ++y) {
       const int py = area.top() + y;
-      preview.renderRow(py, area.left(), area.width(), row.data());
-      if (withGrid_) drawing_->dotGridRow(py, area.left(), area.width(), row.data());
+      if (preview) {
+        preview->renderRow(py, area.left(), area.width(), row.data());
+        if (withGrid_) drawing_->dotGridRow(py, area.left(), area.width(), row.data());
+      } else {
+        drawing_->renderRow(py, area.left(), area.width(), row.data(), withGrid_);
+      }
       ToScanLine(row.data(), area.width(), image.scanLine(y));
     }
-  } else {
-    for (int y = 0; y < area.height(); ++y) {
-      drawing_->renderRow(area.top() + y, area.left(), area.width(), row.data(), withGrid_);
-      ToScanLine(row.data(), area.width(), image.scanLine(y));
-    }
+    painter.drawImage(area.topLeft(), image);
   }
-  painter.drawImage(area.topLeft(), image);
 }
 
 }  // namespace tilemond

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstddef>
 
 #include "core/drawing.h"
 
@@ -21,6 +22,10 @@ class DrawingView : public QWidget {
   // grid's dots over them as over the plain drawing. Off: the drawing as it is.
   void setStuds(bool on);
   bool studs() const { return studs_; }
+  // Repaints, of the part on the screen, only where the bricks from index `first` of the
+  // drawing's list lie: what a layout run has added since then, when nothing else has changed.
+  // Each brick's pixels follow from the brick alone, so the rest of the screen stays right.
+  void showBricksFrom(std::size_t first);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -121,8 +121,11 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
   BildForm->PrepareForRun(studSize, reduced.width(), reduced.height());
   FillAllowedMatrix(ws_, ticks);
   // After every type the drawing is repainted and events run, so the bricks appear type by type.
-  const TypeLaidCallback repaint = [](std::int32_t /*type*/) {
-    BildForm->Image1->update();
+  // Only the bricks of the type just laid are new on the screen.
+  std::size_t shown = 0;
+  const TypeLaidCallback repaint = [&shown](std::int32_t /*type*/) {
+    BildForm->Image1->showBricksFrom(shown);
+    shown = BildForm->drawing().bricks().size();
     QCoreApplication::processEvents();
   };
   if (layoutStrategy_ == LayoutStrategy::kFewest) {

@@ -213,6 +213,16 @@ TEST_F(ResultWindowTest, HugeDrawingShowsScrollsAndTakesItsGridWithoutARaster) {
   EXPECT_EQ(ShownPixel(viewport, onLine.x(), onLine.y()), kUsedMarker);
 }
 
+// What the result window has on the screen where the drawing is.
+QImage ShownDrawing(TBildForm& bild) {
+  const QPoint origin = bild.Image1->mapTo(&bild, QPoint(0, 0));
+  return bild.screen()
+      ->grabWindow(bild.winId(), origin.x(), origin.y(), bild.Image1->width(),
+                   bild.Image1->height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
 // What the screen shows after a quick run is the whole drawing, not the empty one shown when the
 // run started.
 TEST_F(ResultWindowTest, ScreenShowsTheFinishedDrawingAfterAQuickRun) {
@@ -224,11 +234,7 @@ TEST_F(ResultWindowTest, ScreenShowsTheFinishedDrawingAfterAQuickRun) {
   click("Button3");
   QCoreApplication::processEvents();
 
-  const QPoint origin = bild->Image1->mapTo(bild.get(), QPoint(0, 0));
-  const QImage screen = bild->screen()
-                            ->grabWindow(bild->winId(), origin.x(), origin.y(),
-                                         bild->Image1->width(), bild->Image1->height())
-                            .toImage();
+  const QImage screen = ShownDrawing(*bild);
   ASSERT_EQ(screen.size(), QSize(65, 45));
   int wrong = 0;
   for (int y = 0; y < screen.height(); ++y) {
@@ -238,6 +244,30 @@ TEST_F(ResultWindowTest, ScreenShowsTheFinishedDrawingAfterAQuickRun) {
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// After each brick type only the bricks just laid are repainted. A run over an earlier result,
+// plain or with studs, must still leave on the screen exactly the view of the new drawing:
+// nothing of the earlier bricks, nothing missed between the pieces.
+TEST_F(ResultWindowTest, ScreenAfterARunOverAnEarlierOneIsTheNewDrawing) {
+  for (const bool studs : {false, true}) {
+    SCOPED_TRACE(studs ? "studs" : "plain");
+    if (bild->CheckBoxStuds->isChecked() != studs) bild->CheckBoxStuds->click();
+    const Picture first = MakePicture(
+        17, 11, [](int x, int y) { return (x / 4 + y / 3) % 2 == 0 ? 0x0000FF : 0xFFFFFF; });
+    const Picture second = MakePicture(
+        17, 11, [](int x, int y) { return (x * 7 + y * 3) % 5 < 2 ? 0x00FF00 : 0x000000; });
+    for (const Picture* picture : {&first, &second}) {
+      load(writeBmp(QStringLiteral("p.bmp"), *picture));
+      click("Button1");
+      main->TrackBar1->setValue(6);
+      click("Button3");
+      QCoreApplication::processEvents();
+    }
+    const QImage screen = ShownDrawing(*bild);
+    ASSERT_EQ(screen.size(), QSize(17 * 6, 11 * 6));
+    EXPECT_EQ(screen, bild->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32));
+  }
 }
 
 }  // namespace
