@@ -1,10 +1,8 @@
 #include "fewest.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <optional>
-#include <thread>
 
 #include "fewest_search.h"
 #include "fewest_shapes.h"
@@ -66,19 +64,9 @@ std::vector<std::optional<std::vector<std::int32_t>>> SolveAll(
     const std::vector<LocalSearch::WindowPiece>& batch, const CoverSolver& exact,
     const Stop& stop) {
   std::vector<std::optional<std::vector<std::int32_t>>> answers(batch.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < batch.size() && !stop(); i = next++) {
-      answers[i] = exact(batch[i].model);
-    }
-  };
-  if (batch.size() > 1) {
-    std::thread helper(work);
-    work();
-    helper.join();
-  } else {
-    work();
-  }
+  RunSideBySide(batch.size(), [&](std::size_t i, int) {
+    if (!stop()) answers[i] = exact(batch[i].model);
+  });
   return answers;
 }
 
@@ -99,15 +87,21 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem, const Fewe
 
   const std::int32_t w = problem.width;
   const std::int32_t h = problem.height;
+  // The strips of one offset and direction lie apart from each other: one batch.
   auto stripPass = [&] {
     bool improved = false;
+    std::vector<LocalSearch::Rect> batch;
     for (std::int32_t o = 0; o < kStripSide && !spent(); ++o) {
-      for (std::int32_t y = o - kStripSide; y < h && !spent(); y += kStripSide) {
-        if (search.improveStrip(0, y, w, y + kStripSide, kStripEntries)) improved = true;
+      batch.clear();
+      for (std::int32_t y = o - kStripSide; y < h; y += kStripSide) {
+        batch.push_back({0, y, w, y + kStripSide});
       }
-      for (std::int32_t x = o - kStripSide; x < w && !spent(); x += kStripSide) {
-        if (search.improveStrip(x, 0, x + kStripSide, h, kStripEntries)) improved = true;
+      if (search.improveStrips(batch, kStripEntries, spent)) improved = true;
+      batch.clear();
+      for (std::int32_t x = o - kStripSide; x < w; x += kStripSide) {
+        batch.push_back({x, 0, x + kStripSide, h});
       }
+      if (search.improveStrips(batch, kStripEntries, spent)) improved = true;
     }
     return improved;
   };

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "fewest.h"
@@ -11,6 +15,11 @@
 #include "fewest_strip.h"
 
 namespace tilemond {
+
+// Calls job(i, worker) once for every i below `count`, on the caller's thread (worker 0) and one
+// more (worker 1). For the result not to depend on the threads, what a job leaves behind must
+// depend on its index alone.
+void RunSideBySide(std::size_t count, const std::function<void(std::size_t, int)>& job);
 
 // A layout that improves itself strip by strip. A strip's bricks that lie wholly inside it are
 // taken up and their cells laid anew, together with the free cells of the strip that a brick of
@@ -22,12 +31,20 @@ class LocalSearch {
   LocalSearch(const TilingProblem& problem, const std::vector<std::vector<Shape>>& shapes,
               const std::vector<Placement>& start);
 
-  // Re-solves the rectangle [x0, x1) x [y0, y1) (clipped to the picture; its shorter side at
-  // most kMaxStripAcross) with SolveStrip and keeps the new bricks when their StripCost is
-  // lower. A rectangle in which nothing changed since it was last solved is not solved again.
-  // Returns true iff it changed the layout.
-  bool improveStrip(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                    std::size_t maxEntries);
+  // A rectangle [x0, x1) x [y0, y1) of the picture.
+  struct Rect {
+    std::int32_t x0, y0, x1, y1;
+  };
+
+  // Re-solves each rectangle (clipped to the picture; its shorter side at most kMaxStripAcross)
+  // with SolveStrip and keeps the new bricks when their StripCost is lower, one rectangle after
+  // the other, before each asking `stop` whether to end. A rectangle in which nothing changed
+  // since it was last solved is not solved again. The rectangles must not overlap: their pieces
+  // are solved side by side on two threads and taken back in the rectangles' order, with the
+  // layout and the work of solving them one after the other. Returns true iff it changed the
+  // layout.
+  bool improveStrips(const std::vector<Rect>& rects, std::size_t maxEntries,
+                     const std::function<bool()>& stop);
 
   // A piece of a window made ready for an exact solver: the bricks it would replace, the
   // placements its model's columns stand for, and how many bricks more than its counting bound
@@ -59,10 +76,27 @@ class LocalSearch {
  private:
   using Key = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
 
+  // A rectangle made ready for SolveStrip, and its pieces once laid.
+  struct StripJob {
+    Rect clipped;
+    bool alongX = true;
+    StripProblem strip;
+    std::vector<std::int32_t> inside;
+    std::vector<StripPiece> pieces;
+  };
+  // The rectangle clipped to the picture, or nothing when it is empty or too wide for a strip.
+  std::optional<Rect> stripRect(const Rect& r) const;
+  // The job for a clipped rectangle, or nothing when it has nothing to solve now.
+  std::optional<StripJob> prepareStrip(const Rect& r) const;
+  // Takes a laid job back: keeps its bricks when they rank better. True iff it changed the layout.
+  bool commitStrip(const StripJob& job, const std::unordered_map<std::string, LaidPiece>& pieces);
+
   void add(const Placement& p);
   void remove(std::int32_t id);
   // Marks the rectangle as solved; false when nothing in it has changed since it was last.
   bool unsettled(const Key& key, std::map<Key, std::int64_t>& settled);
+  // unsettled without marking.
+  bool changedSince(const Key& key, const std::map<Key, std::int64_t>& settled) const;
   // The ids of the bricks wholly inside the rectangle, each once.
   std::vector<std::int32_t> bricksInside(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                                          std::int32_t y1) const;

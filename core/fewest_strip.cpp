@@ -224,16 +224,18 @@ std::optional<std::vector<StripBrick>> SolvePiece(const StripProblem& strip, std
 
 }  // namespace
 
-std::optional<std::vector<StripBrick>> SolveStrip(const StripProblem& strip, std::size_t maxEntries,
-                                                  std::int64_t& work, StripMemo& memo) {
+std::vector<StripPiece> PiecesOf(const StripProblem& strip) {
+  std::vector<StripPiece> pieceList;
   const std::int32_t across = strip.across;
   const std::int32_t length = strip.length;
-  if (across < 1 || across > kMaxStripAcross || length < 1) return std::nullopt;
+  if (across < 1 || across > kMaxStripAcross || length < 1) {
+    pieceList.emplace_back();
+    return pieceList;
+  }
   const auto cellCount = static_cast<std::size_t>(length) * static_cast<std::size_t>(across);
   // A brick lies on usable cells of one colour joined side by side, so each such piece is
   // solved alone, in its own bounding box: the states of different pieces never multiply.
   std::vector<std::int32_t> piece(cellCount, -1);
-  std::vector<StripBrick> laid;
   std::vector<std::size_t> stack;
   std::vector<std::size_t> members;
   std::int32_t pieces = 0;
@@ -273,7 +275,10 @@ std::optional<std::vector<StripBrick>> SolveStrip(const StripProblem& strip, std
     }
     ++pieces;
     if (!must) continue;  // nothing to cover: no brick is the best
-    StripProblem sub;
+    StripPiece& next = pieceList.emplace_back();
+    next.u0 = u0;
+    next.v0 = v0;
+    StripProblem& sub = next.cells;
     sub.length = u1 - u0 + 1;
     sub.across = v1 - v0 + 1;
     sub.shapes = strip.shapes;
@@ -284,7 +289,7 @@ std::optional<std::vector<StripBrick>> SolveStrip(const StripProblem& strip, std
       sub.cells[static_cast<std::size_t>(u - u0) * static_cast<std::size_t>(sub.across) +
                 static_cast<std::size_t>(v - v0)] = strip.cells[i];
     }
-    std::string key;
+    std::string& key = next.key;
     key.reserve(sub.cells.size() * 2 + 8);
     key.push_back(static_cast<char>(sub.across));
     for (const StripCell& cell : sub.cells) {
@@ -295,19 +300,47 @@ std::optional<std::vector<StripBrick>> SolveStrip(const StripProblem& strip, std
     for (const StripShape& shape : strip.shapes[static_cast<std::size_t>(colour)]) {
       key.append(reinterpret_cast<const char*>(&shape), sizeof shape);
     }
-    auto known = memo.find(key);
+  }
+  return pieceList;
+}
+
+LaidPiece LayPiece(const StripPiece& piece, std::size_t maxEntries) {
+  LaidPiece laid;
+  laid.laid = SolvePiece(piece.cells, maxEntries, laid.work);
+  return laid;
+}
+
+std::optional<std::vector<StripBrick>> CollectStrip(
+    const std::vector<StripPiece>& pieces,
+    const std::unordered_map<std::string, LaidPiece>& laid, StripMemo& memo, std::int64_t& work) {
+  std::vector<StripBrick> bricks;
+  for (const StripPiece& piece : pieces) {
+    auto known = memo.find(piece.key);
     if (known == memo.end()) {
-      auto solved = SolvePiece(sub, maxEntries, work);
-      if (!solved) return std::nullopt;
-      known = memo.emplace(std::move(key), std::move(*solved)).first;
+      const LaidPiece& solved = laid.at(piece.key);
+      work += solved.work;
+      if (!solved.laid) return std::nullopt;
+      known = memo.emplace(piece.key, *solved.laid).first;
     }
     for (StripBrick b : known->second) {
-      b.u += u0;
-      b.v += v0;
-      laid.push_back(b);
+      b.u += piece.u0;
+      b.v += piece.v0;
+      bricks.push_back(b);
     }
   }
-  return laid;
+  return bricks;
+}
+
+std::optional<std::vector<StripBrick>> SolveStrip(const StripProblem& strip, std::size_t maxEntries,
+                                                  std::int64_t& work, StripMemo& memo) {
+  const std::vector<StripPiece> pieces = PiecesOf(strip);
+  std::unordered_map<std::string, LaidPiece> laid;
+  for (const StripPiece& piece : pieces) {
+    if (memo.contains(piece.key) || laid.contains(piece.key)) continue;
+    // The pieces after one that fails are not needed.
+    if (!laid.emplace(piece.key, LayPiece(piece, maxEntries)).first->second.laid) break;
+  }
+  return CollectStrip(pieces, laid, memo, work);
 }
 
 }  // namespace tilemond

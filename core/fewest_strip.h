@@ -61,4 +61,35 @@ inline constexpr std::int32_t kMaxStripAlong = 15;
 std::optional<std::vector<StripBrick>> SolveStrip(const StripProblem& strip, std::size_t maxEntries,
                                                   std::int64_t& work, StripMemo& memo);
 
+// SolveStrip in three steps, so that the pieces of strips apart from each other can be solved on
+// several threads and taken back in a fixed order, with the result and the work of solving the
+// strips one after the other.
+
+// A piece of a strip that holds cells to cover, cut out: its memo key, the first cell of its
+// bounding box in the strip, and the piece alone in that box.
+struct StripPiece {
+  std::string key;
+  std::int32_t u0 = 0;
+  std::int32_t v0 = 0;
+  StripProblem cells;
+};
+
+// The strip's pieces in a fixed order; one piece with an empty key and no cells stands for a
+// strip the programme cannot represent.
+std::vector<StripPiece> PiecesOf(const StripProblem& strip);
+
+// A piece laid: its bricks (nothing when its states exceeded the limit) and the work it took.
+struct LaidPiece {
+  std::optional<std::vector<StripBrick>> laid;
+  std::int64_t work = 0;
+};
+LaidPiece LayPiece(const StripPiece& piece, std::size_t maxEntries);
+
+// The strip's bricks from its pieces, in order: a piece found in `memo` costs no work; any other
+// must be in `laid`, its work counts into `work` and it is kept in `memo`. Nothing when a piece
+// failed (the work up to it counted).
+std::optional<std::vector<StripBrick>> CollectStrip(
+    const std::vector<StripPiece>& pieces, const std::unordered_map<std::string, LaidPiece>& laid,
+    StripMemo& memo, std::int64_t& work);
+
 }  // namespace tilemond

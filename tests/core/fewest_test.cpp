@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <random>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/fewest_layout.h"
+#include "core/fewest_search.h"
 #include "core/fewest_shapes.h"
 #include "core/fewest_strip.h"
 #include "core/layout.h"
@@ -163,6 +165,44 @@ TEST(Fewest, SameLayoutWhateverTheClockSays) {
       FewestPlacements(p, FewestLimits{FewestLimits{}.workPerCell, std::chrono::milliseconds(0)}),
       first);
   EXPECT_LT(first.size(), GreedyPlacements(p).size());
+}
+
+// The strips of one batch are solved on two threads and taken back in order: the layout and
+// the work must be what solving the same strips one after the other gives, also where pieces
+// exceed their state limit and where the work limit ends a batch halfway.
+TEST(FewestStrip, SideBySideGivesWhatOneAfterTheOtherGives) {
+  struct Case {
+    std::size_t maxEntries;
+    std::int64_t workLimit;
+  };
+  for (const Case c : {Case{1 << 20, INT64_MAX}, Case{300, INT64_MAX}, Case{1 << 20, 40000}}) {
+    std::mt19937 random(23);
+    const TilingProblem p = RandomProblem(random, 44, 31, 3, true);
+    const auto shapes = ShapesOf(p);
+    const auto greedy = GreedyPlacements(p);
+    LocalSearch together(p, shapes, greedy);
+    LocalSearch alone(p, shapes, greedy);
+    const std::function<bool()> togetherSpent = [&] { return together.workSpent() >= c.workLimit; };
+    const std::function<bool()> aloneSpent = [&] { return alone.workSpent() >= c.workLimit; };
+    for (int pass = 0; pass < 3; ++pass) {
+      for (std::int32_t o = 0; o < 6; ++o) {
+        for (const bool across : {true, false}) {
+          std::vector<LocalSearch::Rect> batch;
+          for (std::int32_t a = o - 6; a < (across ? p.height : p.width); a += 6) {
+            batch.push_back(across ? LocalSearch::Rect{0, a, p.width, a + 6}
+                                   : LocalSearch::Rect{a, 0, a + 6, p.height});
+          }
+          together.improveStrips(batch, c.maxEntries, togetherSpent);
+          for (const LocalSearch::Rect& r : batch)
+            alone.improveStrips({r}, c.maxEntries, aloneSpent);
+          ASSERT_EQ(together.placements(), alone.placements())
+              << c.maxEntries << " entries, pass " << pass << ", offset " << o;
+          ASSERT_EQ(together.workSpent(), alone.workSpent());
+        }
+      }
+    }
+    EXPECT_LT(together.placements().size(), greedy.size()) << c.maxEntries << " entries";
+  }
 }
 
 // A window solver's answer is checked against its model before it changes the layout: answers
