@@ -1,8 +1,12 @@
 #include "batch/batch_run.h"
 
+#include <algorithm>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -35,15 +39,97 @@ void PrintCounts(const Workspace& ws, std::ostream& out) {
   out << "Total: " << total << '\n';
 }
 
-// An output the options ask for and how its content is made into a writer.
-struct Output {
-  const std::optional<std::string>& target;
-  std::function<void(AtomicFileWriter& writer)> make;
+// How an output's content is made into its writer.
+using MakeFile = std::function<void(AtomicFileWriter& writer)>;
+
+// The files a run writes, in the order of their options. Every target is checked and its
+// temporary file made before any content is, so a folder that does not exist costs no work; all
+// are finished before any is committed, and the first failure in that order is the one
+// reported. Unless the run reports its progress (whose lines come in order), each file is made
+// and flushed to the disk on a thread of its own as soon as its content is ready, so that the
+// files' making and flushing overlap each other and the layout; each file's bytes are the same.
+class OutputFiles {
+ public:
+  OutputFiles(const BatchOptions& options, Progress& progress, bool alongside)
+      : progress_(progress), alongside_(alongside) {
+    const std::optional<std::string>* targets[] = {
+        &options.csv,    &options.xml,    &options.ldr,          &options.reduced,
+        &options.result, &options.source, &options.instructions, &options.preview};
+    // Made in full first: a thread refers to its file, which must not move.
+    std::size_t count = 0;
+    for (const auto* target : targets) count += *target ? 1 : 0;
+    files_.reserve(count);
+    for (const auto* target : targets) {
+      if (!*target) continue;
+      File& file = files_.emplace_back();
+      file.target = target;
+      file.writer = std::make_unique<AtomicFileWriter>(**target);
+    }
+  }
+
+  // Makes the file of `target`, one of the options' targets, with `make`: at once on a thread of
+  // its own, unless the run reports progress or `shared` (a maker that must not run beside
+  // another), in which case it is made when the files are committed.
+  void make(const std::optional<std::string>& target, MakeFile make, bool shared = false) {
+    if (!target) return;
+    File& file = *std::find_if(files_.begin(), files_.end(),
+                               [&](const File& f) { return f.target == &target; });
+    file.make = std::move(make);
+    if (!alongside_ || shared) return;
+    const auto run = [&file] { Make(file); };
+    try {
+      file.thread = std::jthread(run);
+    } catch (const std::system_error&) {
+      run();  // no thread to be had: made here
+    }
+  }
+
+  // Finishes every file, then puts them all in place together.
+  void commit() {
+    for (File& file : files_) {
+      if (file.thread.joinable()) file.thread.join();
+    }
+    for (File& file : files_) {
+      if (file.failure) std::rethrow_exception(file.failure);
+      if (file.done) continue;
+      if (!alongside_) progress_.startFile(**file.target);
+      file.make(*file.writer);
+      file.writer->finish();
+    }
+    std::vector<AtomicFileWriter*> writers;
+    for (File& file : files_) writers.push_back(file.writer.get());
+    AtomicFileWriter::CommitTogether(writers);
+  }
+
+ private:
+  struct File {
+    const std::optional<std::string>* target = nullptr;
+    std::unique_ptr<AtomicFileWriter> writer;
+    MakeFile make;
+    bool done = false;
+    std::exception_ptr failure;
+    // Last, so that a file's thread is joined before its writer goes.
+    std::jthread thread;
+  };
+
+  static void Make(File& file) {
+    try {
+      file.make(*file.writer);
+      file.writer->finish();
+      file.done = true;
+    } catch (...) {
+      file.failure = std::current_exception();
+    }
+  }
+
+  Progress& progress_;
+  bool alongside_;
+  std::vector<File> files_;
 };
 
-void WriteOutputs(const BatchOptions& options, const Workspace& ws,
-                  const std::optional<Picture>& source, const Picture& reduced,
-                  const ResultDrawing& drawing, Progress& progress) {
+// Makes the outputs that follow the layout.
+void MakeOutputs(const BatchOptions& options, const Workspace& ws, const ResultDrawing& drawing,
+                 Progress& progress, OutputFiles& files) {
   const CountTexts counts = CountTextsFromBrickCounts(ws);
   const std::int64_t width = drawing.pixelWidth();
   const RowSource resultRows = [&drawing, width](std::int64_t y, Colour* row) {
@@ -54,59 +140,46 @@ void WriteOutputs(const BatchOptions& options, const Workspace& ws,
   auto text = [](std::vector<std::string> items) {
     return [items = std::move(items)](AtomicFileWriter& writer) { WriteTextItems(writer, items); };
   };
-  auto bmp = [&progress](const Picture& picture) {
-    return [&picture, &progress](AtomicFileWriter& writer) {
-      WriteBmp(writer, picture.width(), picture.height(),
-               progress.rows(picture.height(), PictureRows(picture)));
-    };
-  };
-  // An array, made in place: a list made from braces would copy each output's content.
-  const Output outputs[] = {
-      {options.csv, text(PartsListLines(ws, counts))},
-      {options.xml, text(WantedListLines(ws, counts, options.wantedQuantity))},
-      {options.ldr,
-       [&ws](AtomicFileWriter& writer) { WriteTextItems(writer, ws.LDrawLines); }},
-      {options.reduced, bmp(reduced)},
-      {options.result,
-       [&](AtomicFileWriter& writer) {
-         const std::int64_t height = drawing.pixelHeight();
-         if (options.format == ResultFormat::kBmp) {
-           WriteBmp(writer, width, height, progress.rows(height, resultRows));
-         } else {
-           WriteJpeg(writer, width, height, options.quality, progress.rows(height, resultRows));
-         }
-       }},
-      {options.source, [&](AtomicFileWriter& writer) { bmp(*source)(writer); }},
-      {options.instructions,
-       [&](AtomicFileWriter& writer) {
-         LoadedDocumentRoad().instructions(
-             writer, ws, drawing, options.sectionSide, options.paper,
-             [&progress](std::int64_t pages) { return progress.steps(pages); });
-       }},
-      {options.preview,
-       [&](AtomicFileWriter& writer) {
-         LoadedDocumentRoad().preview(writer, drawing, options.previewStud,
-                                      [&progress](std::int64_t height, RowSource rows) {
-                                        return progress.rows(height, std::move(rows));
-                                      });
-       }},
-  };
+  if (options.csv) files.make(options.csv, text(PartsListLines(ws, counts)));
+  if (options.xml) {
+    files.make(options.xml, text(WantedListLines(ws, counts, options.wantedQuantity)));
+  }
+  files.make(options.ldr, [&ws](AtomicFileWriter& writer) { WriteTextItems(writer, ws.LDrawLines); });
+  files.make(options.result, [&options, &drawing, &progress, width,
+                              resultRows](AtomicFileWriter& writer) {
+    const std::int64_t height = drawing.pixelHeight();
+    if (options.format == ResultFormat::kBmp) {
+      WriteBmp(writer, width, height, progress.rows(height, resultRows));
+    } else {
+      WriteJpeg(writer, width, height, options.quality, progress.rows(height, resultRows));
+    }
+  });
+  // The documents are made one after the other, on the run's own thread.
+  files.make(
+      options.instructions,
+      [&options, &ws, &drawing, &progress](AtomicFileWriter& writer) {
+        LoadedDocumentRoad().instructions(
+            writer, ws, drawing, options.sectionSide, options.paper,
+            [&progress](std::int64_t pages) { return progress.steps(pages); });
+      },
+      true);
+  files.make(
+      options.preview,
+      [&options, &drawing, &progress](AtomicFileWriter& writer) {
+        LoadedDocumentRoad().preview(writer, drawing, options.previewStud,
+                                     [&progress](std::int64_t height, RowSource rows) {
+                                       return progress.rows(height, std::move(rows));
+                                     });
+      },
+      true);
+}
 
-  // Every target is checked and its temporary file made before the first picture is rendered,
-  // so a folder that does not exist costs no work. All are finished before any is committed.
-  std::vector<std::unique_ptr<AtomicFileWriter>> writers;
-  std::vector<const Output*> asked;
-  for (const Output& output : outputs) {
-    if (!output.target) continue;
-    writers.push_back(std::make_unique<AtomicFileWriter>(*output.target));
-    asked.push_back(&output);
-  }
-  for (std::size_t i = 0; i < writers.size(); ++i) {
-    progress.startFile(*asked[i]->target);
-    asked[i]->make(*writers[i]);
-    writers[i]->finish();
-  }
-  for (const auto& writer : writers) writer->commit();
+// A maker of the BMP file of `picture`.
+MakeFile BmpOf(const Picture& picture, Progress& progress) {
+  return [&picture, &progress](AtomicFileWriter& writer) {
+    WriteBmp(writer, picture.width(), picture.height(),
+             progress.rows(picture.height(), PictureRows(picture)));
+  };
 }
 
 }  // namespace
@@ -134,6 +207,13 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
   const Picture reduced = ReducePictureAs(*ws, std::move(picture), options.colourChoice);
 
   ResultDrawing drawing;
+  // The pictures made before the layout are written while it runs.
+  std::optional<OutputFiles> files;
+  if (options.anyOutput()) {
+    files.emplace(options, progress, progressOut == nullptr);
+    files->make(options.reduced, BmpOf(reduced, progress));
+    if (source) files->make(options.source, BmpOf(*source, progress));
+  }
   if (options.needsLayout()) {
     progress.step("laying the bricks");
     const CoverSolver exact = options.layout == LayoutStrategy::kFewest
@@ -143,8 +223,9 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
     drawing.setGrid(options.grid);
   }
 
-  if (options.anyOutput()) {
-    WriteOutputs(options, *ws, source, reduced, drawing, progress);
+  if (files) {
+    MakeOutputs(options, *ws, drawing, progress, *files);
+    files->commit();
   } else {
     PrintCounts(*ws, out);
   }

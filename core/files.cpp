@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -133,7 +134,7 @@ void AtomicFileWriter::finish() {
   finished_ = true;
 }
 
-void AtomicFileWriter::commit() {
+std::string AtomicFileWriter::place() {
   namespace fs = std::filesystem;
   if (temp_.empty()) throw Error(ErrorKind::kWrite, path_, "the file is already closed");
   finish();
@@ -144,7 +145,28 @@ void AtomicFileWriter::commit() {
     throw Error(ErrorKind::kReplace, path_, Cause(errno));
   }
   temp_.clear();
-  SyncFolder(fs::path(resolved_).parent_path());
+  return fs::path(resolved_).parent_path().string();
+}
+
+void AtomicFileWriter::commit() { SyncFolder(place()); }
+
+void AtomicFileWriter::CommitTogether(const std::vector<AtomicFileWriter*>& writers) {
+  std::vector<std::string> folders;
+  const auto syncFolders = [&folders] {
+    for (const std::string& folder : folders) SyncFolder(folder);
+  };
+  try {
+    for (AtomicFileWriter* writer : writers) {
+      std::string folder = writer->place();
+      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+        folders.push_back(std::move(folder));
+      }
+    }
+  } catch (...) {
+    syncFolders();
+    throw;
+  }
+  syncFolders();
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& content) {

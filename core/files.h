@@ -44,6 +44,11 @@ class AtomicFileWriter {
   // target keeps its earlier content.
   void commit();
 
+  // commit() for each of `writers` in order, with each folder flushed once, after all the
+  // renames. When one fails, the ones before it are in place (their folders flushed) and the
+  // others are not.
+  static void CommitTogether(const std::vector<AtomicFileWriter*>& writers);
+
   // The target as given.
   const std::string& path() const { return path_; }
   // The temporary file; empty once committed.
@@ -51,6 +56,8 @@ class AtomicFileWriter {
 
  private:
   [[noreturn]] void fail(int error);
+  // commit() but for the flush of the folder, which it returns.
+  std::string place();
   void close();
 
   static constexpr std::size_t kBufferSize = std::size_t{1} << 18;

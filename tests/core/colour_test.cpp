@@ -110,6 +110,50 @@ TEST(ReducePicture, AgreesWithNearestColourForRandomPalettesAndTies) {
   }
 }
 
+// Small palettes are compared eight pixels at a time, large ones through the table of boxes;
+// a row's last pixels that are not eight go on their own. Each way must give NearestColour's
+// very answer, ties included.
+TEST(ReducePicture, AgreesWithNearestColourForEveryPaletteSizeAndRowLength) {
+  struct Case {
+    int colours;
+    int width;
+  };
+  const Case cases[] = {{1, 1}, {2, 7}, {13, 9}, {31, 15}, {32, 17}, {33, 23}, {80, 5}, {255, 3}};
+  std::mt19937 random(11);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.colours << " colours, width " << c.width);
+    Catalogue cat;
+    FillCatalogue(cat);
+    cat.ColourCount = c.colours;
+    cat.Palette.resize(cat.ColourCount);
+    for (PaletteColour& p : cat.Palette) {
+      // A coarse lattice makes many pixels equally far from two colours.
+      p.Red = static_cast<int>(random() % 9) * 32 - (random() % 9 == 8 ? 1 : 0);
+      p.Green = static_cast<int>(random() % 9) * 32 - (random() % 9 == 8 ? 1 : 0);
+      p.Blue = static_cast<int>(random() % 9) * 32 - (random() % 9 == 8 ? 1 : 0);
+      p.Red = std::clamp(p.Red, 0, 255);
+      p.Green = std::clamp(p.Green, 0, 255);
+      p.Blue = std::clamp(p.Blue, 0, 255);
+      p.Value = MakeColour(p.Red, p.Green, p.Blue);
+      p.Enabled = 1;
+    }
+    Picture source(c.width, 64);
+    for (int y = 0; y < source.height(); ++y) {
+      for (int x = 0; x < source.width(); ++x) {
+        // Bits 24-31 are no part of the colour.
+        source.setPixel(x, y, static_cast<Colour>(random()));
+      }
+    }
+    const Picture reduced = ReducePicture(cat, source);
+    for (int y = 0; y < source.height(); ++y) {
+      for (int x = 0; x < source.width(); ++x) {
+        ASSERT_EQ(reduced.pixel(x, y), cat.Palette[NearestColour(cat, source.pixel(x, y))].Value)
+            << "pixel " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(ShiftBrightness, ClampsEachChannel) {
   struct Case {
     Colour in;

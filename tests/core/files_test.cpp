@@ -104,6 +104,39 @@ TEST_F(FilesTest, FinishedWritersReplaceNothingUntilTheyCommit) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
+// Writers committed together go in place in their order, whatever folder each is in; one that
+// cannot be placed stops the others after it, which stay as they were.
+TEST_F(FilesTest, WritersCommittedTogetherGoInPlaceInOrderUpToOneThatCannot) {
+  fs::create_directory(Path("sub"));
+  WriteTextFile(Path("c.txt"), {"old c"});
+  {
+    AtomicFileWriter a(Path("a.txt"));
+    AtomicFileWriter b(Path("sub/b.txt"));
+    AtomicFileWriter c(Path("c.txt"));
+    a.write("new a");
+    b.write("new b");
+    c.write("new c");
+    AtomicFileWriter::CommitTogether({&a, &b, &c});
+  }
+  EXPECT_EQ(Read(Path("a.txt")), "new a");
+  EXPECT_EQ(Read(Path("sub/b.txt")), "new b");
+  EXPECT_EQ(Read(Path("c.txt")), "new c");
+  {
+    AtomicFileWriter a(Path("a.txt"));
+    AtomicFileWriter blocked(Path("blocked"));
+    AtomicFileWriter c(Path("c.txt"));
+    a.write("newer a");
+    c.write("newer c");
+    // A folder takes the target's place after the check: the rename over it fails.
+    fs::create_directory(Path("blocked"));
+    fs::create_directory(Path("blocked/inside"));
+    EXPECT_THROW(AtomicFileWriter::CommitTogether({&a, &blocked, &c}), Error);
+  }
+  EXPECT_EQ(Read(Path("a.txt")), "newer a");
+  EXPECT_EQ(Read(Path("c.txt")), "new c");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"a.txt", "blocked", "c.txt", "sub"}));
+}
+
 // A rename over a pipe or device would put a plain file in its place.
 TEST_F(FilesTest, NeverReplacesWhatIsNoRegularFile) {
   const std::string pipe = Path("pipe");
