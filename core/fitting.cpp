@@ -101,9 +101,10 @@ bool FittingOrigins(const Workspace& ws, std::int32_t x, std::int32_t ex, std::i
   return any != 0;
 }
 
-// Lays a placement that fits: covers it, draws it and writes its model line.
+// Lays a placement that fits: covers it, draws it and writes its model line to `lines`, those of
+// its type and orientation.
 void Lay(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::int32_t y0, std::int32_t ex,
-         std::int32_t ey, std::int32_t type, std::int32_t colour, std::int32_t orientation) {
+         std::int32_t ey, std::int32_t colour, const LDrawBrickLines& lines) {
   for (std::int32_t i = 0; i < ex; ++i) {
     ClearRows(ws.FreeBits.data() + Workspace::ColumnBitsAt(x0 + i), y0, ey);
     std::fill_n(ws.CoveredCells.data() + static_cast<std::size_t>(x0 + i) * kGridSide + y0, ey,
@@ -111,8 +112,7 @@ void Lay(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::int32_t y0
   }
   const PaletteColour& paletteColour = ws.Palette[colour];
   drawing.addBrick(LaidBrick{x0, y0, ex, ey, paletteColour.Value});
-  AddLDrawBrickLine(ws.LDrawLines, paletteColour.LDrawCode, x0, y0, ex, ey, orientation,
-                    ws.BrickTypes[type].PartNumber);
+  lines.add(ws.LDrawLines, paletteColour.LDrawCode, x0, y0, ex, ey);
 }
 
 bool IsFree(const Workspace& ws, std::int32_t x, std::int32_t y) {
@@ -132,7 +132,8 @@ bool TryPlaceBrick(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::
       if (!IsFree(ws, x, y) || ws.ColourGrid(x, y) != colour) return false;
     }
   }
-  Lay(ws, drawing, x0, y0, ex, ey, type, colour, orientation);
+  Lay(ws, drawing, x0, y0, ex, ey, colour,
+      LDrawBrickLines(orientation, ws.BrickTypes[type].PartNumber));
   return true;
 }
 
@@ -160,6 +161,7 @@ void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type)
     const std::int32_t ex = passes[p][0];
     const std::int32_t ey = passes[p][1];
     if (ey > ws.PictureHeight) continue;
+    const LDrawBrickLines lines(passes[p][2], brick.PartNumber);
     // Within a column the placements are independent but for their own rows: a brick laid at y
     // covers rows y .. y + ey - 1 of the columns from x on, which later origins of the column
     // never read. So the column's fitting origins are found once and taken from the top down.
@@ -171,7 +173,7 @@ void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type)
       for (int y = NextRow<true>(fits.data(), words, 0); y < words * 64;) {
         const std::int32_t colour = grid[y];
         if (allowed[static_cast<std::size_t>(colour)] != 0) {
-          Lay(ws, drawing, x, y, ex, ey, type, colour, passes[p][2]);
+          Lay(ws, drawing, x, y, ex, ey, colour, lines);
           ++counts[static_cast<std::size_t>(colour)];
           y = NextRow<true>(fits.data(), words, y + ey);
         } else {

@@ -24,6 +24,21 @@ inline constexpr std::size_t kLDrawLineRoom = 48;
 void AddLDrawBrickLine(TextLines& model, std::int32_t k, std::int32_t x0, std::int32_t y0,
                        std::int32_t ex, std::int32_t ey, std::int32_t o, const std::string& P);
 
+// The same lines for the bricks of one part number laid in one orientation, as many as a layout
+// run lays: what follows the position is the same in all of them and is made once.
+class LDrawBrickLines {
+ public:
+  LDrawBrickLines(std::int32_t o, const std::string& P);
+  // AddLDrawBrickLine(model, k, x0, y0, ex, ey, o, P).
+  void add(TextLines& model, std::int32_t k, std::int32_t x0, std::int32_t y0, std::int32_t ex,
+           std::int32_t ey) const;
+
+ private:
+  // From the space after the position to ".dat" (tailSize_ characters), then a few spaces.
+  std::string tail_;
+  std::size_t tailSize_;
+};
+
 // Clears `lines` (a list of strings or TextLines) and adds the header as one item.
 template <typename Lines>
 void StartModel(Lines& lines) {

@@ -1,10 +1,33 @@
 #include "text_lines.h"
 
+#include <cstring>
+
 namespace tilemond {
 
+TextLines& TextLines::operator=(const TextLines& other) {
+  if (this != &other) {
+    clear();
+    reserve(other.size(), other.length_);
+    if (other.length_ != 0) std::memcpy(text_.get(), other.text_.get(), other.length_);
+    length_ = other.length_;
+    ends_ = other.ends_;
+  }
+  return *this;
+}
+
+void TextLines::reserveText(std::size_t bytes) {
+  if (bytes <= capacity_) return;
+  auto text = std::make_unique_for_overwrite<char[]>(bytes);
+  if (length_ != 0) std::memcpy(text.get(), text_.get(), length_);
+  text_ = std::move(text);
+  capacity_ = bytes;
+}
+
 void TextLines::push_back(std::string_view item) {
-  text_.append(item).append("\r\n");
-  ends_.push_back(text_.size());
+  append(item.size(), [&](char* at) {
+    if (!item.empty()) std::memcpy(at, item.data(), item.size());
+    return at + item.size();
+  });
 }
 
 TextLines::operator std::vector<std::string>() const {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "files.h"
@@ -47,55 +50,72 @@ class TextLines {
   using value_type = std::string;
   using iterator = const_iterator;
 
+  TextLines() = default;
+  TextLines(const TextLines& other) { *this = other; }
+  TextLines& operator=(const TextLines& other);
+  TextLines(TextLines&& other) noexcept { *this = std::move(other); }
+  TextLines& operator=(TextLines&& other) noexcept {
+    text_ = std::move(other.text_);
+    length_ = std::exchange(other.length_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    ends_ = std::move(other.ends_);
+    other.ends_.clear();
+    return *this;
+  }
+
   std::size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
   void clear() {
-    text_.clear();
+    length_ = 0;
     ends_.clear();
   }
-  // Room for `items` items of `bytes` characters in all, CR LF included.
+  // Room for `items` items of `bytes` characters in all, CR LF included. The room is memory
+  // that is touched only as far as items fill it.
   void reserve(std::size_t items, std::size_t bytes) {
     ends_.reserve(items);
-    text_.reserve(bytes);
+    reserveText(bytes);
   }
 
   void push_back(std::string_view item);
   // Appends the item that `write(at)` puts at `at`, where there is room for `most` characters,
-  // returning its end.
+  // returning its end. It is written in place, after the items before it.
   template <typename Write>
   void append(std::size_t most, Write&& write) {
-    // A short item (a model line, unless its part number is very long) is made on the stack and
-    // copied once; only a longer one is made in a buffer of its own.
-    constexpr std::size_t kShort = 256;
-    if (most <= kShort) {
-      char item[kShort];
-      push_back(std::string_view(item, static_cast<std::size_t>(write(item) - item)));
-    } else {
-      std::string item(most, ' ');
-      item.resize(static_cast<std::size_t>(write(item.data()) - item.data()));
-      push_back(item);
-    }
+    if (capacity_ - length_ < most + 2) reserveText(std::max(2 * capacity_, length_ + most + 2));
+    char* end = write(text_.get() + length_);
+    end[0] = '\r';
+    end[1] = '\n';
+    length_ = static_cast<std::size_t>(end + 2 - text_.get());
+    ends_.push_back(length_);
   }
 
   std::string operator[](std::size_t i) const { return std::string(item(i)); }
   // Item i without its CR LF.
   std::string_view item(std::size_t i) const {
     const std::size_t start = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(text_).substr(start, ends_[i] - 2 - start);
+    return content().substr(start, ends_[i] - 2 - start);
   }
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size()}; }
 
   // TextFileContent of the items.
-  std::string_view content() const { return text_; }
+  std::string_view content() const { return {text_.get(), length_}; }
 
   operator std::vector<std::string>() const;
 
-  friend bool operator==(const TextLines&, const TextLines&) = default;
+  friend bool operator==(const TextLines& a, const TextLines& b) {
+    return a.content() == b.content() && a.ends_ == b.ends_;
+  }
   friend bool operator==(const TextLines& lines, const std::vector<std::string>& items);
 
  private:
-  std::string text_;
+  // Makes room for `bytes` characters in all, keeping the text.
+  void reserveText(std::size_t bytes);
+
+  // The text: length_ characters of capacity_, left unwritten past length_.
+  std::unique_ptr<char[]> text_;
+  std::size_t length_ = 0;
+  std::size_t capacity_ = 0;
   std::vector<std::size_t> ends_;  // where each item ends, its CR LF included
 };
 
