@@ -79,38 +79,10 @@ Lab LabOf(const LinearRgb& c) {
 
 Lab LabOf(Colour colour) { return LabOf(LinearOf(colour)); }
 
-namespace {
-
-// The terms of CIEDE2000 besides the lightness term that need no hue angle: the chroma C' of
-// both colours after a* is stretched, and the squared hue difference dH'^2 = 2 (C1' C2' - a1' a2' -
-// b1 b2), which equals (2 sqrt(C1' C2') sin(dh' / 2))^2.
-struct HueFreeTerms {
-  double a1, a2;   // a' of each colour
-  double c1, c2;   // C' of each colour
-  double deltaH2;  // dH'^2
-};
-
-// dL' / S_L.
-double LightnessTerm(double first, double second) {
-  return (second - first) / LightnessWeight((first + second) / 2);
-}
-
-HueFreeTerms TermsOf(const Lab& first, const Lab& second) {
-  // a* is stretched near the neutral axis, where the eye tells blues from greys better.
-  const double g = AStretch((Chroma(first.a, first.b) + Chroma(second.a, second.b)) / 2);
-  HueFreeTerms t{};
-  t.a1 = (1 + g) * first.a;
-  t.a2 = (1 + g) * second.a;
-  t.c1 = Chroma(t.a1, first.b);
-  t.c2 = Chroma(t.a2, second.b);
-  t.deltaH2 = std::max(0.0, 2 * (t.c1 * t.c2 - t.a1 * t.a2 - first.b * second.b));
-  return t;
-}
-
-}  // namespace
 
 double Ciede2000(const Lab& first, const Lab& second) {
-  const HueFreeTerms t = TermsOf(first, second);
+  const HueFreeTerms t =
+      TermsOf(first, Chroma(first.a, first.b), second, Chroma(second.a, second.b));
   const double h1 = HueDegrees(first.b, t.a1);
   const double h2 = HueDegrees(second.b, t.a2);
 
@@ -169,45 +141,25 @@ bool Ciede2000Exceeds(const Lab& first, const Lab& second, double limit) {
 
 HueFactors AnyHue() { return {{kTLeast, kTMost}, {0, kSin60}}; }
 
+LabChroma WithChroma(const Lab& lab) { return {lab, Chroma(lab.a, lab.b)}; }
+
 Interval Ciede2000Within(const Lab& first, const Lab& second, const HueFactors& factors,
                          double limit) {
+  return Ciede2000Within(WithChroma(first), WithChroma(second), factors, limit);
+}
+
+Interval Ciede2000Within(const LabChroma& firstColour, const LabChroma& secondColour,
+                         const HueFactors& factors, double limit) {
+  const Lab& first = firstColour.lab;
+  const Lab& second = secondColour.lab;
   // The lightness term alone is a bound, and the cheapest: most colours are ruled out by it.
   const double lightness = LightnessTerm(first.L, second.L);
   const double lightness2 = lightness * lightness;
   if (lightness2 > limit * limit * (1 + 1e-9) + 1e-12) {
     return {std::sqrt(lightness2 * (1 - 1e-9)), std::numeric_limits<double>::infinity()};
   }
-  const HueFreeTerms t = TermsOf(first, second);
-  const double cMean = (t.c1 + t.c2) / 2;
-  const double c = (t.c2 - t.c1) / (1 + 0.045 * cMean);
-  // |dH' / S_H| over the weightings T, and k = -R_T = sin(2 dtheta) R_C over the sines.
-  const double deltaH = std::sqrt(t.deltaH2);
-  const double hLeast = deltaH / (1 + 0.015 * cMean * factors.weight.high);
-  const double hMost = deltaH / (1 + 0.015 * cMean * factors.weight.low);
-  // R_C lies in 0..2; where the rotation is slight (away from blue hues) that is bound enough.
-  const bool slight = factors.rotationSine.high < 1e-6;
-  const double rotation = slight ? 2 : RotationWeight(cMean);
-  const double kLeast = slight ? 0 : std::max(0.0, factors.rotationSine.low) * rotation;
-  const double kMost = factors.rotationSine.high * rotation;
-  // The rotation term R_T c h = -k c h. dh' has the sign of sin dh', that is of
-  // a1' b2 - b1 a2' = C1' C2' sin dh', wherever that is clearly away from 0 (the hues neither
-  // equal nor opposite, where rounding in the angles could give either sign).
-  const double cross = t.a1 * second.b - first.b * t.a2;
-  const bool hueKnown = std::abs(cross) > 1e-6 * t.c1 * t.c2;
-  const int sign = c == 0 || !hueKnown ? 0 : (c > 0) == (cross > 0) ? 1 : -1;
-  const double ac = std::abs(c);
-  // With c and h of one sign the term lowers the difference: h^2 - k |c| h is convex in h, least
-  // where its slope vanishes, greatest at an end. Of opposite signs it raises it.
-  const auto lowering = [ac](double h, double k) { return h * h - k * ac * h; };
-  const auto raising = [ac](double h, double k) { return h * h + k * ac * h; };
-  const double least = sign < 0 ? raising(hLeast, kLeast)
-                                : lowering(std::clamp(kMost * ac / 2, hLeast, hMost), kMost);
-  const double most = sign > 0 ? std::max(lowering(hLeast, kLeast), lowering(hMost, kLeast))
-                               : raising(hMost, kMost);
-  const double base = lightness2 + c * c;
-  // Ciede2000 rounds its own steps, in another order; this covers it many times over.
-  const double slack = 1e-9 * (base + hMost * hMost + kMost * ac * hMost) + 1e-12;
-  return {std::sqrt(std::max(0.0, base + least - slack)), std::sqrt(base + most + slack)};
+  const Interval squared = SquaredWithin(firstColour, secondColour, factors, lightness);
+  return {std::sqrt(squared.low), std::sqrt(squared.high)};
 }
 
 }  // namespace tilemond

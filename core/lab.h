@@ -63,6 +63,14 @@ struct HueFactors {
   Interval rotationSine;
 };
 
+// A colour in L*a*b* with its chroma C*ab = sqrt(a*^2 + b*^2), taken once for many differences.
+struct LabChroma {
+  Lab lab;
+  double chroma = 0;
+};
+
+LabChroma WithChroma(const Lab& lab);
+
 // The ranges those factors take over all hues.
 HueFactors AnyHue();
 
@@ -72,6 +80,9 @@ HueFactors AnyHue();
 // colours from their ranges alone. When the lightness term alone shows the difference to be
 // beyond `limit`, the range is only that: from there up, without end.
 Interval Ciede2000Within(const Lab& first, const Lab& second, const HueFactors& factors,
+                         double limit = std::numeric_limits<double>::infinity());
+Interval Ciede2000Within(const LabChroma& first, const LabChroma& second,
+                         const HueFactors& factors,
                          double limit = std::numeric_limits<double>::infinity());
 
 }  // namespace tilemond

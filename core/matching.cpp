@@ -1,9 +1,11 @@
 #include "matching.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "error.h"
 #include "lab_bounds.h"
+#include "lab_terms.h"
 
 namespace tilemond {
 
@@ -56,35 +58,45 @@ std::int32_t PerceptualBoxes::slow(Colour colour, std::size_t box) {
       static_cast<std::size_t>((RedOf(colour) % kBoxSide) * kBoxSide + GreenOf(colour) % kBoxSide) *
           kBoxSide +
       BlueOf(colour) % kBoxSide;
-  std::uint8_t& known = known_[box * kBlock + place];
+  std::uint8_t& known = listed.answers[place];
   if (known == 0) known = static_cast<std::uint8_t>(decide(LabOf(colour), listed) + 1);
   return known - 1;
 }
 
 std::int32_t PerceptualBoxes::decide(const Lab& lab, const Listed& listed) {
+  // The ranges are squares; this margin keeps the square roots of two of them apart after
+  // rounding, so that a colour ruled out cannot tie.
+  constexpr double kApart = 1 + 1e-14;
   const Kept* kept = kept_.data() + listed.first;
   ranges_.resize(listed.count);
-  double bound = 0;
-  for (std::uint32_t k = 0; k < listed.count; ++k) {
-    ranges_[k] = Ciede2000Within(lab, kept[k].lab, kept[k].factors);
-    if (k == 0 || ranges_[k].high < bound) bound = ranges_[k].high;
-  }
+  const LabChroma colour = WithChroma(lab);
   // A colour whose least difference lies beyond the greatest of another can be neither nearest
-  // nor tied; when one is left it is the answer, else the full differences of those left decide.
+  // nor tied. The kept colours come nearest over the box first: once one's least difference
+  // over the whole box lies beyond, so do those of all after it.
+  double bound = std::numeric_limits<double>::infinity();
+  std::uint32_t count = 0;
+  for (; count < listed.count && kept[count].leastSquared <= bound * kApart; ++count) {
+    const Kept& k = kept[count];
+    const double lightness = lab_terms::LightnessTerm(lab.L, k.colour.lab.L);
+    ranges_[count] = lab_terms::SquaredWithin(colour, k.colour, k.factors, lightness);
+    bound = std::min(bound, ranges_[count].high);
+  }
+  // When one is left it is the answer, else the full differences of those left decide.
+  const double cut = bound * kApart;
   std::uint32_t left = 0;
   std::int32_t result = kNoColour;
-  for (std::uint32_t k = 0; k < listed.count; ++k) {
-    if (ranges_[k].low > bound) continue;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    if (ranges_[k].low > cut) continue;
     ++left;
     result = kept[k].index;
   }
   if (left == 1) return result;
   result = kNoColour;
   double best = 0;
-  for (std::uint32_t k = 0; k < listed.count; ++k) {
-    if (ranges_[k].low > bound) continue;
-    const double d = Ciede2000(lab, kept[k].lab);
-    if (result == kNoColour || d < best) {
+  for (std::uint32_t k = 0; k < count; ++k) {
+    if (ranges_[k].low > cut) continue;
+    const double d = Ciede2000(lab, kept[k].colour.lab);
+    if (result == kNoColour || d < best || (d == best && kept[k].index < result)) {
       best = d;
       result = kept[k].index;
     }
@@ -118,7 +130,8 @@ std::uint32_t PerceptualBoxes::fill(Colour colour) {
   const auto first = static_cast<std::uint32_t>(kept_.size());
   for (std::size_t k = 0; k < enabled_.size(); ++k) {
     if (bounds_[k].low > bound) continue;
-    kept_.push_back({enabled_[k].index, enabled_[k].lab, factors_[k]});
+    kept_.push_back({enabled_[k].index, WithChroma(enabled_[k].lab), factors_[k],
+                     bounds_[k].low * bounds_[k].low});
   }
   const auto count = static_cast<std::uint32_t>(kept_.size()) - first;
   if (count == 1) {
@@ -126,8 +139,12 @@ std::uint32_t PerceptualBoxes::fill(Colour colour) {
     kept_.pop_back();
     return kSingle | static_cast<std::uint32_t>(only);
   }
-  listed_.push_back({first, count});
-  if (known_.empty()) known_.make(boxes_.size() * kBlock);
+  const std::size_t block = listed_.size() % kBlocksPerChunk;
+  if (block == 0) answers_.push_back(std::make_unique<std::uint8_t[]>(kBlocksPerChunk * kBlock));
+  std::sort(kept_.begin() + first, kept_.end(), [](const Kept& x, const Kept& y) {
+    return x.leastSquared < y.leastSquared;
+  });
+  listed_.push_back({first, count, answers_.back().get() + block * kBlock});
   return static_cast<std::uint32_t>(listed_.size() - 1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -8,7 +9,6 @@
 #include "lab.h"
 #include "picture.h"
 #include "reduction.h"
-#include "tables.h"
 
 namespace tilemond {
 
@@ -76,17 +76,22 @@ class PerceptualBoxes {
     std::int32_t index;
     Lab lab;
   };
-  // A colour kept for a box, with its hue factors over the box.
+  // A colour kept for a box, with its hue factors over the box and the square of its least
+  // difference to any colour of the box.
   struct Kept {
     std::int32_t index;
-    Lab lab;
+    LabChroma colour;
     HueFactors factors;
+    double leastSquared;
   };
-  // A box where more than one colour is kept: kept_[first] up to kept_[first + count], in
-  // catalogue order.
+  // A box where more than one colour is kept: kept_[first] up to kept_[first + count], by their
+  // least difference over the box, the nearer first.
+  // answers: index + 1 of each colour of the box looked up, 0 for the others, in the order of
+  // the box's values (red, then green, then blue).
   struct Listed {
     std::uint32_t first;
     std::uint32_t count;
+    std::uint8_t* answers;
   };
 
   std::int32_t slow(Colour colour, std::size_t box);
@@ -97,9 +102,11 @@ class PerceptualBoxes {
   std::vector<std::uint32_t> boxes_;
   std::vector<Kept> kept_;
   std::vector<Listed> listed_;
-  // Per box of several colours, index + 1 per colour of the box; 0: not looked up. Made for
-  // every box at once, its pages cost only where such boxes are.
-  ZeroedCells<std::uint8_t> known_;
+  // The answers of the boxes of several colours, kBlocksPerChunk boxes to a chunk: a chunk never
+  // moves, and a run needs few (a large table made at once costs a fresh page wherever it is
+  // first touched).
+  static constexpr std::size_t kBlocksPerChunk = 64;
+  std::vector<std::unique_ptr<std::uint8_t[]>> answers_;
   // Scratch of fill and decide.
   std::vector<std::pair<double, std::size_t>> order_;
   std::vector<Interval> bounds_;
