@@ -64,9 +64,10 @@ struct FewestLimits {
   // layout found so far is returned.
   std::chrono::milliseconds budget{1500};
   // Effort of the exact solver for the whole run, counted as the entries times the rows of the
-  // models handed to it (about what a simplex method's time grows with): some 1.5 s of one
-  // core's time.
-  std::int64_t exactWork = 300'000'000;
+  // models handed to it (about what a simplex method's time grows with): about 1 s of one core's
+  // time at rest, half of it on each of the two threads the windows use. The strips' two threads
+  // left room for half as much again as when they ran on one.
+  std::int64_t exactWork = 450'000'000;
 };
 
 // A layout with as few bricks as the search finds: starts from GreedyPlacements and re-solves
