@@ -1,7 +1,8 @@
 #include "fitting.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
+#include <bit>
 #include <vector>
 
 #include "ldraw.h"
@@ -10,66 +11,113 @@ namespace tilemond {
 
 namespace {
 
-// The first row j (from `from` on) of the ex x ey placement at (x0, y0) that does not start a
-// free run of at least ex cells of `colour`, or ey when none: the placement fits exactly when
-// every cell it would cover is free and of that colour.
-std::int32_t FirstMisfit(const Workspace& ws, std::int32_t x0, std::int32_t y0, std::int32_t ex,
-                         std::int32_t ey, std::int32_t colour, std::int32_t from) {
-  const std::size_t column = static_cast<std::size_t>(x0) * kGridSide + y0;
-  const std::uint16_t* runs = ws.FreeRunCells.data() + column;
-  const std::uint8_t* colours = ws.ColourGridCells.data() + column;
-  std::int32_t j = from;
-  while (j < ey && runs[j] >= ex && colours[j] == colour) ++j;
-  return j;
-}
+constexpr int kWords = Workspace::kColumnWords;
 
-// Covers the placement: its cells get no run, and the runs that reached into it from the left
-// now end at x0. Those runs stop at the first cell whose run does not reach x0, so within one
-// pass a row is walked at most once in all.
-void Cover(Workspace& ws, std::int32_t x0, std::int32_t y0, std::int32_t ex, std::int32_t ey) {
-  for (std::int32_t i = 0; i < ex; ++i) {
-    const std::size_t column = static_cast<std::size_t>(x0 + i) * kGridSide + y0;
-    std::fill_n(ws.CoveredCells.begin() + static_cast<std::ptrdiff_t>(column), ey, 1);
-    std::fill_n(ws.FreeRunCells.begin() + static_cast<std::ptrdiff_t>(column), ey, 0);
-  }
-  for (std::int32_t j = 0; j < ey; ++j) {
-    for (std::int32_t x = x0 - 1; x >= 0; --x) {
-      std::uint16_t& run = ws.FreeRun(x, y0 + j);
-      if (run <= x0 - x) break;
-      run = static_cast<std::uint16_t>(x0 - x);
-    }
+// Bits over the rows of one column, a word for 64 rows (as in the workspace's bit tables).
+using ColumnBits = std::array<std::uint64_t, kWords>;
+
+// The words of the picture's columns that hold rows.
+int WordsOf(const Workspace& ws) { return (ws.PictureHeight + 63) / 64; }
+
+// bits[y] &= bits[y + s] for every row y; rows past the last word read as 0. Ascending words
+// read only words at or after the one they write, so the old bits are read in place.
+void AndShiftedDown(std::uint64_t* bits, int words, int s) {
+  const int q = s / 64;
+  const int r = s % 64;
+  for (int k = 0; k < words; ++k) {
+    const std::uint64_t low = k + q < words ? bits[k + q] : 0;
+    const std::uint64_t high = k + q + 1 < words ? bits[k + q + 1] : 0;
+    bits[k] &= r == 0 ? low : (low >> r) | (high << (64 - r));
   }
 }
 
-// The first y from `y` below `end` whose run is at least `ex`, or `end`. Most cells are covered
-// or end their run too soon; they are passed over four at a time: adding 0x8000 - ex to a 16-bit
-// run (at most kGridSide) sets its top bit exactly when the run is at least ex.
-std::int32_t NextCandidate(const std::uint16_t* runs, std::int32_t y, std::int32_t end,
-                           std::int32_t ex) {
-  constexpr std::uint64_t kLanes = 0x0001000100010001;
-  constexpr std::uint64_t kTopBits = 0x8000800080008000;
-  const std::uint64_t add = kLanes * static_cast<std::uint64_t>(0x8000 - ex);
-  for (; y + 8 <= end; y += 8) {
-    std::uint64_t first = 0;
-    std::uint64_t second = 0;
-    std::memcpy(&first, runs + y, sizeof first);
-    std::memcpy(&second, runs + y + 4, sizeof second);
-    if (((first + add) | (second + add)) & kTopBits) break;
+// bits[y] := 1 iff rows y .. y + m - 1 all have their bit, for m >= 1: the runs known to hold
+// `have` bits double until they hold m.
+void KeepRunStarts(std::uint64_t* bits, int words, int m) {
+  for (int have = 1; have < m;) {
+    const int step = std::min(have, m - have);
+    AndShiftedDown(bits, words, step);
+    have += step;
   }
-  for (; y < end; ++y) {
-    if (runs[y] >= ex) return y;
+}
+
+// The first row from `from` on whose bit is `value`, or words * 64 when there is none.
+template <bool value>
+int NextRow(const std::uint64_t* bits, int words, int from) {
+  int k = from / 64;
+  if (k >= words) return words * 64;
+  std::uint64_t word = (value ? bits[k] : ~bits[k]) & (~std::uint64_t{0} << (from % 64));
+  while (word == 0) {
+    if (++k == words) return words * 64;
+    word = value ? bits[k] : ~bits[k];
   }
-  return end;
+  return k * 64 + std::countr_zero(word);
+}
+
+// Clears `count` bits from row y on.
+void ClearRows(std::uint64_t* bits, int y, int count) {
+  while (count > 0) {
+    const int shift = y % 64;
+    const int n = std::min(count, 64 - shift);
+    const std::uint64_t ones = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    bits[y / 64] &= ~(ones << shift);
+    y += n;
+    count -= n;
+  }
+}
+
+// The origins y of column x where an ex x ey placement fits: rows y .. y + ey - 1 each have ex
+// free cells of one colour from x on, and that colour is the same down the rows. Returns false,
+// leaving `fits` undefined, when there is none.
+bool FittingOrigins(const Workspace& ws, std::int32_t x, std::int32_t ex, std::int32_t ey,
+                    int words, ColumnBits& fits) {
+  ColumnBits rows;
+  const std::uint64_t* free = ws.FreeBits.data() + Workspace::ColumnBitsAt(x);
+  std::uint64_t any = 0;
+  for (int k = 0; k < words; ++k) any |= rows[k] = free[k];
+  for (std::int32_t i = 1; i < ex && any != 0; ++i) {
+    const std::uint64_t* next = ws.FreeBits.data() + Workspace::ColumnBitsAt(x + i);
+    const std::uint64_t* same = ws.SameRightBits.data() + Workspace::ColumnBitsAt(x + i - 1);
+    any = 0;
+    for (int k = 0; k < words; ++k) any |= rows[k] &= next[k] & same[k];
+  }
+  if (any == 0) return false;
+  if (ey == 1) {
+    fits = rows;
+    return true;
+  }
+  // The first ey - 1 rows each have the colour of the row below; the last row fits too.
+  const std::uint64_t* below = ws.SameBelowBits.data() + Workspace::ColumnBitsAt(x);
+  for (int k = 0; k < words; ++k) fits[k] = rows[k] & below[k];
+  KeepRunStarts(fits.data(), words, ey - 1);
+  const int q = (ey - 1) / 64;
+  const int r = (ey - 1) % 64;
+  any = 0;
+  for (int k = 0; k < words; ++k) {
+    const std::uint64_t low = k + q < words ? rows[k + q] : 0;
+    const std::uint64_t high = k + q + 1 < words ? rows[k + q + 1] : 0;
+    any |= fits[k] &= r == 0 ? low : (low >> r) | (high << (64 - r));
+  }
+  return any != 0;
 }
 
 // Lays a placement that fits: covers it, draws it and writes its model line.
 void Lay(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::int32_t y0, std::int32_t ex,
          std::int32_t ey, std::int32_t type, std::int32_t colour, std::int32_t orientation) {
-  Cover(ws, x0, y0, ex, ey);
+  for (std::int32_t i = 0; i < ex; ++i) {
+    ClearRows(ws.FreeBits.data() + Workspace::ColumnBitsAt(x0 + i), y0, ey);
+    std::fill_n(ws.CoveredCells.data() + static_cast<std::size_t>(x0 + i) * kGridSide + y0, ey,
+                std::uint8_t{1});
+  }
   const PaletteColour& paletteColour = ws.Palette[colour];
   drawing.addBrick(LaidBrick{x0, y0, ex, ey, paletteColour.Value});
   AddLDrawBrickLine(ws.LDrawLines, paletteColour.LDrawCode, x0, y0, ex, ey, orientation,
                     ws.BrickTypes[type].PartNumber);
+}
+
+bool IsFree(const Workspace& ws, std::int32_t x, std::int32_t y) {
+  return (ws.FreeBits[Workspace::ColumnBitsAt(x) + static_cast<std::size_t>(y / 64)] >> (y % 64) &
+          1) != 0;
 }
 
 }  // namespace
@@ -79,20 +127,26 @@ bool TryPlaceBrick(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::
                    std::int32_t orientation) {
   if (x0 < 0 || y0 < 0 || ex < 1 || ey < 1) return false;
   if (x0 + ex > ws.PictureWidth || y0 + ey > ws.PictureHeight) return false;
-  if (FirstMisfit(ws, x0, y0, ex, ey, colour, 0) < ey) return false;
+  for (std::int32_t x = x0; x < x0 + ex; ++x) {
+    for (std::int32_t y = y0; y < y0 + ey; ++y) {
+      if (!IsFree(ws, x, y) || ws.ColourGrid(x, y) != colour) return false;
+    }
+  }
   Lay(ws, drawing, x0, y0, ex, ey, type, colour, orientation);
   return true;
 }
 
 void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type) {
   // The type's column of the allowed matrix, read once per candidate.
-  std::vector<std::uint8_t> allowed(static_cast<std::size_t>(std::max(ws.ColourCount, 0)));
+  const auto colours = static_cast<std::size_t>(std::max(ws.ColourCount, 0));
+  std::vector<std::uint8_t> allowed(colours);
   bool anyAllowed = false;
-  for (std::int32_t c = 0; c < ws.ColourCount; ++c) {
-    allowed[static_cast<std::size_t>(c)] = ws.AllowedMatrix[c][type] != 0 ? 1 : 0;
-    anyAllowed |= allowed[static_cast<std::size_t>(c)] != 0;
+  for (std::size_t c = 0; c < colours; ++c) {
+    allowed[c] = ws.AllowedMatrix[c][type] != 0 ? 1 : 0;
+    anyAllowed |= allowed[c] != 0;
   }
   if (!anyAllowed) return;
+  std::vector<std::int32_t> counts(colours, 0);
 
   const BrickType& brick = ws.BrickTypes[type];
   const std::int32_t passes[2][3] = {{brick.Columns, brick.Rows, 1},
@@ -100,35 +154,35 @@ void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type)
   // A square type's second pass retries the placements of its first: each laid one has its
   // origin covered, each failed one still fails. It would lay nothing.
   const int passCount = brick.Rows == brick.Columns ? 1 : 2;
+  const int words = WordsOf(ws);
+  ColumnBits fits;
   for (int p = 0; p < passCount; ++p) {
     const std::int32_t ex = passes[p][0];
     const std::int32_t ey = passes[p][1];
+    if (ey > ws.PictureHeight) continue;
+    // Within a column the placements are independent but for their own rows: a brick laid at y
+    // covers rows y .. y + ey - 1 of the columns from x on, which later origins of the column
+    // never read. So the column's fitting origins are found once and taken from the top down.
     for (std::int32_t x = 0; x + ex <= ws.PictureWidth; ++x) {
-      const std::size_t column = static_cast<std::size_t>(x) * kGridSide;
-      const std::uint16_t* runs = ws.FreeRunCells.data() + column;
-      const std::uint8_t* colours = ws.ColourGridCells.data() + column;
-      const std::int32_t end = ws.PictureHeight - ey + 1;
-      std::int32_t y = NextCandidate(runs, 0, end, ex);
-      while (y < end) {
-        const std::int32_t colour = colours[y];
-        std::int32_t next = y + 1;
-        // A cell with a run holds a colour of this run's catalogue.
+      if (!FittingOrigins(ws, x, ex, ey, words, fits)) continue;
+      const std::uint8_t* grid =
+          ws.ColourGridCells.data() + static_cast<std::size_t>(x) * kGridSide;
+      const std::uint64_t* below = ws.SameBelowBits.data() + Workspace::ColumnBitsAt(x);
+      for (int y = NextRow<true>(fits.data(), words, 0); y < words * 64;) {
+        const std::int32_t colour = grid[y];
         if (allowed[static_cast<std::size_t>(colour)] != 0) {
-          // The origin row fits by its run; a failed placement tells which later origins fail
-          // too. A row whose run is too short fails every origin above it within ey rows; a row
-          // of another colour fails those above it, whose colour is `colour`, but may start one.
-          const std::int32_t misfit = FirstMisfit(ws, x, y, ex, ey, colour, 1);
-          if (misfit == ey) {
-            Lay(ws, drawing, x, y, ex, ey, type, colour, passes[p][2]);
-            ++ws.BrickCounts[type][colour];
-            next = y + ey;
-          } else {
-            next = runs[y + misfit] < ex ? y + misfit + 1 : y + misfit;
-          }
+          Lay(ws, drawing, x, y, ex, ey, type, colour, passes[p][2]);
+          ++counts[static_cast<std::size_t>(colour)];
+          y = NextRow<true>(fits.data(), words, y + ey);
+        } else {
+          // The origins down to the end of this colour in the column have it too.
+          y = NextRow<true>(fits.data(), words, NextRow<false>(below, words, y) + 1);
         }
-        y = NextCandidate(runs, next, end, ex);
       }
     }
+  }
+  for (std::size_t c = 0; c < colours; ++c) {
+    if (counts[c] != 0) ws.BrickCounts[type][c] += counts[c];
   }
 }
 

@@ -9,7 +9,7 @@ namespace tilemond {
 
 // Lays every brick of `type` that still fits, greedily in scan order (x outer, y inner): the
 // whole first pass (Columns along x, orientation 1), then the whole second pass (turned, 2).
-// Each laid brick is marked in ws.CoveredCells (and the free runs), drawn into `drawing`,
+// Each laid brick is marked in ws.CoveredCells (and its free bits), drawn into `drawing`,
 // counted in ws.BrickCounts and written to ws.LDrawLines. Takes time in proportion to the cells
 // of the picture, whatever the size of the brick.
 void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type);

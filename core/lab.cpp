@@ -107,21 +107,8 @@ double Ciede2000(const Lab& first, const Lab& second) {
       hMean = hMean < 360 ? (hMean + 360) / 2 : (hMean - 360) / 2;
     }
   }
-  // cos(k h + phase) from cos h and sin h by the angle-sum identities: one sine and one cosine.
   const double hr = hMean * kRadians;
-  const double cos1 = std::cos(hr);
-  const double sin1 = std::sin(hr);
-  const double cos2 = cos1 * cos1 - sin1 * sin1;
-  const double sin2 = 2 * sin1 * cos1;
-  const double cos3 = cos2 * cos1 - sin2 * sin1;
-  const double sin3 = sin2 * cos1 + cos2 * sin1;
-  const double cos4 = cos2 * cos2 - sin2 * sin2;
-  const double sin4 = 2 * sin2 * cos2;
-  const auto shifted = [](double c, double s, double degrees) {  // cos(x + degrees)
-    return c * std::cos(degrees * kRadians) - s * std::sin(degrees * kRadians);
-  };
-  const double tFactor = 1 - 0.17 * shifted(cos1, sin1, -30) + 0.24 * cos2 +
-                         0.32 * shifted(cos3, sin3, 6) - 0.20 * shifted(cos4, sin4, -63);
+  const double tFactor = HueWeightAt(std::cos(hr), std::sin(hr));
   const double deltaTheta = RotationAngle(hMean);
 
   const double cMean = (t.c1 + t.c2) / 2;
@@ -140,6 +127,27 @@ bool Ciede2000Exceeds(const Lab& first, const Lab& second, double limit) {
 }
 
 HueFactors AnyHue() { return {{kTLeast, kTMost}, {0, kSin60}}; }
+
+HueFactors PairHueFactors(const LabChroma& first, const LabChroma& second,
+                          const HueFactors& factors) {
+  const HueFreeTerms t = TermsOf(first.lab, first.chroma, second.lab, second.chroma);
+  // Without the chroma of both there is no hue difference for T to weigh.
+  if (t.c1 * t.c2 == 0) return factors;
+  // The mean hue is the middle of the shorter way between the hues: the direction of the sum
+  // of the two unit vectors. Where the hues are all but opposite it jumps by half a turn.
+  const double x = t.a1 / t.c1 + t.a2 / t.c2;
+  const double y = first.lab.b / t.c1 + second.lab.b / t.c2;
+  const double length = std::sqrt(x * x + y * y);
+  if (length < 1e-6) return factors;
+  // Ciede2000 takes the mean hue through angles in degrees; its T differs from this one by
+  // rounding only, far within the slack.
+  constexpr double kWeightSlack = 1e-9;
+  const double weight = HueWeightAt(x / length, y / length);
+  const Interval narrowed{std::max(factors.weight.low, weight - kWeightSlack),
+                          std::min(factors.weight.high, weight + kWeightSlack)};
+  if (narrowed.low > narrowed.high) return factors;
+  return {narrowed, factors.rotationSine};
+}
 
 LabChroma WithChroma(const Lab& lab) { return {lab, Chroma(lab.a, lab.b)}; }
 

@@ -74,6 +74,12 @@ LabChroma WithChroma(const Lab& lab);
 // The ranges those factors take over all hues.
 HueFactors AnyHue();
 
+// `factors` with the range of the hue weighting narrowed to what it is for the pair `first`,
+// `second` (as Ciede2000 computes it, its rounding included), where the pair's hues tell it;
+// the rotation is left as it is. For a pair whose factors lie in `factors`.
+HueFactors PairHueFactors(const LabChroma& first, const LabChroma& second,
+                          const HueFactors& factors);
+
 // A range holding Ciede2000(first, second), its rounding included, when the pair's hue factors
 // lie in `factors`. Needs no angle: every other term is computed as Ciede2000 computes it, so
 // the range is as narrow as `factors` and a search can often pick the nearest of a few

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "error.h"
 #include "fewest_layout.h"
@@ -31,7 +32,8 @@ std::int32_t MatchingSlot(const Catalogue& catalogue, Colour pixel) {
 }
 
 // Fills ColourGrid from `reduced` (a cell matching no slot keeps its old index), uncovers every
-// cell and counts the free runs, row by row from the right.
+// cell and sets the bit tables: every cell of a palette colour free, and which neighbours share
+// a colour.
 void StartCells(Workspace& ws, const Picture& reduced) {
   ws.MakeCellTables();
   const std::int32_t width = reduced.width();
@@ -40,44 +42,71 @@ void StartCells(Workspace& ws, const Picture& reduced) {
   const std::size_t used = static_cast<std::size_t>(width) * kGridSide;
   ws.ColourGridCells.prepare(used);
   ws.CoveredCells.prepare(used);
-  ws.FreeRunCells.prepare(used);
-  // The tables are column by column and the picture row by row: a band of rows is walked
-  // together, so that each column gets a run of cells at a time instead of one.
-  constexpr std::int32_t kBand = 16;
-  struct RowState {
-    const Colour* pixels = nullptr;
-    // Neighbouring pixels mostly repeat, so the last match is tried first.
-    Colour lastPixel = kOutsideColour;
-    std::int32_t lastSlot = -1;
-    std::int32_t rightSlot = -1;
-    std::uint16_t run = 0;
+  if (width <= 0 || height <= 0) return;
+  // The picture is row by row and the tables column by column: 64 rows (a word of each column's
+  // bits) are matched together, with the row below them, then written column by column.
+  constexpr std::uint8_t kNoSlot = 0xFF;
+  static_assert(kMaxColours <= kNoSlot, "a palette index never reads as no slot");
+  constexpr std::int32_t kBand = 64;
+  const auto stride = static_cast<std::size_t>(width) + 1;  // a slot of none at the right end
+  std::vector<std::uint8_t> slots((kBand + 1) * stride);
+  std::vector<std::uint64_t> free(static_cast<std::size_t>(width));
+  std::vector<std::uint64_t> right(static_cast<std::size_t>(width));
+  std::vector<std::uint64_t> below(static_cast<std::size_t>(width));
+  const auto slotRow = [&](std::int32_t r) {
+    return slots.data() + static_cast<std::size_t>(r) * stride;
   };
+  const auto matchRow = [&](std::int32_t y, std::uint8_t* out) {
+    out[width] = kNoSlot;
+    if (y >= height) {
+      std::fill_n(out, width, kNoSlot);
+      return;
+    }
+    // Neighbouring pixels mostly repeat, so the last match is tried first.
+    const Colour* pixels = reduced.row(y);
+    Colour lastPixel = kOutsideColour;
+    std::uint8_t lastSlot = kNoSlot;
+    for (std::int32_t x = 0; x < width; ++x) {
+      if (pixels[x] != lastPixel) {
+        lastPixel = pixels[x];
+        const std::int32_t slot = MatchingSlot(ws, lastPixel);
+        lastSlot = slot < 0 ? kNoSlot : static_cast<std::uint8_t>(slot);
+      }
+      out[x] = lastSlot;
+    }
+  };
+  matchRow(0, slotRow(0));
   for (std::int32_t top = 0; top < height; top += kBand) {
     const std::int32_t rows = std::min(kBand, height - top);
-    RowState band[kBand];
-    for (std::int32_t r = 0; r < rows; ++r) band[r].pixels = reduced.row(top + r);
-    for (std::int32_t x = width - 1; x >= 0; --x) {
-      const std::size_t column = static_cast<std::size_t>(x) * kGridSide + top;
-      for (std::int32_t r = 0; r < rows; ++r) {
-        RowState& row = band[r];
-        const Colour pixel = row.pixels[x];
-        if (pixel != row.lastPixel) {
-          row.lastPixel = pixel;
-          row.lastSlot = MatchingSlot(ws, pixel);
-        }
-        const std::size_t cell = column + static_cast<std::size_t>(r);
-        ws.CoveredCells[cell] = 0;
-        if (row.lastSlot < 0) {
-          row.run = 0;
-        } else {
-          ws.ColourGridCells[cell] = static_cast<std::uint8_t>(row.lastSlot);
-          row.run = row.lastSlot == row.rightSlot ? static_cast<std::uint16_t>(row.run + 1)
-                                                  : std::uint16_t{1};
-        }
-        ws.FreeRunCells[cell] = row.run;
-        row.rightSlot = row.lastSlot;
+    for (std::int32_t r = 1; r <= rows; ++r) matchRow(top + r, slotRow(r));
+    std::fill(free.begin(), free.end(), 0);
+    std::fill(right.begin(), right.end(), 0);
+    std::fill(below.begin(), below.end(), 0);
+    for (std::int32_t r = 0; r < rows; ++r) {
+      const std::uint8_t* cells = slotRow(r);
+      const std::uint8_t* next = slotRow(r + 1);
+      const std::uint64_t bit = std::uint64_t{1} << r;
+      for (std::int32_t x = 0; x < width; ++x) {
+        const bool slot = cells[x] != kNoSlot;
+        free[x] |= slot ? bit : 0;
+        right[x] |= slot && cells[x] == cells[x + 1] ? bit : 0;
+        below[x] |= slot && cells[x] == next[x] ? bit : 0;
       }
     }
+    for (std::int32_t x = 0; x < width; ++x) {
+      const std::size_t word = Workspace::ColumnBitsAt(x) + static_cast<std::size_t>(top / kBand);
+      ws.FreeBits[word] = free[x];
+      ws.SameRightBits[word] = right[x];
+      ws.SameBelowBits[word] = below[x];
+      const std::size_t column = static_cast<std::size_t>(x) * kGridSide + top;
+      std::uint8_t* grid = ws.ColourGridCells.data() + column;
+      for (std::int32_t r = 0; r < rows; ++r) {
+        const std::uint8_t slot = slotRow(r)[x];
+        if (slot != kNoSlot) grid[r] = slot;
+      }
+      std::fill_n(ws.CoveredCells.data() + column, rows, std::uint8_t{0});
+    }
+    std::copy_n(slotRow(rows), stride, slotRow(0));
   }
 }
 

@@ -26,9 +26,9 @@ void FillAllowedMatrix(Workspace& ws, const MatrixTicks& ticks);
 using TypeLaidCallback = std::function<void(std::int32_t type)>;
 
 // The part of every layout run before the first brick: starts the model, takes the size of
-// `reduced` and the stud size, resets `drawing`, fills ColourGrid, uncovers every cell, counts
-// the free runs and zeroes the counts. Throws Error, changing nothing, for a picture wider or
-// higher than kGridSide or a stud size below 1.
+// `reduced` and the stud size, resets `drawing`, fills ColourGrid, uncovers every cell, sets the
+// fitting's bit tables and zeroes the counts. Throws Error, changing nothing, for a picture wider
+// or higher than kGridSide or a stud size below 1.
 void StartLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                  ResultDrawing& drawing);
 

@@ -81,20 +81,38 @@ std::int32_t PerceptualBoxes::decide(const Lab& lab, const Listed& listed) {
     ranges_[count] = lab_terms::SquaredWithin(colour, k.colour, k.factors, lightness);
     bound = std::min(bound, ranges_[count].high);
   }
-  // When one is left it is the answer, else the full differences of those left decide.
-  const double cut = bound * kApart;
-  std::uint32_t left = 0;
-  std::int32_t result = kNoColour;
+  // When one is left it is the answer. Else the ranges of those left are narrowed by their own
+  // hue weighting in place of the box's, and if that leaves more than one, their full
+  // differences decide.
+  const auto ruleOut = [&]() {
+    const double cut = bound * kApart;
+    std::uint32_t left = 0;
+    std::int32_t only = kNoColour;
+    for (std::uint32_t k = 0; k < count; ++k) {
+      if (ranges_[k].low > cut) {
+        ranges_[k].low = std::numeric_limits<double>::infinity();
+        continue;
+      }
+      ++left;
+      only = kept[k].index;
+    }
+    return left == 1 ? only : kNoColour;
+  };
+  std::int32_t result = ruleOut();
+  if (result != kNoColour) return result;
   for (std::uint32_t k = 0; k < count; ++k) {
-    if (ranges_[k].low > cut) continue;
-    ++left;
-    result = kept[k].index;
+    if (ranges_[k].low == std::numeric_limits<double>::infinity()) continue;
+    const Kept& c = kept[k];
+    const double lightness = lab_terms::LightnessTerm(lab.L, c.colour.lab.L);
+    ranges_[k] = lab_terms::SquaredWithin(colour, c.colour,
+                                          PairHueFactors(colour, c.colour, c.factors), lightness);
+    bound = std::min(bound, ranges_[k].high);
   }
-  if (left == 1) return result;
-  result = kNoColour;
+  result = ruleOut();
+  if (result != kNoColour) return result;
   double best = 0;
   for (std::uint32_t k = 0; k < count; ++k) {
-    if (ranges_[k].low > cut) continue;
+    if (ranges_[k].low == std::numeric_limits<double>::infinity()) continue;
     const double d = Ciede2000(lab, kept[k].colour.lab);
     if (result == kNoColour || d < best || (d == best && kept[k].index < result)) {
       best = d;

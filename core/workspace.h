@@ -33,18 +33,18 @@ struct Workspace : Catalogue {
     return CoveredCells[static_cast<std::size_t>(x) * kGridSide + y] != 0;
   }
 
-  // FreeRun(x, y): how many cells from (x, y) rightwards are free and of the colour of (x, y);
-  // 0 for a covered cell and for one whose pixel equals no palette colour. The fit test of a
-  // brick reads one of these per row of the brick instead of every cell it would cover.
-  std::uint16_t& FreeRun(int x, int y) {
-    return FreeRunCells[static_cast<std::size_t>(x) * kGridSide + y];
-  }
+  // The words of column x in the bit tables below: bit y % 64 of word y / 64 is row y.
+  static constexpr int kColumnWords = (kGridSide + 63) / 64;
+  static std::size_t ColumnBitsAt(int x) { return static_cast<std::size_t>(x) * kColumnWords; }
 
   void MakeCellTables() {
     if (!ColourGridCells.empty()) return;
     ColourGridCells.make(kGridCells);
     CoveredCells.make(kGridCells);
-    FreeRunCells.make(kGridCells);
+    const std::size_t bitWords = static_cast<std::size_t>(kGridSide) * kColumnWords;
+    FreeBits.make(bitWords);
+    SameRightBits.make(bitWords);
+    SameBelowBits.make(bitWords);
   }
 
   static constexpr std::size_t kGridCells = static_cast<std::size_t>(kGridSide) * kGridSide;
@@ -57,9 +57,15 @@ struct Workspace : Catalogue {
   std::int32_t StudSize = 0;
   std::int32_t PictureHeight = 0;
   std::int32_t PictureWidth = 0;
-  TextLines LDrawLines;  // the LDraw model, one item per line
-  ZeroedCells<std::uint8_t> CoveredCells;   // x first, like ColourGrid
-  ZeroedCells<std::uint16_t> FreeRunCells;  // x first, like ColourGrid
+  TextLines LDrawLines;                    // the LDraw model, one item per line
+  ZeroedCells<std::uint8_t> CoveredCells;  // x first, like ColourGrid
+  // The layout run's cells as bits, a column at a time (ColumnBitsAt), so that the fit test of
+  // a brick reads a word for 64 origins. FreeBits: the cell is not covered and holds a palette
+  // colour. SameRightBits, SameBelowBits: the cell and its neighbour at x + 1, or at y + 1, hold
+  // one palette colour. Rows below the picture have no bits.
+  ZeroedCells<std::uint64_t> FreeBits;
+  ZeroedCells<std::uint64_t> SameRightBits;
+  ZeroedCells<std::uint64_t> SameBelowBits;
 };
 
 }  // namespace tilemond

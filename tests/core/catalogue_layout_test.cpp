@@ -71,9 +71,9 @@ struct PlainLayout {
 };
 
 // Up to 70 colours whose values come from a small pool, so values repeat, with the drawing's
-// background and outline colours among them; up to 17 types of sides 1..5, sorted by area so
-// that equal areas stand in any order.
-Catalogue RandomCatalogue(std::mt19937& random) {
+// background and outline colours among them; up to 17 types of sides drawn from `sides`, sorted
+// by area so that equal areas stand in any order.
+Catalogue RandomCatalogue(std::mt19937& random, const std::vector<int>& sides = {1, 2, 3, 4, 5}) {
   const Colour pool[] = {kBlack, kWhite, kUsedMarker, 0x0000FF, 0x00FF00, 0x123456, kSilver};
   std::vector<PaletteColour> colours(1 + random() % 70);
   for (std::size_t c = 0; c < colours.size(); ++c) {
@@ -84,8 +84,8 @@ Catalogue RandomCatalogue(std::mt19937& random) {
   }
   std::vector<BrickType> types(1 + random() % 17);
   for (std::size_t t = 0; t < types.size(); ++t) {
-    types[t].Rows = 1 + static_cast<int>(random() % 5);
-    types[t].Columns = 1 + static_cast<int>(random() % 5);
+    types[t].Rows = sides[random() % sides.size()];
+    types[t].Columns = sides[random() % sides.size()];
     types[t].PartNumber = "p" + std::to_string(t);
     types[t].Name = "T" + std::to_string(t);
   }
@@ -127,6 +127,69 @@ TEST(CatalogueLayout, RandomCataloguesGiveThePlainLayoutsOutputs) {
     EXPECT_EQ(PartsListLines(*ws, texts), PartsListLines(cat, plain.texts()));
     EXPECT_EQ(WantedListLines(*ws, texts, WantedQuantity::kMinQty),
               WantedListLines(cat, plain.texts(), WantedQuantity::kMinQty));
+  }
+}
+
+// The fitting keeps its cells as bits, 64 rows to a word. Pictures of heights about a word's end,
+// one cell wide or high among them, blocks of colour taller than a word, types with sides of a
+// word and more, all laid in one workspace, so that nothing of a larger picture may linger into a
+// smaller one.
+TEST(CatalogueLayout, PicturesAndTypesAcrossWordsGiveThePlainLayoutsOutputs) {
+  std::mt19937 random(6464);
+  const int heights[] = {1, 2, 63, 64, 65, 127, 128, 129, 140};
+  const int widths[] = {1, 2, 5, 40, 71};
+  auto ws = std::make_unique<Workspace>();
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    const Catalogue cat = RandomCatalogue(random, {1, 1, 2, 3, 63, 64, 65, 130});
+    const int width = widths[random() % std::size(widths)];
+    const int height = heights[random() % std::size(heights)];
+    // Slanted blocks up to 70 cells wide and 60 to 139 high, each of one of the first three
+    // colours or of none, so that a row can end a brick's run where the row above does not.
+    const int blockWidth = 1 + static_cast<int>(random() % 70);
+    const int blockHeight = 60 + static_cast<int>(random() % 80);
+    const int slope = 1 + static_cast<int>(random() % 40);
+    Picture picture(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const int pick =
+            ((x + y / slope) / blockWidth * 5 + y / blockHeight * 3 + (random() % 499 == 0)) % 4;
+        picture.setPixel(x, y, pick == 3 ? 0x010203 : cat.Palette[pick % cat.ColourCount].Value);
+      }
+    MatrixTicks ticks;
+    for (int c = 0; c < cat.ColourCount; ++c)
+      for (int t = 0; t < cat.BrickTypeCount; ++t) ticks.cell[c][t] = random() % 6 != 0;
+
+    const PlainLayout plain(cat, picture, ticks);
+    static_cast<Catalogue&>(*ws) = cat;
+    ResultDrawing drawing;
+    RunLayout(*ws, picture, 5, ticks, drawing);
+    ASSERT_EQ(ws->LDrawLines, plain.lines);
+    EXPECT_EQ(drawing.bricks(), plain.bricks);
+  }
+}
+
+// A brick taller than a word of rows beside a single cell of another colour, at every row and
+// column of a picture one row taller than the brick: each row of the brick is tested.
+TEST(CatalogueLayout, TallBrickBesideOneOtherCellGivesThePlainLayoutsOutputs) {
+  std::vector<PaletteColour> colours(2);
+  colours[0] = {kWhite, 1, 15, 0, 0, 0, 0, "White"};
+  colours[1] = {kBlack, 11, 0, 0, 0, 0, 0, "Black"};
+  auto ws = std::make_unique<Workspace>();
+  for (const int side : {63, 64, 65, 66, 128, 129}) {
+    const Catalogue cat = MakeCatalogue({{"One", 1, 1, "p1"}, {"Tall", side, 2, "p2"}}, colours);
+    for (int x = 0; x < 2; ++x)
+      for (int y = 0; y <= side; ++y) {
+        SCOPED_TRACE(std::to_string(side) + " tall, other cell at " + std::to_string(x) + ", " +
+                     std::to_string(y));
+        Picture picture(2, side + 1, kWhite);
+        picture.setPixel(x, y, kBlack);
+        const PlainLayout plain(cat, picture, MatrixTicks());
+        static_cast<Catalogue&>(*ws) = cat;
+        ResultDrawing drawing;
+        RunLayout(*ws, picture, 5, MatrixTicks(), drawing);
+        ASSERT_EQ(ws->LDrawLines, plain.lines);
+      }
   }
 }
 

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "core/lab.h"
+#include "core/lab_terms.h"
 
 namespace tilemond {
 namespace {
@@ -77,6 +80,44 @@ TEST(Ciede2000Exceeds, NeverRulesOutADifferenceAtOrBelowTheLimit) {
   }
   // And it is of use: most colours 30% farther than a limit are ruled out.
   EXPECT_GT(ruledOut, 100000);
+}
+
+// The search narrows the hue weighting of a pair to its own before it takes full differences:
+// a range that ever misses the difference would silently pick a farther colour. Random pairs,
+// and pairs where the mean hue is in doubt: greys, and hues equal or opposite.
+TEST(PairHueFactors, NarrowsTheWeightingAndStillHoldsTheDifference) {
+  std::mt19937 random(2000);
+  std::uniform_int_distribution<Colour> colour(0, 0xFFFFFF);
+  std::vector<std::pair<Lab, Lab>> pairs = {
+      {LabOf(0x808080), LabOf(0x2040C0)}, {LabOf(0x808080), LabOf(0x404040)},
+      {{50, 20, -30}, {60, -20, 30}},     {{50, 20, -30}, {40, 40, -60}},
+      {{50, 0, 10}, {50, 0, -10}},        {{50, 1e-9, 10}, {50, 0, -10}},
+  };
+  for (int i = 0; i < 100000; ++i) pairs.push_back({LabOf(colour(random)), LabOf(colour(random))});
+  int narrowed = 0;
+  for (const auto& [first, second] : pairs) {
+    const HueFactors factors = PairHueFactors(WithChroma(first), WithChroma(second), AnyHue());
+    const double d = Ciede2000(first, second);
+    const Interval within = Ciede2000Within(first, second, factors);
+    ASSERT_LE(within.low, d) << first.a << "," << first.b << " " << second.a << "," << second.b;
+    ASSERT_GE(within.high, d) << first.a << "," << first.b << " " << second.a << "," << second.b;
+    if (factors.weight.high - factors.weight.low < 1e-8) ++narrowed;
+  }
+  EXPECT_GT(narrowed, 99000);
+}
+
+// L*a*b* takes its cube roots from CubeRoot: from the knee of the lightness function up to far
+// beyond white (error-diffused colours can lie there), as exact as the library's.
+TEST(CubeRoot, AgreesWithTheLibrarys) {
+  std::mt19937 random(1976);
+  std::vector<double> values = {0.008856452, 0.01, 0.125, 0.5, 1.0, 1.0000001, 8.0, 27.0, 1e6};
+  std::uniform_real_distribution<double> upToWhite(0.008856452, 1.1);
+  std::uniform_real_distribution<double> exponent(-2, 6);
+  for (int i = 0; i < 100000; ++i) {
+    values.push_back(upToWhite(random));
+    values.push_back(std::pow(10.0, exponent(random)));
+  }
+  for (const double t : values) ASSERT_NEAR(lab_terms::CubeRoot(t), std::cbrt(t), 1e-15 * std::cbrt(t)) << t;
 }
 
 TEST(LabOf, ReferenceColours) {
