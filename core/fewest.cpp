@@ -6,6 +6,7 @@
 
 #include "fewest_search.h"
 #include "fewest_shapes.h"
+#include "fewest_start.h"
 
 namespace tilemond {
 
@@ -76,7 +77,7 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem, const Fewe
                                         const CoverSolver& exact) {
   const auto start = std::chrono::steady_clock::now();
   const auto shapes = ShapesOf(problem);
-  LocalSearch search(problem, shapes, GreedyPlacements(problem));
+  LocalSearch search(problem, shapes, StartPlacements(problem, shapes));
   const std::int64_t cells = static_cast<std::int64_t>(problem.cells.size());
   const std::int64_t effort = std::max<std::int64_t>(cells * limits.workPerCell, 100000);
   const bool timed = cells > kUntimedCells;

@@ -70,12 +70,12 @@ struct FewestLimits {
   std::int64_t exactWork = 450'000'000;
 };
 
-// A layout with as few bricks as the search finds: starts from GreedyPlacements and re-solves
-// strips of the picture exactly, then (given `exact`) square windows with that solver, keeping
-// every change that saves bricks (or, at the same count, merges them into larger ones). Covers
-// every cell the greedy layout covers (and possibly more where the allowed matrix leaves greedy
-// holes), never with more bricks. Deterministic up to kUntimedCells cells. Returns the bricks in no
-// particular order.
+// A layout with as few bricks as the search finds: starts from the best greedy layout of each
+// region among eight views of the picture (StartPlacements) and re-solves strips of the picture
+// exactly, then (given `exact`) square windows with that solver, keeping every change that saves
+// bricks (or, at the same count, merges them into larger ones). Covers every cell the greedy
+// layout covers (and possibly more where the allowed matrix leaves greedy holes), never with more
+// bricks. Deterministic up to kUntimedCells cells. Returns the bricks in no particular order.
 std::vector<Placement> FewestPlacements(const TilingProblem& problem,
                                         const FewestLimits& limits = {},
                                         const CoverSolver& exact = {});

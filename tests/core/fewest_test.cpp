@@ -14,6 +14,7 @@
 #include "core/fewest_layout.h"
 #include "core/fewest_search.h"
 #include "core/fewest_shapes.h"
+#include "core/fewest_start.h"
 #include "core/fewest_strip.h"
 #include "core/layout.h"
 #include "core/workspace.h"
@@ -72,6 +73,35 @@ TEST(Fewest, SavesBricksWhereGreedyIsKnownToWaste) {
   CheckRules(p, fewest);
   EXPECT_GT(greedy.size(), 4u);
   EXPECT_EQ(fewest.size(), 4u);
+}
+
+// The search's start takes each region from the greedy view that lays it best, under the rules
+// and covering what greedy covers; where the allowed matrix leaves holes, a view that leaves
+// other holes must not be taken.
+TEST(FewestStart, TakesTheBestGreedyViewPerRegionWithoutLosingACoveredCell) {
+  // 4 wide and 6 high, one colour, only the 2x3 and the 1x1: greedy lays 9 bricks, the turned
+  // view lays the 2x3 the other way round, 4.
+  TilingProblem turned = ClassicTypes(4, 6, 1);
+  std::fill(turned.allowed.begin(), turned.allowed.end(), 0);
+  turned.allowed[0] = 1;  // Brick 1x1
+  turned.allowed[5] = 1;  // Brick 2x3
+  const auto start = StartPlacements(turned, ShapesOf(turned));
+  CheckRules(turned, start);
+  EXPECT_EQ(start.size(), 4u);
+
+  std::mt19937 random(29);
+  for (int round = 0; round < 40; ++round) {
+    const TilingProblem p =
+        RandomProblem(random, 5 + round % 13, 4 + round % 7, 1 + round % 4, round % 2 == 0);
+    const auto greedy = GreedyPlacements(p);
+    const auto laid = StartPlacements(p, ShapesOf(p));
+    const std::set<std::int32_t> greedyCovers = CheckRules(p, greedy);
+    const std::set<std::int32_t> startCovers = CheckRules(p, laid);
+    EXPECT_LE(laid.size(), greedy.size()) << "round " << round;
+    EXPECT_TRUE(std::includes(startCovers.begin(), startCovers.end(), greedyCovers.begin(),
+                              greedyCovers.end()))
+        << "round " << round << ": a cell greedy covers is left open";
+  }
 }
 
 // The strip programme on a whole small picture (every coloured cell must be covered, the

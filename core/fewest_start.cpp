@@ -1,0 +1,148 @@
+#include "fewest_start.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
+#include <utility>
+
+namespace tilemond {
+
+namespace {
+
+constexpr int kViews = 8;
+
+// Region number per cell (-1 for cells of no colour): cells of one colour joined side by side.
+std::vector<std::int32_t> RegionsOf(const TilingProblem& problem, std::int32_t& count) {
+  const std::int32_t w = problem.width;
+  const std::int32_t h = problem.height;
+  std::vector<std::int32_t> region(problem.cells.size(), -1);
+  std::vector<std::int32_t> stack;
+  count = 0;
+  for (std::int32_t first = 0; first < w * h; ++first) {
+    const std::int32_t colour = problem.cells[static_cast<std::size_t>(first)];
+    if (colour < 0 || region[static_cast<std::size_t>(first)] >= 0) continue;
+    region[static_cast<std::size_t>(first)] = count;
+    stack.assign(1, first);
+    while (!stack.empty()) {
+      const std::int32_t c = stack.back();
+      stack.pop_back();
+      const std::int32_t x = c % w;
+      const std::int32_t y = c / w;
+      const std::pair<std::int32_t, std::int32_t> next[] = {
+          {x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+      for (const auto& [nx, ny] : next) {
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+        const std::size_t n = static_cast<std::size_t>(ny) * w + nx;
+        if (region[n] >= 0 || problem.cells[n] != colour) continue;
+        region[n] = count;
+        stack.push_back(static_cast<std::int32_t>(n));
+      }
+    }
+    ++count;
+  }
+  return region;
+}
+
+// Greedy on view `view` (bit 0: mirrored across, bit 1: mirrored down, bit 2: then turned),
+// its bricks taken back onto the picture with the type and orientation `shapes` give their
+// extents.
+std::vector<Placement> GreedyInView(const TilingProblem& problem,
+                                    const std::vector<std::vector<Shape>>& shapes, int view) {
+  const std::int32_t w = problem.width;
+  const std::int32_t h = problem.height;
+  const bool across = (view & 1) != 0;
+  const bool down = (view & 2) != 0;
+  const bool turned = (view & 4) != 0;
+  TilingProblem seen = problem;
+  if (turned) std::swap(seen.width, seen.height);
+  for (std::int32_t y = 0; y < h; ++y) {
+    for (std::int32_t x = 0; x < w; ++x) {
+      const std::int32_t mx = across ? w - 1 - x : x;
+      const std::int32_t my = down ? h - 1 - y : y;
+      const std::size_t at = turned ? static_cast<std::size_t>(mx) * seen.width + my
+                                    : static_cast<std::size_t>(my) * seen.width + mx;
+      seen.cells[at] = problem.colourAt(x, y);
+    }
+  }
+  std::vector<Placement> laid = GreedyPlacements(seen);
+  for (Placement& p : laid) {
+    if (turned) {
+      std::swap(p.x0, p.y0);
+      std::swap(p.ex, p.ey);
+    }
+    if (across) p.x0 = w - p.x0 - p.ex;
+    if (down) p.y0 = h - p.y0 - p.ey;
+    for (const Shape& s : shapes[static_cast<std::size_t>(p.colour)]) {
+      if (s.ex == p.ex && s.ey == p.ey) {
+        p.type = s.type;
+        p.orientation = s.orientation;
+        break;
+      }
+    }
+  }
+  return laid;
+}
+
+}  // namespace
+
+std::vector<Placement> StartPlacements(const TilingProblem& problem,
+                                       const std::vector<std::vector<Shape>>& shapes) {
+  std::int32_t regions = 0;
+  const std::vector<std::int32_t> region = RegionsOf(problem, regions);
+  const auto cells = problem.cells.size();
+  std::vector<std::vector<Placement>> views;
+  views.push_back(GreedyPlacements(problem));
+  for (int view = 1; view < kViews; ++view) views.push_back(GreedyInView(problem, shapes, view));
+
+  auto regionOf = [&](const Placement& p) {
+    return region[static_cast<std::size_t>(p.y0) * problem.width + p.x0];
+  };
+  std::vector<std::uint8_t> greedyCovers(cells, 0);
+  for (const Placement& p : views[0]) {
+    for (std::int32_t y = p.y0; y < p.y0 + p.ey; ++y) {
+      for (std::int32_t x = p.x0; x < p.x0 + p.ex; ++x) {
+        greedyCovers[static_cast<std::size_t>(y) * problem.width + x] = 1;
+      }
+    }
+  }
+  // Per region: the best view so far, as (bricks, minus the squared areas, view).
+  using Rank = std::tuple<std::int64_t, std::int64_t, int>;
+  std::vector<Rank> best(static_cast<std::size_t>(regions), Rank{INT64_MAX, 0, 0});
+  std::vector<std::uint8_t> covers(cells);
+  std::vector<std::uint8_t> fails(static_cast<std::size_t>(regions));
+  std::vector<std::int64_t> bricks(static_cast<std::size_t>(regions));
+  std::vector<std::int64_t> squares(static_cast<std::size_t>(regions));
+  for (int view = 0; view < kViews; ++view) {
+    std::fill(covers.begin(), covers.end(), 0);
+    std::fill(fails.begin(), fails.end(), 0);
+    std::fill(bricks.begin(), bricks.end(), 0);
+    std::fill(squares.begin(), squares.end(), 0);
+    for (const Placement& p : views[static_cast<std::size_t>(view)]) {
+      const auto r = static_cast<std::size_t>(regionOf(p));
+      ++bricks[r];
+      squares[r] += std::int64_t{p.ex} * p.ey * p.ex * p.ey;
+      for (std::int32_t y = p.y0; y < p.y0 + p.ey; ++y) {
+        for (std::int32_t x = p.x0; x < p.x0 + p.ex; ++x) {
+          covers[static_cast<std::size_t>(y) * problem.width + x] = 1;
+        }
+      }
+    }
+    for (std::size_t c = 0; c < cells; ++c) {
+      if (greedyCovers[c] != 0 && covers[c] == 0) fails[static_cast<std::size_t>(region[c])] = 1;
+    }
+    for (std::size_t r = 0; r < best.size(); ++r) {
+      const Rank rank{bricks[r], -squares[r], view};
+      if (fails[r] == 0 && rank < best[r]) best[r] = rank;
+    }
+  }
+  std::vector<Placement> start;
+  for (int view = 0; view < kViews; ++view) {
+    for (const Placement& p : views[static_cast<std::size_t>(view)]) {
+      if (std::get<2>(best[static_cast<std::size_t>(regionOf(p))]) == view) start.push_back(p);
+    }
+  }
+  return start;
+}
+
+}  // namespace tilemond

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+#include "fewest.h"
+#include "fewest_shapes.h"
+
+namespace tilemond {
+
+// The layout the fewest-bricks search starts from. The classic greedy rule is applied to eight
+// views of the picture (as it is, mirrored across, down, both, and each of these turned a
+// quarter) and each view's bricks are taken back onto the picture. Regions (cells of one colour
+// joined side by side) share no brick, so each region takes the bricks of the view that lays it
+// with the fewest (then the largest) bricks among the views covering every cell of it that the
+// classic greedy layout covers; ties go to the earlier view, the picture as it is first. So the
+// start keeps every rule, covers every cell greedy covers and never has more bricks. The search
+// only improves on its start, and which alignment of the large bricks a wide region ends in
+// depends much on where greedy began it.
+std::vector<Placement> StartPlacements(const TilingProblem& problem,
+                                       const std::vector<std::vector<Shape>>& shapes);
+
+}  // namespace tilemond
