@@ -4,6 +4,21 @@
 
 namespace tilemond {
 
+ResultDrawing::Cover& ResultDrawing::Cover::operator=(const Cover& other) {
+  if (this == &other) return *this;
+  std::scoped_lock both(lock, other.lock);
+  cells = other.cells;
+  bricks.store(other.bricks.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  return *this;
+}
+
+ResultDrawing::Cover& ResultDrawing::Cover::operator=(Cover&& other) noexcept {
+  cells = std::move(other.cells);
+  bricks.store(other.bricks.exchange(kNotMade, std::memory_order_relaxed),
+               std::memory_order_relaxed);
+  return *this;
+}
+
 void ResultDrawing::reset(std::int32_t studSize, std::int32_t widthStuds,
                           std::int32_t heightStuds) {
   studSize_ = studSize;
@@ -13,31 +28,41 @@ void ResultDrawing::reset(std::int32_t studSize, std::int32_t widthStuds,
   // Room for a brick on every stud, the most there can be, so the list never moves while a run
   // fills it; its memory is touched only as far as it is filled.
   bricks_.reserve(static_cast<std::size_t>(widthStuds) * static_cast<std::size_t>(heightStuds));
-  cover_.assign(static_cast<std::size_t>(widthStuds) * static_cast<std::size_t>(heightStuds), -1);
+  cover_.bricks.store(Cover::kNotMade, std::memory_order_relaxed);
 }
 
-void ResultDrawing::addBrick(const LaidBrick& brick) {
-  const auto index = static_cast<std::int32_t>(bricks_.size());
-  bricks_.push_back(brick);
-  const std::int32_t right = std::min(brick.x0 + brick.ex, widthStuds_);
-  const std::int32_t bottom = std::min(brick.y0 + brick.ey, heightStuds_);
-  if (bottom <= brick.y0) return;
-  for (std::int32_t x = brick.x0; x < right; ++x) {
-    std::fill_n(cover_.begin() + static_cast<std::ptrdiff_t>(x) * heightStuds_ + brick.y0,
-                bottom - brick.y0, index);
+const std::int32_t* ResultDrawing::coverTable() const {
+  if (cover_.bricks.load(std::memory_order_acquire) == bricks_.size()) return cover_.cells.data();
+  std::lock_guard<std::mutex> hold(cover_.lock);
+  std::size_t done = cover_.bricks.load(std::memory_order_relaxed);
+  if (done == Cover::kNotMade) {
+    cover_.cells.assign(
+        static_cast<std::size_t>(widthStuds_) * static_cast<std::size_t>(heightStuds_), -1);
+    done = 0;
   }
+  for (; done < bricks_.size(); ++done) {
+    const LaidBrick& brick = bricks_[done];
+    const std::int32_t right = std::min(brick.x0 + brick.ex, widthStuds_);
+    const std::int32_t bottom = std::min(brick.y0 + brick.ey, heightStuds_);
+    for (std::int32_t x = brick.x0; x < right && brick.y0 < bottom; ++x) {
+      std::fill_n(cover_.cells.begin() + static_cast<std::ptrdiff_t>(x) * heightStuds_ + brick.y0,
+                  bottom - brick.y0, static_cast<std::int32_t>(done));
+    }
+  }
+  cover_.bricks.store(done, std::memory_order_release);
+  return cover_.cells.data();
 }
 
 std::int32_t ResultDrawing::brickAt(std::int32_t x, std::int32_t y) const {
   if (x < 0 || y < 0 || x >= widthStuds_ || y >= heightStuds_) return -1;
-  return cover_[static_cast<std::size_t>(x) * heightStuds_ + y];
+  return coverTable()[static_cast<std::size_t>(x) * heightStuds_ + y];
 }
 
 Colour ResultDrawing::cleanPixel(std::int64_t x, std::int64_t y) const {
   if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return kOutsideColour;
   const std::int64_t sx = x / studSize_;
   const std::int64_t sy = y / studSize_;
-  const std::int32_t index = cover_[static_cast<std::size_t>(sx * heightStuds_ + sy)];
+  const std::int32_t index = coverTable()[static_cast<std::size_t>(sx * heightStuds_ + sy)];
   if (index < 0) return kUsedMarker;
   const LaidBrick& b = bricks_[static_cast<std::size_t>(index)];
   const std::int64_t left = std::int64_t{b.x0} * studSize_;

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "colour.h"
@@ -29,7 +33,9 @@ struct GridSettings {
 
 // The result drawing as a description: the stud size, the picture size in studs, the laid bricks
 // and which brick covers each stud, and the grid. Any pixel follows from it in constant time, so
-// a 29970 x 29970 drawing is shown and saved without ever being held as a raster.
+// a 29970 x 29970 drawing is shown and saved without ever being held as a raster. The table of
+// which brick covers each stud is made from the bricks when a reader first needs it (a run that
+// writes only the lists and the model never does); readers on several threads at once are safe.
 //
 // Pixel rules: kUsedMarker where no brick lies; inside a brick its colour, with kSilver on the
 // brick's outermost pixels; with the grid on, black dots on every even pixel along each grid line
@@ -40,7 +46,7 @@ class ResultDrawing {
   // Empties the drawing and gives it a new size; the grid settings are kept.
   void reset(std::int32_t studSize, std::int32_t widthStuds, std::int32_t heightStuds);
   // Draws one brick over the background. Bricks never overlap: fitting marks what it covers.
-  void addBrick(const LaidBrick& brick);
+  void addBrick(const LaidBrick& brick) { bricks_.push_back(brick); }
 
   std::int32_t studSize() const { return studSize_; }
   std::int32_t widthStuds() const { return widthStuds_; }
@@ -87,6 +93,7 @@ class ResultDrawing {
     }
     // Whole studs at a time: one cover lookup per stud instead of one per pixel.
     const std::int64_t sy = y / pixelsPerStud;
+    const std::int32_t* const cover = coverTable();
     std::int64_t i = 0;
     while (i < count) {
       const std::int64_t px = x + i;
@@ -96,19 +103,42 @@ class ResultDrawing {
       }
       const std::int64_t sx = px / pixelsPerStud;
       const std::int64_t studEnd = std::min(count, (sx + 1) * pixelsPerStud - x);
-      stud(i, studEnd, sx, cover_[static_cast<std::size_t>(sx * heightStuds_ + sy)]);
+      stud(i, studEnd, sx, cover[static_cast<std::size_t>(sx * heightStuds_ + sy)]);
       i = studEnd;
     }
   }
 
-  friend bool operator==(const ResultDrawing&, const ResultDrawing&) = default;
+  // The table follows from the rest.
+  friend bool operator==(const ResultDrawing& a, const ResultDrawing& b) {
+    return a.studSize_ == b.studSize_ && a.widthStuds_ == b.widthStuds_ &&
+           a.heightStuds_ == b.heightStuds_ && a.bricks_ == b.bricks_ && a.grid_ == b.grid_;
+  }
 
  private:
+  // Per stud, x * heightStuds + y: the index of the brick covering it or -1, for every brick
+  // laid so far.
+  const std::int32_t* coverTable() const;
+
+  // The cover table and how many of the bricks it holds (kNotMade before it is made for the
+  // present size). It is made under the lock and read without it once the count is seen.
+  struct Cover {
+    static constexpr std::size_t kNotMade = ~std::size_t{0};
+    std::vector<std::int32_t> cells;
+    std::atomic<std::size_t> bricks{kNotMade};
+    mutable std::mutex lock;
+
+    Cover() = default;
+    Cover(const Cover& other) { *this = other; }
+    Cover& operator=(const Cover& other);
+    Cover(Cover&& other) noexcept { *this = std::move(other); }
+    Cover& operator=(Cover&& other) noexcept;
+  };
+
   std::int32_t studSize_ = 0;
   std::int32_t widthStuds_ = 0;
   std::int32_t heightStuds_ = 0;
   std::vector<LaidBrick> bricks_;
-  std::vector<std::int32_t> cover_;  // per stud, x * heightStuds + y: brick index or -1
+  mutable Cover cover_;
   GridSettings grid_;
 };
 

@@ -17,8 +17,47 @@ std::string LDrawHeader() {
 
 namespace {
 
-// Writes `value` in decimal at `at` (room for 20 characters needed) and returns its end.
-char* PutNumber(char* at, std::int64_t value) { return std::to_chars(at, at + 20, value).ptr; }
+// "00" to "99", two characters each.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes `value` in decimal at `at` (room for 20 characters needed) and returns its end. A model
+// has hundreds of thousands of numbers, nearly all below 10^6: those take a short road, which
+// std::to_chars for 64 bits does not.
+char* PutNumber(char* at, std::int64_t value) {
+  if (value < 0 || value >= 1000000) return std::to_chars(at, at + 20, value).ptr;
+  auto v = static_cast<std::uint32_t>(value);
+  const int length = v < 10      ? 1
+                     : v < 100   ? 2
+                     : v < 1000  ? 3
+                     : v < 10000 ? 4
+                     : v < 100000 ? 5
+                                  : 6;
+  char* at2 = at + length;
+  while (v >= 100) {
+    at2 -= 2;
+    std::memcpy(at2, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10) {
+    std::memcpy(at2 - 2, kDigitPairs + 2 * v, 2);
+  } else {
+    at2[-1] = static_cast<char>('0' + v);
+  }
+  return at + length;
+}
+
+// Writes `text` at `at`, where there are kTextRoom characters of room, and returns its end. A
+// fixed-size copy is a few moves, not a call.
+constexpr std::size_t kTextRoom = 24;
+template <std::size_t N>
+char* PutFixed(char* at, const char (&text)[N]) {
+  static_assert(N - 1 <= kTextRoom);
+  std::memcpy(at, text, N - 1);
+  return at + (N - 1);
+}
 
 char* PutText(char* at, std::string_view text) {
   std::memcpy(at, text.data(), text.size());
@@ -34,15 +73,15 @@ char* PutBrickLine(char* at, std::int32_t k, std::int32_t x0, std::int32_t y0, s
                    std::int32_t ey, std::int32_t o, const std::string& P) {
   const std::int64_t X = 20LL * x0 + 10LL * ex - 10;
   const std::int64_t Z = 20LL * y0 + 10LL * ey - 10;
-  at = PutText(at, "1 ");
+  at = PutFixed(at, "1 ");
   at = PutNumber(at, k);
-  at = PutText(at, " ");
+  at = PutFixed(at, " ");
   at = PutNumber(at, X);
-  at = PutText(at, " 0 -");
+  at = PutFixed(at, " 0 -");
   at = PutNumber(at, Z);
-  at = PutText(at, o == 1 ? " 1 0 0 0 1 0 0 0 1 " : " 0 0 1 0 1 0 -1 0 0 ");
+  at = o == 1 ? PutFixed(at, " 1 0 0 0 1 0 0 0 1 ") : PutFixed(at, " 0 0 1 0 1 0 -1 0 0 ");
   at = PutText(at, P);
-  return PutText(at, ".dat");
+  return PutFixed(at, ".dat");
 }
 
 }  // namespace

@@ -68,8 +68,12 @@ class TextLines {
     // copied once; only a longer one is made in a buffer of its own.
     constexpr std::size_t kShort = 256;
     if (most <= kShort) {
-      char item[kShort];
-      push_back(std::string_view(item, static_cast<std::size_t>(write(item) - item)));
+      char item[kShort + 2];
+      char* end = write(item);
+      *end++ = '\r';
+      *end++ = '\n';
+      text_.append(item, static_cast<std::size_t>(end - item));
+      ends_.push_back(text_.size());
     } else {
       std::string item(most, ' ');
       item.resize(static_cast<std::size_t>(write(item.data()) - item.data()));

@@ -60,6 +60,28 @@ TEST(ResultDrawing, BrickAtNamesTheCoveringBrickAndMinusOneElsewhere) {
   EXPECT_EQ(d.brickAt(0, -1), -1) << "above the drawing";
 }
 
+// The cover table is made when first read; bricks laid after a read, a copy, and a new size
+// after a reset must all show in the next read.
+TEST(ResultDrawing, ReadsSeeEveryBrickLaidBeforeThemAndNoneFromBeforeAReset) {
+  ResultDrawing d = Small();
+  EXPECT_EQ(d.brickAt(0, 1), -1);
+  d.addBrick({0, 0, 1, 2, kSilver});
+  EXPECT_EQ(d.brickAt(0, 1), 1);
+  const ResultDrawing copy = d;
+  d.addBrick({2, 0, 1, 1, kRed});
+  EXPECT_EQ(d.brickAt(2, 0), 2);
+  EXPECT_EQ(copy.brickAt(2, 0), -1) << "the copy has its own table";
+  EXPECT_EQ(copy.brickAt(0, 1), 1);
+  ResultDrawing moved = std::move(d);
+  EXPECT_EQ(moved.brickAt(2, 0), 2);
+  moved.reset(4, 2, 3);
+  EXPECT_EQ(moved.brickAt(0, 1), -1);
+  EXPECT_EQ(moved.cleanPixel(0, 0), kUsedMarker);
+  moved.addBrick({1, 2, 1, 1, kRed});
+  EXPECT_EQ(moved.brickAt(1, 2), 0);
+  EXPECT_EQ(moved.brickAt(1, 1), -1);
+}
+
 TEST(ResultDrawing, GridDotsEveryStepthBoundaryFromTheTopLeft) {
   ResultDrawing d;
   d.reset(3, 10, 8);

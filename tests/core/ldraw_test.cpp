@@ -31,6 +31,32 @@ TEST(LDraw, BrickLines) {
   }
 }
 
+// Numbers are written by a short road below 10^6 and by the general one above and below zero;
+// each must give the plain decimal.
+TEST(LDraw, BrickLineNumbersAtEveryLength) {
+  struct Case {
+    int k, x0;
+    const char* line;
+  };
+  const Case cases[] = {
+      {9, 0, "1 9 0 0 -0 1 0 0 0 1 0 0 0 1 3005.dat"},
+      {10, 1, "1 10 20 0 -0 1 0 0 0 1 0 0 0 1 3005.dat"},
+      {99, 5, "1 99 100 0 -0 1 0 0 0 1 0 0 0 1 3005.dat"},
+      {100, 50, "1 100 1000 0 -0 1 0 0 0 1 0 0 0 1 3005.dat"},
+      {1001, 4999, "1 1001 99980 0 -0 1 0 0 0 1 0 0 0 1 3005.dat"},
+      {99999, 5000, "1 99999 100000 0 -0 1 0 0 0 1 0 0 0 1 3005.dat"},
+      {999999, 49999, "1 999999 999980 0 -0 1 0 0 0 1 0 0 0 1 3005.dat"},
+      {1000000, 50000, "1 1000000 1000000 0 -0 1 0 0 0 1 0 0 0 1 3005.dat"},
+      {-1, 2147483647, "1 -1 42949672940 0 -0 1 0 0 0 1 0 0 0 1 3005.dat"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LDrawBrickLine(c.k, c.x0, 0, 1, 1, 1, "3005"), c.line);
+    TextLines model;
+    AddLDrawBrickLine(model, c.k, c.x0, 0, 1, 1, 1, "3005");
+    EXPECT_EQ(model.content(), std::string(c.line) + "\r\n");
+  }
+}
+
 TEST(LDraw, SavedModelEndsHeaderLinesInLineFeedAndItemsInCrLf) {
   std::vector<std::string> lines{"stale"};
   StartModel(lines);
