@@ -6,6 +6,8 @@
 #include <tuple>
 #include <utility>
 
+#include "fewest_search.h"
+
 namespace tilemond {
 
 namespace {
@@ -87,13 +89,20 @@ std::vector<Placement> GreedyInView(const TilingProblem& problem,
 }  // namespace
 
 std::vector<Placement> StartPlacements(const TilingProblem& problem,
-                                       const std::vector<std::vector<Shape>>& shapes) {
+                                       const std::vector<std::vector<Shape>>& shapes,
+                                       const std::function<bool()>& stop) {
   std::int32_t regions = 0;
   const std::vector<std::int32_t> region = RegionsOf(problem, regions);
   const auto cells = problem.cells.size();
-  std::vector<std::vector<Placement>> views;
-  views.push_back(GreedyPlacements(problem));
-  for (int view = 1; view < kViews; ++view) views.push_back(GreedyInView(problem, shapes, view));
+  // Each view on its own, so two threads lay them; view 0 is always laid.
+  std::vector<std::vector<Placement>> views(kViews);
+  std::vector<std::uint8_t> laid(kViews, 0);
+  RunSideBySide(kViews, [&](std::size_t view, int) {
+    if (view > 0 && stop && stop()) return;
+    views[view] = view == 0 ? GreedyPlacements(problem)
+                            : GreedyInView(problem, shapes, static_cast<int>(view));
+    laid[view] = 1;
+  });
 
   auto regionOf = [&](const Placement& p) {
     return region[static_cast<std::size_t>(p.y0) * problem.width + p.x0];
@@ -114,6 +123,7 @@ std::vector<Placement> StartPlacements(const TilingProblem& problem,
   std::vector<std::int64_t> bricks(static_cast<std::size_t>(regions));
   std::vector<std::int64_t> squares(static_cast<std::size_t>(regions));
   for (int view = 0; view < kViews; ++view) {
+    if (laid[static_cast<std::size_t>(view)] == 0) continue;
     std::fill(covers.begin(), covers.end(), 0);
     std::fill(fails.begin(), fails.end(), 0);
     std::fill(bricks.begin(), bricks.end(), 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "fewest.h"
@@ -15,8 +16,10 @@ namespace tilemond {
 // classic greedy layout covers; ties go to the earlier view, the picture as it is first. So the
 // start keeps every rule, covers every cell greedy covers and never has more bricks. The search
 // only improves on its start, and which alignment of the large bricks a wide region ends in
-// depends much on where greedy began it.
+// depends much on where greedy began it. The views are laid on two threads; those not begun
+// when `stop` (where given) says so are left out, the picture as it is always counts.
 std::vector<Placement> StartPlacements(const TilingProblem& problem,
-                                       const std::vector<std::vector<Shape>>& shapes);
+                                       const std::vector<std::vector<Shape>>& shapes,
+                                       const std::function<bool()>& stop = {});
 
 }  // namespace tilemond
