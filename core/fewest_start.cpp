@@ -115,9 +115,12 @@ std::vector<Placement> StartPlacements(const TilingProblem& problem,
       }
     }
   }
-  // Per region: the best view so far, as (bricks, minus the squared areas, view).
+  // Per region: the best view so far, as (minus the squared areas, bricks, view), among the views
+  // with no more bricks there than the picture as it is (view 0, met first): the larger bricks
+  // leave the search more to merge than the fewest.
   using Rank = std::tuple<std::int64_t, std::int64_t, int>;
   std::vector<Rank> best(static_cast<std::size_t>(regions), Rank{INT64_MAX, 0, 0});
+  std::vector<std::int64_t> greedyBricks(static_cast<std::size_t>(regions), 0);
   std::vector<std::uint8_t> covers(cells);
   std::vector<std::uint8_t> fails(static_cast<std::size_t>(regions));
   std::vector<std::int64_t> bricks(static_cast<std::size_t>(regions));
@@ -142,8 +145,9 @@ std::vector<Placement> StartPlacements(const TilingProblem& problem,
       if (greedyCovers[c] != 0 && covers[c] == 0) fails[static_cast<std::size_t>(region[c])] = 1;
     }
     for (std::size_t r = 0; r < best.size(); ++r) {
-      const Rank rank{bricks[r], -squares[r], view};
-      if (fails[r] == 0 && rank < best[r]) best[r] = rank;
+      if (view == 0) greedyBricks[r] = bricks[r];
+      const Rank rank{-squares[r], bricks[r], view};
+      if (fails[r] == 0 && bricks[r] <= greedyBricks[r] && rank < best[r]) best[r] = rank;
     }
   }
   std::vector<Placement> start;
