@@ -77,13 +77,13 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem, const Fewe
                                         const CoverSolver& exact) {
   const auto start = std::chrono::steady_clock::now();
   const auto shapes = ShapesOf(problem);
-  LocalSearch search(problem, shapes, StartPlacements(problem, shapes));
   const std::int64_t cells = static_cast<std::int64_t>(problem.cells.size());
   const std::int64_t effort = std::max<std::int64_t>(cells * limits.workPerCell, 100000);
   const bool timed = cells > kUntimedCells;
   auto outOfTime = [&] {
     return timed && std::chrono::steady_clock::now() - start >= limits.budget;
   };
+  LocalSearch search(problem, shapes, StartPlacements(problem, shapes, outOfTime));
   auto spent = [&] { return search.workSpent() >= effort || outOfTime(); };
 
   const std::int32_t w = problem.width;

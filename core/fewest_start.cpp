@@ -6,6 +6,8 @@
 #include <tuple>
 #include <utility>
 
+#include "fewest_search.h"
+
 namespace tilemond {
 
 namespace {
@@ -87,13 +89,20 @@ std::vector<Placement> GreedyInView(const TilingProblem& problem,
 }  // namespace
 
 std::vector<Placement> StartPlacements(const TilingProblem& problem,
-                                       const std::vector<std::vector<Shape>>& shapes) {
+                                       const std::vector<std::vector<Shape>>& shapes,
+                                       const std::function<bool()>& stop) {
   std::int32_t regions = 0;
   const std::vector<std::int32_t> region = RegionsOf(problem, regions);
   const auto cells = problem.cells.size();
-  std::vector<std::vector<Placement>> views;
-  views.push_back(GreedyPlacements(problem));
-  for (int view = 1; view < kViews; ++view) views.push_back(GreedyInView(problem, shapes, view));
+  // Each view on its own, so two threads lay them; view 0 is always laid.
+  std::vector<std::vector<Placement>> views(kViews);
+  std::vector<std::uint8_t> laid(kViews, 0);
+  RunSideBySide(kViews, [&](std::size_t view, int) {
+    if (view > 0 && stop && stop()) return;
+    views[view] = view == 0 ? GreedyPlacements(problem)
+                            : GreedyInView(problem, shapes, static_cast<int>(view));
+    laid[view] = 1;
+  });
 
   auto regionOf = [&](const Placement& p) {
     return region[static_cast<std::size_t>(p.y0) * problem.width + p.x0];
@@ -106,14 +115,18 @@ std::vector<Placement> StartPlacements(const TilingProblem& problem,
       }
     }
   }
-  // Per region: the best view so far, as (bricks, minus the squared areas, view).
+  // Per region: the best view so far, as (minus the squared areas, bricks, view), among the views
+  // with no more bricks there than the picture as it is (view 0, met first): the larger bricks
+  // leave the search more to merge than the fewest.
   using Rank = std::tuple<std::int64_t, std::int64_t, int>;
   std::vector<Rank> best(static_cast<std::size_t>(regions), Rank{INT64_MAX, 0, 0});
+  std::vector<std::int64_t> greedyBricks(static_cast<std::size_t>(regions), 0);
   std::vector<std::uint8_t> covers(cells);
   std::vector<std::uint8_t> fails(static_cast<std::size_t>(regions));
   std::vector<std::int64_t> bricks(static_cast<std::size_t>(regions));
   std::vector<std::int64_t> squares(static_cast<std::size_t>(regions));
   for (int view = 0; view < kViews; ++view) {
+    if (laid[static_cast<std::size_t>(view)] == 0) continue;
     std::fill(covers.begin(), covers.end(), 0);
     std::fill(fails.begin(), fails.end(), 0);
     std::fill(bricks.begin(), bricks.end(), 0);
@@ -132,8 +145,9 @@ std::vector<Placement> StartPlacements(const TilingProblem& problem,
       if (greedyCovers[c] != 0 && covers[c] == 0) fails[static_cast<std::size_t>(region[c])] = 1;
     }
     for (std::size_t r = 0; r < best.size(); ++r) {
-      const Rank rank{bricks[r], -squares[r], view};
-      if (fails[r] == 0 && rank < best[r]) best[r] = rank;
+      if (view == 0) greedyBricks[r] = bricks[r];
+      const Rank rank{-squares[r], bricks[r], view};
+      if (fails[r] == 0 && bricks[r] <= greedyBricks[r] && rank < best[r]) best[r] = rank;
     }
   }
   std::vector<Placement> start;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "error.h"
@@ -151,22 +152,37 @@ std::string AtomicFileWriter::place() {
 void AtomicFileWriter::commit() { SyncFolder(place()); }
 
 void AtomicFileWriter::CommitTogether(const std::vector<AtomicFileWriter*>& writers) {
+  // A rename over an earlier file frees that file's blocks and cached pages, for a large one
+  // milliseconds of work each rename would do in turn. The earlier files are held open across
+  // their renames instead, so that the work falls to their last close, and those closes run
+  // side by side while the folders are flushed. What is on the disk is the same.
+  std::vector<int> replaced;
   std::vector<std::string> folders;
-  const auto syncFolders = [&folders] {
+  const auto finish = [&replaced, &folders] {
+    std::vector<std::jthread> closers;
+    for (const int fd : replaced) {
+      try {
+        closers.emplace_back([fd] { ::close(fd); });
+      } catch (const std::system_error&) {
+        ::close(fd);  // no thread to be had: closed here
+      }
+    }
     for (const std::string& folder : folders) SyncFolder(folder);
   };
   try {
     for (AtomicFileWriter* writer : writers) {
+      const int earlier = ::open(writer->resolved_.c_str(), O_PATH | O_CLOEXEC);
+      if (earlier >= 0) replaced.push_back(earlier);
       std::string folder = writer->place();
       if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
         folders.push_back(std::move(folder));
       }
     }
   } catch (...) {
-    syncFolders();
+    finish();
     throw;
   }
-  syncFolders();
+  finish();
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& content) {

@@ -45,7 +45,8 @@ std::int32_t NearestColourPerceptual(const Catalogue& catalogue, Colour colour);
 // tie, anywhere in the box. Most boxes keep one colour, and every later colour there costs one
 // table read. In the others each colour is looked up once and remembered: the ranges of the
 // hue factors over the box, kept with each colour, narrow its difference to each kept colour
-// (Ciede2000Within) so that mostly one is certainly nearest; only where the ranges overlap are
+// (Ciede2000Within) so that mostly one is certainly nearest; where the ranges overlap, each
+// pair's own hue weighting (PairHueFactors) narrows them, and only where they still overlap are
 // the full differences taken. Boxes are set up as colours arrive, so a small picture pays only
 // for the boxes it touches (the table itself is 128 KB).
 class PerceptualBoxes {

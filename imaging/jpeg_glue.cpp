@@ -90,7 +90,15 @@ void Begin(Decoder& d, DecodeJob& job) {
   jpeg_read_header(&d.info, TRUE);
   const J_COLOR_SPACE space = d.info.jpeg_color_space;
   const bool cmyk = space == JCS_CMYK || space == JCS_YCCK;
+  // The padded form is libjpeg-turbo's and, read as 32-bit values, is the picture's only on a
+  // little-endian machine.
+#if defined(JCS_EXTENSIONS) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  job.padded = !cmyk && job.place != nullptr;
+  d.info.out_color_space = cmyk ? JCS_CMYK : job.padded ? JCS_EXT_RGBX : JCS_RGB;
+#else
+  job.padded = false;
   d.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+#endif
   job.width = static_cast<int>(d.info.image_width);
   job.height = static_cast<int>(d.info.image_height);
   job.components = cmyk ? 4 : 3;
@@ -125,16 +133,17 @@ bool Decode(DecodeJob& job) {
     jpeg_destroy_decompress(&d.info);
     return false;
   }
-  const std::size_t stride = std::size_t(job.width) * job.components;
-  d.row = static_cast<unsigned char*>(std::malloc(stride));
-  if (!d.row || !job.start(job.context, job)) {
+  const int components = job.padded ? 4 : job.components;
+  const std::size_t stride = std::size_t(job.width) * components;
+  d.row = job.padded ? nullptr : static_cast<unsigned char*>(std::malloc(stride));
+  if ((!job.padded && !d.row) || !job.start(job.context, job)) {
     std::snprintf(job.message, kMessageSize, "there is not enough memory for its pixels");
     jpeg_destroy_decompress(&d.info);
     std::free(d.row);
     return false;
   }
   jpeg_start_decompress(&d.info);
-  if (d.info.output_components != job.components) {
+  if (d.info.output_components != components) {
     std::snprintf(job.message, kMessageSize, "unexpected number of colour components (%d)",
                   d.info.output_components);
     jpeg_destroy_decompress(&d.info);
@@ -143,9 +152,9 @@ bool Decode(DecodeJob& job) {
   }
   while (d.info.output_scanline < d.info.output_height) {
     const auto y = static_cast<int>(d.info.output_scanline);
-    JSAMPROW row = d.row;
+    JSAMPROW row = job.padded ? job.place(job.context, y) : d.row;
     jpeg_read_scanlines(&d.info, &row, 1);
-    job.row(job.context, y, d.row);
+    job.row(job.context, y, row);
   }
   // The rows are complete; what may follow the last scan is not read.
   jpeg_destroy_decompress(&d.info);

@@ -30,6 +30,11 @@ struct DecodeJob {
   // the call. Neither may throw or longjmp.
   bool (*start)(void* context, const DecodeJob& job) = nullptr;
   void (*row)(void* context, int y, const unsigned char* samples) = nullptr;
+  // For Decode, optional: where row y of a picture that is not CMYK goes. libjpeg then writes
+  // each such row there itself, as width * 4 bytes (red, green, blue and a byte of no meaning),
+  // sets `padded`, and row() gets those bytes where they are: no row is copied.
+  unsigned char* (*place)(void* context, int y) = nullptr;
+  bool padded = false;
   void* context = nullptr;
   char message[kMessageSize] = {};
 };

@@ -61,11 +61,17 @@ Picture DecodeJpeg(Bytes bytes, int maxSide) {
       return false;
     }
   };
+  job.place = [](void* context, int y) {
+    return reinterpret_cast<unsigned char*>(static_cast<Target*>(context)->picture.row(y));
+  };
   job.row = [](void* context, int y, const unsigned char* in) {
     auto& [picture, decoding] = *static_cast<Target*>(context);
     Colour* out = picture.row(y);
     const int width = picture.width();
-    if (decoding->components == 3) {
+    if (decoding->padded) {
+      // Decoded in place: only the fourth byte is no part of the colour.
+      for (int x = 0; x < width; ++x) out[x] &= 0x00FFFFFF;
+    } else if (decoding->components == 3) {
       for (int x = 0; x < width; ++x, in += 3) out[x] = MakeColour(in[0], in[1], in[2]);
     } else {
       const bool inverted = decoding->adobeCmyk;

@@ -75,9 +75,9 @@ TEST(Fewest, SavesBricksWhereGreedyIsKnownToWaste) {
   EXPECT_EQ(fewest.size(), 4u);
 }
 
-// The search's start takes each region from the greedy view that lays it best, under the rules
-// and covering what greedy covers; where the allowed matrix leaves holes, a view that leaves
-// other holes must not be taken.
+// The search's start takes each region from the greedy view that lays it best, under the rules,
+// covering what greedy covers with no more bricks; where the allowed matrix leaves holes, a view
+// that leaves other holes must not be taken.
 TEST(FewestStart, TakesTheBestGreedyViewPerRegionWithoutLosingACoveredCell) {
   // 4 wide and 6 high, one colour, only the 2x3 and the 1x1: greedy lays 9 bricks, the turned
   // view lays the 2x3 the other way round, 4.

@@ -107,8 +107,14 @@ TEST_F(FilesTest, FinishedWritersReplaceNothingUntilTheyCommit) {
 // Writers committed together go in place in their order, whatever folder each is in; one that
 // cannot be placed stops the others after it, which stay as they were.
 TEST_F(FilesTest, WritersCommittedTogetherGoInPlaceInOrderUpToOneThatCannot) {
+  // The files they replace are held open across the renames; every one must be closed after.
+  const auto openFiles = [] {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+  };
+  const auto openBefore = openFiles();
   fs::create_directory(Path("sub"));
   WriteTextFile(Path("c.txt"), {"old c"});
+  WriteTextFile(Path("sub/b.txt"), {"old b"});
   {
     AtomicFileWriter a(Path("a.txt"));
     AtomicFileWriter b(Path("sub/b.txt"));
@@ -135,6 +141,7 @@ TEST_F(FilesTest, WritersCommittedTogetherGoInPlaceInOrderUpToOneThatCannot) {
   EXPECT_EQ(Read(Path("a.txt")), "newer a");
   EXPECT_EQ(Read(Path("c.txt")), "new c");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"a.txt", "blocked", "c.txt", "sub"}));
+  EXPECT_EQ(openFiles(), openBefore);
 }
 
 // A rename over a pipe or device would put a plain file in its place.

@@ -89,6 +89,20 @@ TEST(JpegReader, DecodesGreyscaleToEqualChannels) {
                1);
 }
 
+// Colour rows are decoded straight into the picture, four bytes a pixel; the fourth is no part
+// of a colour and must read as zero, or no pixel would equal a palette value.
+TEST(JpegReader, DecodedPixelsAreExactColoursAtAnyWidth) {
+  const int widths[] = {1, 13, 64};
+  for (const int width : widths) {
+    SCOPED_TRACE(width);
+    const Bytes8 rgb(static_cast<std::size_t>(width) * 5 * 3, 255);
+    EXPECT_EQ(DecodeJpeg(EncodeJpeg(width, 5, rgb, {}), kMaxLoadSide), Picture(width, 5, kWhite));
+    const Bytes8 grey(static_cast<std::size_t>(width) * 5, 255);
+    EXPECT_EQ(DecodeJpeg(EncodeJpeg(width, 5, grey, {.colours = Colours::kGrey}), kMaxLoadSide),
+              Picture(width, 5, kWhite));
+  }
+}
+
 TEST(JpegReader, DecodesCmykAndYcckByTheirInkConvention) {
   // With an Adobe marker the samples are stored inverted (255 - ink): (200,100,50,128) is the
   // colour (100,50,25). Without it they are the inks themselves.
