@@ -46,6 +46,17 @@ struct TilingProblem {
   }
 };
 
+// Calls visit(nx, ny) for each of the four neighbours of cell (x, y) that lie inside a grid of
+// `width` x `height` cells, in the order left, right, up, down.
+template <typename Visit>
+void ForEachNeighbour(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                      Visit&& visit) {
+  if (x > 0) visit(x - 1, y);
+  if (x + 1 < width) visit(x + 1, y);
+  if (y > 0) visit(x, y - 1);
+  if (y + 1 < height) visit(x, y + 1);
+}
+
 // The classic greedy rule on the problem: types from the largest index down, each in a first
 // pass (Columns along x) and a second (turned), each pass in scan order (x outer, y inner),
 // every placement laid where all its cells are free and of its origin's colour. Returns the

@@ -29,17 +29,12 @@ std::vector<std::int32_t> RegionsOf(const TilingProblem& problem, std::int32_t& 
     while (!stack.empty()) {
       const std::int32_t c = stack.back();
       stack.pop_back();
-      const std::int32_t x = c % w;
-      const std::int32_t y = c / w;
-      const std::pair<std::int32_t, std::int32_t> next[] = {
-          {x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-      for (const auto& [nx, ny] : next) {
-        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+      ForEachNeighbour(c % w, c / w, w, h, [&](std::int32_t nx, std::int32_t ny) {
         const std::size_t n = static_cast<std::size_t>(ny) * w + nx;
-        if (region[n] >= 0 || problem.cells[n] != colour) continue;
+        if (region[n] >= 0 || problem.cells[n] != colour) return;
         region[n] = count;
         stack.push_back(static_cast<std::int32_t>(n));
-      }
+      });
     }
     ++count;
   }

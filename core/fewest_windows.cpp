@@ -66,17 +66,12 @@ std::vector<LocalSearch::WindowPiece> LocalSearch::windowPieces(std::int32_t x0,
       stack.pop_back();
       row[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(members.size());
       members.push_back(c);
-      const std::int32_t cx = c % w;
-      const std::int32_t cy = c / w;
-      const std::pair<std::int32_t, std::int32_t> next[] = {
-          {cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}};
-      for (const auto& [nx, ny] : next) {
-        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+      ForEachNeighbour(c % w, c / w, w, h, [&](std::int32_t nx, std::int32_t ny) {
         const std::size_t n = local(nx, ny);
-        if (kind[n] == 0 || row[n] >= 0 || problem_.colourAt(x0 + nx, y0 + ny) != colour) continue;
+        if (kind[n] == 0 || row[n] >= 0 || problem_.colourAt(x0 + nx, y0 + ny) != colour) return;
         row[n] = 0;
         stack.push_back(static_cast<std::int32_t>(n));
-      }
+      });
     }
 
     WindowPiece piece;
