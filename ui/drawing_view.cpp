@@ -1,5 +1,6 @@
 #include "ui/drawing_view.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -40,12 +41,17 @@ void DrawingView::showBricksFrom(std::size_t first) {
   // Beyond this many pieces a region costs more to build and flush than the whole view does.
   constexpr int kMostPieces = 4096;
   const int s = drawing_->studSize();
+  // The studs the screen shows, so that most bricks are passed over by four comparisons.
+  const int left = seen.left() / s;
+  const int top = seen.top() / s;
+  const int right = seen.right() / s;
+  const int bottom = seen.bottom() / s;
   QRegion changed;
   int pieces = 0;
   for (std::size_t i = first; i < bricks.size(); ++i) {
     const LaidBrick& b = bricks[i];
+    if (b.x0 > right || b.y0 > bottom || b.x0 + b.ex <= left || b.y0 + b.ey <= top) continue;
     const QRect piece = QRect(b.x0 * s, b.y0 * s, b.ex * s, b.ey * s) & seen;
-    if (piece.isEmpty()) continue;
     if (++pieces > kMostPieces) {
       update(seen);
       return;
@@ -62,6 +68,12 @@ void DrawingView::paintEvent(QPaintEvent* event) {
                                 : QRect();
   if (!bounds.contains(event->rect())) painter.fillRect(event->rect(), palette().window());
   if (bounds.isEmpty()) return;
+  // A drawing with no brick yet, as a run first shows it, is the empty colour all over.
+  if (!studs_ && drawing_->bricks().empty() && !(withGrid_ && drawing_->grid().on)) {
+    painter.fillRect(event->rect() & bounds,
+                     QColor(RedOf(kUsedMarker), GreenOf(kUsedMarker), BlueOf(kUsedMarker)));
+    return;
+  }
 
   // The region may be many small pieces (the bricks a run has just laid): each is rendered
   // alone, so only they cost.

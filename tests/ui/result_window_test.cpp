@@ -223,6 +223,20 @@ QImage ShownDrawing(TBildForm& bild) {
       .convertToFormat(QImage::Format_RGB32);
 }
 
+// The drawing as shown on the screen, pixel by pixel against the drawing's own pixels: how many
+// differ.
+int WrongPixels(TBildForm& bild) {
+  const QImage screen = ShownDrawing(bild);
+  int wrong = 0;
+  for (int y = 0; y < screen.height(); ++y) {
+    for (int x = 0; x < screen.width(); ++x) {
+      const QRgb rgb = screen.pixel(x, y);
+      if (MakeColour(qRed(rgb), qGreen(rgb), qBlue(rgb)) != bild.drawing().pixel(x, y)) ++wrong;
+    }
+  }
+  return wrong;
+}
+
 // What the screen shows after a quick run is the whole drawing, not the empty one shown when the
 // run started.
 TEST_F(ResultWindowTest, ScreenShowsTheFinishedDrawingAfterAQuickRun) {
@@ -234,16 +248,19 @@ TEST_F(ResultWindowTest, ScreenShowsTheFinishedDrawingAfterAQuickRun) {
   click("Button3");
   QCoreApplication::processEvents();
 
-  const QImage screen = ShownDrawing(*bild);
-  ASSERT_EQ(screen.size(), QSize(65, 45));
-  int wrong = 0;
-  for (int y = 0; y < screen.height(); ++y) {
-    for (int x = 0; x < screen.width(); ++x) {
-      const QRgb rgb = screen.pixel(x, y);
-      if (MakeColour(qRed(rgb), qGreen(rgb), qBlue(rgb)) != bild->drawing().pixel(x, y)) ++wrong;
-    }
+  ASSERT_EQ(ShownDrawing(*bild).size(), QSize(65, 45));
+  EXPECT_EQ(WrongPixels(*bild), 0);
+
+  // A run that may lay no brick at all leaves the empty colour all over, with the grid's dots
+  // when it is on.
+  for (int t = 0; t < 8; ++t) main->HeaderBoxes[20 + t]->setChecked(false);
+  for (const bool grid : {false, true}) {
+    if (bild->CheckBox1->isChecked() != grid) bild->CheckBox1->click();
+    click("Button3");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(bild->drawing().bricks().empty());
+    EXPECT_EQ(WrongPixels(*bild), 0) << (grid ? "grid" : "plain");
   }
-  EXPECT_EQ(wrong, 0);
 }
 
 // After each brick type only the bricks just laid are repainted. A run over an earlier result,
