@@ -110,6 +110,47 @@ TEST(Fitting, ColourWithoutAllowedTypeStaysUncoveredAndUncounted) {
   }
 }
 
+// One placement at a time on a set-up picture: three columns red but a blue cell at the bottom
+// left, a blue column at the right. Each case sees the cells the cases before it covered.
+TEST(Fitting, TryPlaceBrickLaysExactlyWhereEveryCellIsFreeAndOfItsColour) {
+  Fixture f;
+  Picture picture(4, 3, f.ws.Palette[kRed].Value);
+  for (int y = 0; y < 3; ++y) picture.setPixel(3, y, f.ws.Palette[kBlue].Value);
+  picture.setPixel(0, 2, f.ws.Palette[kBlue].Value);
+  StartLayout(f.ws, picture, 5, f.drawing);
+  struct Case {
+    const char* what;
+    int x0, y0, ex, ey, colour;
+    bool laid;
+  };
+  const Case cases[] = {
+      {"a free red square", 0, 0, 2, 2, kRed, true},
+      {"one cell already covered", 1, 1, 2, 1, kRed, false},
+      {"the red column beside it", 2, 0, 1, 2, kRed, true},
+      {"a covered cell alone", 2, 0, 1, 1, kRed, false},
+      {"red over a blue cell", 0, 2, 2, 1, kRed, false},
+      {"blue over red cells", 2, 0, 2, 1, kBlue, false},
+      {"the blue column", 3, 0, 1, 3, kBlue, true},
+      {"left of the picture", -1, 2, 1, 1, kBlue, false},
+      {"beyond the bottom", 1, 2, 1, 2, kRed, false},
+      {"no extent", 1, 2, 0, 1, kRed, false},
+      {"the red rest of the bottom row", 1, 2, 2, 1, kRed, true},
+      {"the blue corner", 0, 2, 1, 1, kBlue, true},
+  };
+  int laid = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(TryPlaceBrick(f.ws, f.drawing, c.x0, c.y0, c.ex, c.ey, 0, c.colour, 1), c.laid)
+        << c.what;
+    if (c.laid) ++laid;
+  }
+  EXPECT_EQ(static_cast<int>(f.drawing.bricks().size()), laid);
+  EXPECT_EQ(static_cast<int>(f.ws.LDrawLines.size()), 1 + laid);
+  for (int x = 0; x < 4; ++x) {
+    for (int y = 0; y < 3; ++y) EXPECT_TRUE(f.ws.Covered(x, y)) << x << "," << y;
+  }
+  EXPECT_EQ(f.ws.BrickCounts[0][kRed], 0) << "the caller counts what it lays";
+}
+
 TEST(Layout, EmptyPictureLeavesHeaderAloneAndZeroCounts) {
   Fixture f;
   f.ws.BrickCounts[0][0] = 7;
