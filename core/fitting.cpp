@@ -19,16 +19,19 @@ using ColumnBits = std::array<std::uint64_t, kWords>;
 // The words of the picture's columns that hold rows.
 int WordsOf(const Workspace& ws) { return (ws.PictureHeight + 63) / 64; }
 
-// bits[y] &= bits[y + s] for every row y; rows past the last word read as 0. Ascending words
-// read only words at or after the one they write, so the old bits are read in place.
-void AndShiftedDown(std::uint64_t* bits, int words, int s) {
+// into[y] &= from[y + s] for every row y, rows past the last word reading as 0; returns whether
+// any bit of `into` is left. Ascending words read only words at or after the one they write, so
+// `from` may be `into` itself and its old bits are read in place.
+std::uint64_t AndShiftedDown(std::uint64_t* into, const std::uint64_t* from, int words, int s) {
   const int q = s / 64;
   const int r = s % 64;
+  std::uint64_t any = 0;
   for (int k = 0; k < words; ++k) {
-    const std::uint64_t low = k + q < words ? bits[k + q] : 0;
-    const std::uint64_t high = k + q + 1 < words ? bits[k + q + 1] : 0;
-    bits[k] &= r == 0 ? low : (low >> r) | (high << (64 - r));
+    const std::uint64_t low = k + q < words ? from[k + q] : 0;
+    const std::uint64_t high = k + q + 1 < words ? from[k + q + 1] : 0;
+    any |= into[k] &= r == 0 ? low : (low >> r) | (high << (64 - r));
   }
+  return any;
 }
 
 // bits[y] := 1 iff rows y .. y + m - 1 all have their bit, for m >= 1: the runs known to hold
@@ -36,7 +39,7 @@ void AndShiftedDown(std::uint64_t* bits, int words, int s) {
 void KeepRunStarts(std::uint64_t* bits, int words, int m) {
   for (int have = 1; have < m;) {
     const int step = std::min(have, m - have);
-    AndShiftedDown(bits, words, step);
+    AndShiftedDown(bits, bits, words, step);
     have += step;
   }
 }
@@ -90,15 +93,7 @@ bool FittingOrigins(const Workspace& ws, std::int32_t x, std::int32_t ex, std::i
   const std::uint64_t* below = ws.SameBelowBits.data() + Workspace::ColumnBitsAt(x);
   for (int k = 0; k < words; ++k) fits[k] = rows[k] & below[k];
   KeepRunStarts(fits.data(), words, ey - 1);
-  const int q = (ey - 1) / 64;
-  const int r = (ey - 1) % 64;
-  any = 0;
-  for (int k = 0; k < words; ++k) {
-    const std::uint64_t low = k + q < words ? rows[k + q] : 0;
-    const std::uint64_t high = k + q + 1 < words ? rows[k + q + 1] : 0;
-    any |= fits[k] &= r == 0 ? low : (low >> r) | (high << (64 - r));
-  }
-  return any != 0;
+  return AndShiftedDown(fits.data(), rows.data(), words, ey - 1) != 0;
 }
 
 // Lays a placement that fits: covers it, draws it and writes its model line to `lines`, those of
