@@ -1,11 +1,16 @@
 #include "matching.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "error.h"
 #include "lab_bounds.h"
 #include "lab_terms.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace tilemond {
 
@@ -36,16 +41,159 @@ std::int32_t PerceptualPalette::nearest(const Lab& pixel, std::int32_t hint) con
   return result;
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TILEMOND_WIDE_MATCHING 1
+
+namespace {
+
+bool CanMatchWide() { return __builtin_cpu_supports("avx2") != 0; }
+
+// Steps of PerceptualBoxes::RangesWide on four numbers at once.
+using V = __m256d;
+#define TILEMOND_WIDE [[gnu::target("avx2"), gnu::always_inline]] inline
+TILEMOND_WIDE V All(double x) { return _mm256_set1_pd(x); }
+TILEMOND_WIDE V Load(const double* x) { return _mm256_loadu_pd(x); }
+TILEMOND_WIDE V Pow7(V x) {
+  const V x2 = _mm256_mul_pd(x, x);
+  return _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(x2, x2), x2), x);
+}
+TILEMOND_WIDE V Magnitude(V x) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), x); }
+// `yes` where `condition` holds, else `no`.
+TILEMOND_WIDE V Pick(V condition, V yes, V no) { return _mm256_blendv_pd(no, yes, condition); }
+// std::max(a, b) and std::min(a, b): a unless b is the greater (the less).
+TILEMOND_WIDE V Larger(V a, V b) { return Pick(_mm256_cmp_pd(a, b, _CMP_LT_OQ), b, a); }
+TILEMOND_WIDE V Smaller(V a, V b) { return Pick(_mm256_cmp_pd(b, a, _CMP_LT_OQ), b, a); }
+// h^2 - k |c| h and h^2 + k |c| h, as SquaredWithin's lowering and raising.
+TILEMOND_WIDE V Lowering(V h, V k, V ac) {
+  return _mm256_sub_pd(_mm256_mul_pd(h, h), _mm256_mul_pd(_mm256_mul_pd(k, ac), h));
+}
+TILEMOND_WIDE V Raising(V h, V k, V ac) {
+  return _mm256_add_pd(_mm256_mul_pd(h, h), _mm256_mul_pd(_mm256_mul_pd(k, ac), h));
+}
+#undef TILEMOND_WIDE
+
+
+}  // namespace
+
+// lab_terms::SquaredWithin of `colour` against the kept colours of `groups`, four at a time,
+// step by step as it computes it (so the range of each is the same), each range's low end
+// raised to the colour's least over the box. Writes the ranges to `ranges` (four to a group)
+// and returns the least of their high ends. The groups come nearest over the box first: it
+// stops before the first group whose least over the box lies beyond that, and sets `done` to
+// the number of groups bounded.
+[[gnu::target("avx2")]] double PerceptualBoxes::RangesWide(const KeptLanes* groups,
+                                                             std::size_t count,
+                                                             const LabChroma& colour,
+                                                             Interval* ranges, std::size_t* done) {
+  const V zero = _mm256_setzero_pd();
+  const V one = All(1);
+  const V half = All(0.5);  // halving is exact, as a division by 2 is
+  const V pixelL = All(colour.lab.L);
+  const V pixelA = All(colour.lab.a);
+  const V pixelB = All(colour.lab.b);
+  const V pixelChroma = All(colour.chroma);
+  const V k25 = All(lab_terms::k25Pow7);
+  double smallest = std::numeric_limits<double>::infinity();
+  std::size_t g = 0;
+  for (; g < count && groups[g].leastSquared[0] <= smallest * kApart; ++g) {
+    const KeptLanes& k = groups[g];
+    const V L = Load(k.L);
+    const V b = Load(k.b);
+    // LightnessTerm(pixel L, L).
+    const V lMean = _mm256_mul_pd(_mm256_add_pd(pixelL, L), half);
+    const V lOffset = _mm256_sub_pd(lMean, All(50));
+    const V lOffset2 = _mm256_mul_pd(lOffset, lOffset);
+    const V sl = _mm256_add_pd(
+        one, _mm256_div_pd(_mm256_mul_pd(All(0.015), lOffset2),
+                           _mm256_sqrt_pd(_mm256_add_pd(All(20), lOffset2))));
+    const V lightness = _mm256_div_pd(_mm256_sub_pd(L, pixelL), sl);
+    // TermsOf.
+    const V chromaMean7 = Pow7(_mm256_mul_pd(_mm256_add_pd(pixelChroma, Load(k.chroma)), half));
+    const V g1 = _mm256_add_pd(
+        one, _mm256_mul_pd(All(0.5),
+                           _mm256_sub_pd(one, _mm256_sqrt_pd(_mm256_div_pd(
+                                                  chromaMean7, _mm256_add_pd(chromaMean7, k25))))));
+    const V a1 = _mm256_mul_pd(g1, pixelA);
+    const V a2 = _mm256_mul_pd(g1, Load(k.a));
+    const V c1 = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(a1, a1), _mm256_mul_pd(pixelB, pixelB)));
+    const V c2 = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(a2, a2), _mm256_mul_pd(b, b)));
+    const V deltaH2 = Larger(
+        zero, _mm256_mul_pd(All(2), _mm256_sub_pd(_mm256_sub_pd(_mm256_mul_pd(c1, c2),
+                                                                _mm256_mul_pd(a1, a2)),
+                                                  _mm256_mul_pd(pixelB, b))));
+    // SquaredWithin.
+    const V cMean = _mm256_mul_pd(_mm256_add_pd(c1, c2), half);
+    const V c = _mm256_div_pd(_mm256_sub_pd(c2, c1),
+                              _mm256_add_pd(one, _mm256_mul_pd(All(0.045), cMean)));
+    const V deltaH = _mm256_sqrt_pd(deltaH2);
+    const V hueScale = _mm256_mul_pd(All(0.015), cMean);
+    const V hLeast = _mm256_div_pd(deltaH, _mm256_add_pd(one, _mm256_mul_pd(hueScale, Load(k.weightHigh))));
+    const V hMost = _mm256_div_pd(deltaH, _mm256_add_pd(one, _mm256_mul_pd(hueScale, Load(k.weightLow))));
+    const V sineLow = Load(k.sineLow);
+    const V sineHigh = Load(k.sineHigh);
+    const V slight = _mm256_cmp_pd(sineHigh, All(1e-6), _CMP_LT_OQ);
+    const V cMean7 = Pow7(cMean);
+    const V rotation = Pick(slight, All(2),
+                            _mm256_mul_pd(All(2), _mm256_sqrt_pd(_mm256_div_pd(
+                                                      cMean7, _mm256_add_pd(cMean7, k25)))));
+    const V kLeast = Pick(slight, zero, _mm256_mul_pd(Larger(zero, sineLow), rotation));
+    const V kMost = _mm256_mul_pd(sineHigh, rotation);
+    const V cross = _mm256_sub_pd(_mm256_mul_pd(a1, b), _mm256_mul_pd(pixelB, a2));
+    const V hueKnown =
+        _mm256_cmp_pd(Magnitude(cross), _mm256_mul_pd(_mm256_mul_pd(All(1e-6), c1), c2), _CMP_GT_OQ);
+    const V signKnown = _mm256_and_pd(hueKnown, _mm256_cmp_pd(c, zero, _CMP_NEQ_OQ));
+    const V same = _mm256_xor_pd(_mm256_cmp_pd(c, zero, _CMP_GT_OQ),
+                                 _mm256_cmp_pd(cross, zero, _CMP_LE_OQ));
+    const V positive = _mm256_and_pd(signKnown, same);
+    const V negative = _mm256_andnot_pd(same, signKnown);
+    const V ac = Magnitude(c);
+    // std::clamp(v, low, high): low when v is below it, else high when v is above that.
+    const V middle = _mm256_mul_pd(_mm256_mul_pd(kMost, ac), half);
+    const V clamped = Pick(_mm256_cmp_pd(middle, hLeast, _CMP_LT_OQ), hLeast,
+                           Pick(_mm256_cmp_pd(hMost, middle, _CMP_LT_OQ), hMost, middle));
+    const V least = Pick(negative, Raising(hLeast, kLeast, ac), Lowering(clamped, kMost, ac));
+    const V most = Pick(positive, Larger(Lowering(hLeast, kLeast, ac), Lowering(hMost, kLeast, ac)),
+                        Raising(hMost, kMost, ac));
+    const V base = _mm256_add_pd(_mm256_mul_pd(lightness, lightness), _mm256_mul_pd(c, c));
+    const V slack = _mm256_add_pd(
+        _mm256_mul_pd(All(1e-9), _mm256_add_pd(_mm256_add_pd(base, _mm256_mul_pd(hMost, hMost)),
+                                               _mm256_mul_pd(_mm256_mul_pd(kMost, ac), hMost))),
+        All(1e-12));
+    const V low = Larger(Larger(zero, _mm256_sub_pd(_mm256_add_pd(base, least), slack)),
+                      Load(k.leastSquared));
+    const V high = _mm256_add_pd(_mm256_add_pd(base, most), slack);
+    alignas(32) double lows[4];
+    alignas(32) double highs[4];
+    _mm256_store_pd(lows, low);
+    _mm256_store_pd(highs, high);
+    for (int lane = 0; lane < 4; ++lane) {
+      ranges[4 * g + lane] = {lows[lane], highs[lane]};
+      smallest = std::min(smallest, highs[lane]);
+    }
+  }
+  *done = g;
+  return smallest;
+}
+#endif
+
 std::int32_t NearestColourPerceptual(const Catalogue& catalogue, Colour colour) {
   return PerceptualPalette(catalogue).nearest(LabOf(colour));
 }
 
 PerceptualBoxes::PerceptualBoxes(const Catalogue& catalogue)
-    : boxes_(std::size_t{1} << 15, kUnknown) {
+    : boxes_(std::size_t{1} << 15, kUnknown),
+      coarse_(std::size_t{1} << (3 * (8 - std::countr_zero(unsigned{kCoarseSide}))), kUnknown) {
   for (int i = 0; i < catalogue.ColourCount; ++i) {
     const PaletteColour& p = catalogue.Palette[i];
-    if (p.Enabled) enabled_.push_back({i, LabOf(MakeColour(p.Red, p.Green, p.Blue))});
+    if (!p.Enabled) continue;
+    everyColour_.push_back(static_cast<std::uint32_t>(enabled_.size()));
+    enabled_.push_back({i, LabOf(MakeColour(p.Red, p.Green, p.Blue))});
   }
+  bounds_.assign(enabled_.size(), Interval{kRuledOut, kRuledOut});
+  factors_.resize(enabled_.size());
+#ifdef TILEMOND_WIDE_MATCHING
+  wide_ = CanMatchWide();
+#endif
 }
 
 std::int32_t PerceptualBoxes::slow(Colour colour, std::size_t box) {
@@ -64,22 +212,32 @@ std::int32_t PerceptualBoxes::slow(Colour colour, std::size_t box) {
 }
 
 std::int32_t PerceptualBoxes::decide(const Lab& lab, const Listed& listed) {
-  // The ranges are squares; this margin keeps the square roots of two of them apart after
-  // rounding, so that a colour ruled out cannot tie.
-  constexpr double kApart = 1 + 1e-14;
   const Kept* kept = kept_.data() + listed.first;
-  ranges_.resize(listed.count);
+  ranges_.resize((listed.count + 3) / 4 * 4);
   const LabChroma colour = WithChroma(lab);
   // A colour whose least difference lies beyond the greatest of another can be neither nearest
-  // nor tied. The kept colours come nearest over the box first: once one's least difference
-  // over the whole box lies beyond, so do those of all after it.
+  // nor tied.
   double bound = std::numeric_limits<double>::infinity();
   std::uint32_t count = 0;
-  for (; count < listed.count && kept[count].leastSquared <= bound * kApart; ++count) {
-    const Kept& k = kept[count];
-    const double lightness = lab_terms::LightnessTerm(lab.L, k.colour.lab.L);
-    ranges_[count] = lab_terms::SquaredWithin(colour, k.colour, k.factors, lightness);
-    bound = std::min(bound, ranges_[count].high);
+#ifdef TILEMOND_WIDE_MATCHING
+  if (wide_) {
+    // Four kept colours at a step; each range is also no less than the colour's least over the
+    // box.
+    std::size_t groups = 0;
+    bound = RangesWide(lanes_.data() + listed.lanes, (listed.count + 3) / 4, colour,
+                       ranges_.data(), &groups);
+    count = std::min(listed.count, static_cast<std::uint32_t>(4 * groups));
+  }
+#endif
+  // The kept colours come nearest over the box first: once one's least difference over the
+  // whole box lies beyond, so do those of all after it.
+  if (!wide_) {
+    for (; count < listed.count && kept[count].leastSquared <= bound * kApart; ++count) {
+      const Kept& k = kept[count];
+      const double lightness = lab_terms::LightnessTerm(lab.L, k.colour.lab.L);
+      ranges_[count] = lab_terms::SquaredWithin(colour, k.colour, k.factors, lightness);
+      bound = std::min(bound, ranges_[count].high);
+    }
   }
   // When one is left it is the answer. Else the ranges of those left are narrowed by their own
   // hue weighting in place of the box's, and if that leaves more than one, their full
@@ -122,9 +280,7 @@ std::int32_t PerceptualBoxes::decide(const Lab& lab, const Listed& listed) {
   return result;
 }
 
-std::uint32_t PerceptualBoxes::fill(Colour colour) {
-  constexpr Colour kLowestOfBox = 0xF8F8F8;
-  const LabBox box = LabBoxOf(colour & kLowestOfBox, kBoxSide);
+double PerceptualBoxes::bound(const LabBox& box, const std::uint32_t* from, std::size_t count) {
   // The colours are bounded nearest to the box's middle first, so that the smallest greatest
   // difference is soon small; a colour whose terms without angles alone exceed it need no more.
   const Lab middle{(box.L.low + box.L.high) / 2, (box.a.low + box.a.high) / 2,
@@ -133,26 +289,61 @@ std::uint32_t PerceptualBoxes::fill(Colour colour) {
     return (lab.L - middle.L) * (lab.L - middle.L) + (lab.a - middle.a) * (lab.a - middle.a) +
            (lab.b - middle.b) * (lab.b - middle.b);
   };
-  order_.resize(enabled_.size());
-  for (std::size_t k = 0; k < enabled_.size(); ++k) order_[k] = {apart(enabled_[k].lab), k};
+  order_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) order_[i] = {apart(enabled_[from[i]].lab), from[i]};
   std::sort(order_.begin(), order_.end());
-  bounds_.assign(enabled_.size(), Interval{kRuledOut, kRuledOut});
-  factors_.resize(enabled_.size());
-  double bound = 0;
+  double least = 0;
   for (std::size_t i = 0; i < order_.size(); ++i) {
     const std::size_t k = order_[i].second;
-    if (i > 0 && Ciede2000LeastOver(box, enabled_[k].lab, bound) > bound) continue;
+    if (i > 0 && Ciede2000LeastOver(box, enabled_[k].lab, least) > least) {
+      bounds_[k] = Interval{kRuledOut, kRuledOut};
+      continue;
+    }
     bounds_[k] = Ciede2000Over(box, enabled_[k].lab, &factors_[k]);
-    if (i == 0 || bounds_[k].high < bound) bound = bounds_[k].high;
+    if (i == 0 || bounds_[k].high < least) least = bounds_[k].high;
   }
+  return least;
+}
+
+std::pair<std::uint32_t, std::uint32_t> PerceptualBoxes::coarse(Colour colour) {
+  constexpr int kShift = std::countr_zero(unsigned{kCoarseSide});
+  constexpr int kBits = 8 - kShift;
+  constexpr Colour kMask = (1 << kBits) - 1;
+  const std::size_t place = ((colour >> (16 + kShift)) & kMask) << (2 * kBits) |
+                            ((colour >> (8 + kShift)) & kMask) << kBits |
+                            ((colour >> kShift) & kMask);
+  std::uint32_t& entry = coarse_[place];
+  if (entry == kUnknown) {
+    constexpr Colour kLowest = (0xFF << kShift) & 0xFF;
+    const LabBox box = LabBoxOf(colour & (kLowest << 16 | kLowest << 8 | kLowest), kCoarseSide);
+    const double most = bound(box, everyColour_.data(), everyColour_.size());
+    const auto first = static_cast<std::uint32_t>(coarseLists_.size());
+    for (const std::uint32_t k : everyColour_) {
+      if (bounds_[k].low <= most) coarseLists_.push_back(k);
+    }
+    entry = static_cast<std::uint32_t>(coarseLists_.size() - first) << 24 | first;
+  }
+  return {entry & 0xFFFFFF, entry >> 24};
+}
+
+std::uint32_t PerceptualBoxes::fill(Colour colour) {
+  // Only the colours that may be nearest somewhere in the coarse box around can be nearest
+  // somewhere in this box.
+  const auto [from, count] = coarse(colour);
+  const std::uint32_t* candidates = coarseLists_.data() + from;
+  if (count == 1) return kSingle | static_cast<std::uint32_t>(enabled_[candidates[0]].index);
+  constexpr Colour kLowestOfBox = 0xF8F8F8;
+  const LabBox box = LabBoxOf(colour & kLowestOfBox, kBoxSide);
+  const double most = bound(box, candidates, count);
   const auto first = static_cast<std::uint32_t>(kept_.size());
-  for (std::size_t k = 0; k < enabled_.size(); ++k) {
-    if (bounds_[k].low > bound) continue;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t k = candidates[i];
+    if (bounds_[k].low > most) continue;
     kept_.push_back({enabled_[k].index, WithChroma(enabled_[k].lab), factors_[k],
                      bounds_[k].low * bounds_[k].low});
   }
-  const auto count = static_cast<std::uint32_t>(kept_.size()) - first;
-  if (count == 1) {
+  const auto kept = static_cast<std::uint32_t>(kept_.size()) - first;
+  if (kept == 1) {
     const std::int32_t only = kept_.back().index;
     kept_.pop_back();
     return kSingle | static_cast<std::uint32_t>(only);
@@ -162,7 +353,26 @@ std::uint32_t PerceptualBoxes::fill(Colour colour) {
   std::sort(kept_.begin() + first, kept_.end(), [](const Kept& x, const Kept& y) {
     return x.leastSquared < y.leastSquared;
   });
-  listed_.push_back({first, count, answers_.back().get() + block * kBlock});
+  const auto lanes = static_cast<std::uint32_t>(lanes_.size());
+  if (wide_) {
+    for (std::uint32_t k = 0; k < kept; k += 4) {
+      KeptLanes group{};
+      for (std::uint32_t lane = 0; lane < 4; ++lane) {
+        const Kept& c = kept_[first + std::min(k + lane, kept - 1)];
+        group.L[lane] = c.colour.lab.L;
+        group.a[lane] = c.colour.lab.a;
+        group.b[lane] = c.colour.lab.b;
+        group.chroma[lane] = c.colour.chroma;
+        group.weightLow[lane] = c.factors.weight.low;
+        group.weightHigh[lane] = c.factors.weight.high;
+        group.sineLow[lane] = c.factors.rotationSine.low;
+        group.sineHigh[lane] = c.factors.rotationSine.high;
+        group.leastSquared[lane] = c.leastSquared;
+      }
+      lanes_.push_back(group);
+    }
+  }
+  listed_.push_back({first, kept, answers_.back().get() + block * kBlock, lanes});
   return static_cast<std::uint32_t>(listed_.size() - 1);
 }
 

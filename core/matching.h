@@ -7,6 +7,7 @@
 
 #include "catalogue.h"
 #include "lab.h"
+#include "lab_bounds.h"
 #include "picture.h"
 #include "reduction.h"
 
@@ -93,15 +94,45 @@ class PerceptualBoxes {
     std::uint32_t first;
     std::uint32_t count;
     std::uint8_t* answers;
+    std::uint32_t lanes;  // where the box's kept colours start in lanes_
+  };
+  // Four kept colours side by side, one field to a row, for the first test of decide on four at
+  // once (the last group of a box filled up with copies of its last colour).
+  struct KeptLanes {
+    double L[4], a[4], b[4], chroma[4];
+    double weightLow[4], weightHigh[4], sineLow[4], sineHigh[4];
+    double leastSquared[4];
   };
 
   std::int32_t slow(Colour colour, std::size_t box);
   std::uint32_t fill(Colour colour);
+  // Bounds the colours `from` (places in enabled_) over `box` into bounds_ and factors_ (the
+  // others of `from` that certainly lie beyond get kRuledOut) and returns the smallest greatest
+  // difference: a colour whose least difference lies beyond it can be neither nearest nor tied
+  // anywhere in the box.
+  double bound(const LabBox& box, const std::uint32_t* from, std::size_t count);
+  // The places in enabled_ of the colours that may be nearest somewhere in the coarse box of
+  // `colour`: coarseLists_[first] up to coarseLists_[first + count].
+  std::pair<std::uint32_t, std::uint32_t> coarse(Colour colour);
   std::int32_t decide(const Lab& lab, const Listed& listed);
+  static double RangesWide(const KeptLanes* groups, std::size_t count, const LabChroma& colour,
+                           Interval* ranges, std::size_t* done);
+  // The ranges are squares; this margin keeps the square roots of two of them apart after
+  // rounding, so that a colour ruled out cannot tie.
+  static constexpr double kApart = 1 + 1e-14;
 
   std::vector<Entry> enabled_;
   std::vector<std::uint32_t> boxes_;
+  // Coarse boxes of kCoarseSide values a side, each holding 4 x 4 x 4 boxes: set up on first use
+  // with every enabled colour, they leave each of their boxes only a few to bound. Entries:
+  // kUnknown, else (count << 24 | first) into coarseLists_.
+  static constexpr int kCoarseSide = 16;
+  std::vector<std::uint32_t> coarse_;
+  std::vector<std::uint32_t> coarseLists_;
+  std::vector<std::uint32_t> everyColour_;
   std::vector<Kept> kept_;
+  std::vector<KeptLanes> lanes_;  // empty when the machine cannot run the four-wide test
+  bool wide_ = false;
   std::vector<Listed> listed_;
   // The answers of the boxes of several colours, kBlocksPerChunk boxes to a chunk: a chunk never
   // moves, and a run needs few (a large table made at once costs a fresh page wherever it is
