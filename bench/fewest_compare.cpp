@@ -6,10 +6,14 @@
 // bound on every layout. A brick lies in one region (cells of one colour joined side by side),
 // so the bound is a sum over regions of what COIN-OR CBC proves about each one's
 // set-partitioning model (one 0/1 variable per possible placement, each cell covered exactly
-// once): its LP relaxation rounded up, or with --seconds N > 0 the integer optimum where CBC
-// finds it within N seconds per region; --seconds -1 skips the bound (it takes minutes at 128
-// studs).
-// Run: build/bench/fewest_compare [--seconds N] PICTURE...   (scripts/fewest-table)
+// once): its LP relaxation rounded up, or with --seconds N > 0 what CBC's branch and cut proves
+// within N seconds per region (the integer optimum where it gets there, else its best open
+// node's bound, never below the LP's); --above STUDS gives that time only to the regions of more
+// studs, the others keep the LP bound; --regions reports each region given the time (LP bound,
+// proven bound, the fewest layout's bricks there) on the error stream. --seconds -1 skips the
+// bound (it takes minutes at 128 studs).
+// Run: build/bench/fewest_compare [--seconds N [--above STUDS] [--regions]] PICTURE...
+// (scripts/fewest-table)
 #include <coin/Cbc_C_Interface.h>
 
 #include <algorithm>
@@ -73,15 +77,20 @@ std::vector<std::vector<std::int32_t>> Regions(const TilingProblem& problem) {
   return regions;
 }
 
-// What CBC proves about one region: the LP relaxation's value, or with `seconds` > 0 the integer
-// optimum (or the bound it has proved when time runs out).
-double RegionBound(const TilingProblem& problem, const std::vector<std::vector<Shape>>& shapes,
-                   const std::vector<std::int32_t>& region, double seconds, bool& exact) {
+// One region's set-partitioning model: a 0/1 column per placement of an allowed shape inside it,
+// a row per cell (equal to 1), every column costing one brick.
+struct RegionModel {
+  std::vector<int> start{0};
+  std::vector<int> index;
+  int columns() const { return static_cast<int>(start.size()) - 1; }
+};
+
+RegionModel ModelOf(const TilingProblem& problem, const std::vector<std::vector<Shape>>& shapes,
+                    const std::vector<std::int32_t>& region) {
   const std::int32_t w = problem.width;
   std::vector<int> row(problem.cells.size(), -1);
   for (std::size_t i = 0; i < region.size(); ++i) row[static_cast<std::size_t>(region[i])] = static_cast<int>(i);
-  std::vector<int> start{0};
-  std::vector<int> index;
+  RegionModel m;
   for (const std::int32_t c : region) {
     const std::int32_t x0 = c % w;
     const std::int32_t y0 = c / w;
@@ -93,50 +102,121 @@ double RegionBound(const TilingProblem& problem, const std::vector<std::vector<S
       }
       if (!inside) continue;
       for (std::int32_t y = y0; y < y0 + s.ey; ++y) {
-        for (std::int32_t x = x0; x < x0 + s.ex; ++x) index.push_back(row[static_cast<std::size_t>(y * w + x)]);
+        for (std::int32_t x = x0; x < x0 + s.ex; ++x) m.index.push_back(row[static_cast<std::size_t>(y * w + x)]);
       }
-      start.push_back(static_cast<int>(index.size()));
+      m.start.push_back(static_cast<int>(m.index.size()));
     }
   }
-  const int columns = static_cast<int>(start.size()) - 1;
-  const int rows = static_cast<int>(region.size());
-  const std::vector<double> value(index.size(), 1.0);
+  return m;
+}
+
+// What CBC says about one region's model: the LP relaxation's value, or with `seconds` > 0 the
+// result of its branch and cut, which ends at the integer optimum or when the time runs out.
+struct CbcAnswer {
+  double lp = 0;             // the LP relaxation's optimum
+  double integerBound = 0;   // a proven lower bound on the integer optimum (rounded up)
+  double incumbent = 0;      // the best layout CBC found (0: none)
+  double reported = 0;       // CBC's best possible value as it reports it
+  bool optimal = false;      // integerBound is the integer optimum
+  double seconds = 0;
+};
+
+CbcAnswer SolveRegion(const RegionModel& m, int rows, bool integer, double seconds) {
+  const int columns = m.columns();
+  const std::vector<double> value(m.index.size(), 1.0);
   const std::vector<double> lower(static_cast<std::size_t>(columns), 0.0);
   const std::vector<double> upper(static_cast<std::size_t>(columns), 1.0);
   const std::vector<double> cost(static_cast<std::size_t>(columns), 1.0);
   const std::vector<double> once(static_cast<std::size_t>(rows), 1.0);
+  const auto begin = std::chrono::steady_clock::now();
   Cbc_Model* model = Cbc_newModel();
-  Cbc_loadProblem(model, columns, rows, start.data(), index.data(), value.data(), lower.data(),
+  Cbc_loadProblem(model, columns, rows, m.start.data(), m.index.data(), value.data(), lower.data(),
                   upper.data(), cost.data(), once.data(), once.data());
   Cbc_setLogLevel(model, 0);
-  if (seconds > 0) {
+  if (integer) {
     for (int c = 0; c < columns; ++c) Cbc_setInteger(model, c);
     Cbc_setMaximumSeconds(model, seconds);
   }
   Cbc_solve(model);
-  double bound = Cbc_getObjValue(model);
-  if (seconds > 0 && Cbc_isProvenOptimal(model) == 0) {
-    bound = Cbc_getBestPossibleObjValue(model);
-    exact = false;
-  } else if (seconds <= 0) {
-    exact = false;
+  CbcAnswer answer;
+  if (!integer) {
+    answer.lp = Cbc_getObjValue(model);
+  } else {
+    // Bricks are whole, so every bound rounds up. When the time runs out, the bound is what the
+    // tree has proved (its best open node), never the best layout found: CBC reports the smaller
+    // of the two, and before the tree has a bound of its own that is the layout (or a huge
+    // number without one), so a value that is not below the layout found, or that exceeds the
+    // cells (each cell alone is a layout), proves nothing and the caller keeps the LP bound.
+    const bool found = Cbc_numberSavedSolutions(model) > 0 || Cbc_isProvenOptimal(model) != 0;
+    answer.incumbent = found ? Cbc_getObjValue(model) : 0;
+    if (Cbc_isProvenOptimal(model) != 0) {
+      answer.optimal = true;
+      answer.integerBound = std::ceil(answer.incumbent - 1e-6);
+    } else {
+      const double proved = Cbc_getBestPossibleObjValue(model);
+      answer.reported = proved;
+      const bool belowLayout = !found || proved < answer.incumbent - 1e-6;
+      if (std::isfinite(proved) && proved <= rows && belowLayout) answer.integerBound = std::ceil(proved - 1e-6);
+    }
   }
   Cbc_deleteModel(model);
-  return std::ceil(bound - 1e-6);
+  answer.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  return answer;
 }
 
-Bound ProveBound(const TilingProblem& problem, double seconds) {
+struct BoundOptions {
+  double seconds = 0;       // > 0: CBC's branch and cut for that long on each chosen region
+  std::size_t above = 0;    // only regions of more cells than this are given branch and cut
+  bool regions = false;     // report every region given branch and cut
+};
+
+Bound ProveBound(const TilingProblem& problem, const BoundOptions& options,
+                 const std::vector<Placement>& layout) {
   const auto begin = std::chrono::steady_clock::now();
   const auto shapes = ShapesOf(problem);
+  const auto regions = Regions(problem);
+  std::vector<std::int32_t> label(problem.cells.size(), -1);
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    for (const std::int32_t c : regions[r]) label[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(r);
+  }
+  std::vector<int> laid(regions.size(), 0);
+  for (const Placement& p : layout) ++laid[static_cast<std::size_t>(label[static_cast<std::size_t>(p.y0 * problem.width + p.x0)])];
   Bound bound;
-  for (const auto& region : Regions(problem)) {
-    bound.value += region.size() == 1 ? 1.0 : RegionBound(problem, shapes, region, seconds, bound.exact);
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    const auto& region = regions[r];
+    if (region.size() == 1) {
+      bound.value += 1.0;
+      continue;
+    }
+    const RegionModel m = ModelOf(problem, shapes, region);
+    const int rows = static_cast<int>(region.size());
+    const CbcAnswer lp = SolveRegion(m, rows, false, 0);
+    const double lpBound = std::ceil(lp.lp - 1e-6);
+    if (options.seconds <= 0 || region.size() <= options.above) {
+      bound.value += lpBound;
+      bound.exact = false;
+      continue;
+    }
+    const CbcAnswer ip = SolveRegion(m, rows, true, options.seconds);
+    bound.value += std::max(lpBound, ip.integerBound);
+    bound.exact = bound.exact && ip.optimal;
+    if (options.regions) {
+      const std::int32_t first = region.front();
+      std::fprintf(stderr,
+                   "  region at (%d, %d) colour %d, %zu studs: LP %.2f (bound %.0f), branch and cut "
+                   "%.0f%s (CBC's best possible %.2f, best found %.0f) in %.0f s, LP in %.0f s; layout %d\n",
+                   first % problem.width, first / problem.width,
+                   problem.cells[static_cast<std::size_t>(first)], region.size(), lp.lp, lpBound,
+                   std::max(lpBound, ip.integerBound), ip.optimal ? " optimum" : "", ip.reported, ip.incumbent,
+                   ip.seconds, lp.seconds, laid[r]);
+      std::fflush(stderr);
+    }
   }
   bound.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   return bound;
 }
 
-void CompareOne(const std::string& path, double seconds) {
+void CompareOne(const std::string& path, const BoundOptions& options) {
   auto ws = std::make_unique<Workspace>();
   FillCatalogue(*ws);
   for (int c = 0; c < ws->ColourCount; ++c) ws->Palette[c].Enabled = 1;
@@ -157,7 +237,7 @@ void CompareOne(const std::string& path, double seconds) {
   const double fewestCpuMs = 1000.0 * static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
   const double fewestMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-  const Bound bound = seconds < 0 ? Bound{0, false, 0} : ProveBound(problem, seconds);
+  const Bound bound = options.seconds < 0 ? Bound{0, false, 0} : ProveBound(problem, options, fewest);
   const double g = static_cast<double>(greedy.size());
   const double f = static_cast<double>(fewest.size());
   std::printf("| %s | %d x %d | %zu | %zu (%.1f %%) | %.0f ms (%.0f ms CPU) | %.0f%s (%.1f %%) | %.1f %% | %.1f s |\n",
@@ -172,25 +252,29 @@ void CompareOne(const std::string& path, double seconds) {
 }  // namespace tilemond
 
 int main(int argc, char** argv) {
-  double seconds = 0;
+  tilemond::BoundOptions options;
   std::vector<std::string> pictures;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--seconds" && i + 1 < argc) {
-      seconds = std::stod(argv[++i]);
+      options.seconds = std::stod(argv[++i]);
+    } else if (arg == "--above" && i + 1 < argc) {
+      options.above = static_cast<std::size_t>(std::stoul(argv[++i]));
+    } else if (arg == "--regions") {
+      options.regions = true;
     } else {
       pictures.push_back(arg);
     }
   }
   if (pictures.empty()) {
-    std::fprintf(stderr, "Usage: fewest_compare [--seconds N] PICTURE...\n");
+    std::fprintf(stderr, "Usage: fewest_compare [--seconds N [--above STUDS] [--regions]] PICTURE...\n");
     return 2;
   }
   std::printf(
       "| picture | studs | greedy | fewest (saved) | fewest time | lower bound (saved) | fewest "
       "above bound | CBC time |\n|---|---|---|---|---|---|---|---|\n");
   try {
-    for (const std::string& path : pictures) tilemond::CompareOne(path, seconds);
+    for (const std::string& path : pictures) tilemond::CompareOne(path, options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
