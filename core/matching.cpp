@@ -168,40 +168,47 @@ struct WidePixel {
   return std::min({highs[0], highs[1], highs[2], highs[3]});
 }
 
+// Goes on with `test` from its next group, one group at a time, and stops before the first group
+// whose least over the box lies beyond the least high end so far: the groups come nearest over
+// the box first.
+[[gnu::target("avx2"), gnu::always_inline]] inline void GoOn(PerceptualBoxes::WideTest& test,
+                                                               const WidePixel& p) {
+  for (; test.done < test.count &&
+         test.groups[test.done].leastSquared[0] <= test.bound * PerceptualBoxes::kApart;
+       ++test.done) {
+    V low, high;
+    GroupRanges(test.groups[test.done], p, &low, &high);
+    test.bound = std::min(test.bound, Store(low, high, test.ranges + 4 * test.done));
+  }
+}
+
 }  // namespace
 
-// The ranges of `colour` against the kept colours of `groups`, four at a time (GroupRanges), to
-// `ranges` (four to a group); returns the least of their high ends. The groups come nearest over
-// the box first: it stops before the first group whose least over the box lies beyond that, and
-// sets `done` to the number of groups bounded.
-[[gnu::target("avx2")]] double PerceptualBoxes::RangesWide(const KeptLanes* groups,
-                                                             std::size_t count,
-                                                             const LabChroma& colour,
-                                                             Interval* ranges, std::size_t* done) {
-  const WidePixel p = WideOf(colour);
-  double smallest = std::numeric_limits<double>::infinity();
-  std::size_t g = 0;
-  for (; g < count && groups[g].leastSquared[0] <= smallest * kApart; ++g) {
-    V low, high;
-    GroupRanges(groups[g], p, &low, &high);
-    smallest = std::min(smallest, Store(low, high, ranges + 4 * g));
-  }
-  *done = g;
-  return smallest;
+[[gnu::target("avx2")]] void PerceptualBoxes::RangesWide(WideTest& test) {
+  GoOn(test, WideOf(test.colour));
 }
 
-// The two colours' steps go side by side, so that neither waits on the other's.
-[[gnu::target("avx2")]] void PerceptualBoxes::RangesWideTwo(
-    const KeptLanes& firstGroup, const LabChroma& firstColour, Interval* firstRanges,
-    double* firstBound, const KeptLanes& secondGroup, const LabChroma& secondColour,
-    Interval* secondRanges, double* secondBound) {
+// The first groups of the two (a box keeps two colours or more, so each has one) go side by side,
+// so that neither waits on the other's divisions and square roots.
+[[gnu::target("avx2")]] void PerceptualBoxes::RangesWideTwo(WideTest& first, WideTest& second) {
+  const WidePixel firstPixel = WideOf(first.colour);
+  const WidePixel secondPixel = WideOf(second.colour);
   V firstLow, firstHigh, secondLow, secondHigh;
-  GroupRanges(firstGroup, WideOf(firstColour), &firstLow, &firstHigh);
-  GroupRanges(secondGroup, WideOf(secondColour), &secondLow, &secondHigh);
-  *firstBound = Store(firstLow, firstHigh, firstRanges);
-  *secondBound = Store(secondLow, secondHigh, secondRanges);
+  GroupRanges(first.groups[0], firstPixel, &firstLow, &firstHigh);
+  GroupRanges(second.groups[0], secondPixel, &secondLow, &secondHigh);
+  first.bound = Store(firstLow, firstHigh, first.ranges);
+  second.bound = Store(secondLow, secondHigh, second.ranges);
+  first.done = second.done = 1;
+  GoOn(first, firstPixel);
+  GoOn(second, secondPixel);
 }
 #endif
+
+PerceptualBoxes::WideTest PerceptualBoxes::wideTest(const LabChroma& colour, const Listed& listed,
+                                                    Interval* ranges) const {
+  return {lanes_.data() + listed.lanes, (listed.count + 3) / 4, colour, ranges,
+          std::numeric_limits<double>::infinity(), 0};
+}
 
 std::int32_t NearestColourPerceptual(const Catalogue& catalogue, Colour colour) {
   return PerceptualPalette(catalogue).nearest(LabOf(colour));
@@ -255,11 +262,14 @@ void PerceptualBoxes::decideTwo(const Pending& first, const Pending& second, con
   std::uint32_t firstCount = 0;
   std::uint32_t secondCount = 0;
 #ifdef TILEMOND_WIDE_MATCHING
-  if (wide_ && firstListed.count <= 4 && secondListed.count <= 4) {
-    RangesWideTwo(lanes_[firstListed.lanes], firstColour, firstRanges, &firstBound,
-                  lanes_[secondListed.lanes], secondColour, secondRanges, &secondBound);
-    firstCount = firstListed.count;
-    secondCount = secondListed.count;
+  if (wide_) {
+    WideTest firstWide = wideTest(firstColour, firstListed, firstRanges);
+    WideTest secondWide = wideTest(secondColour, secondListed, secondRanges);
+    RangesWideTwo(firstWide, secondWide);
+    firstBound = firstWide.bound;
+    secondBound = secondWide.bound;
+    firstCount = std::min(firstListed.count, static_cast<std::uint32_t>(4 * firstWide.done));
+    secondCount = std::min(secondListed.count, static_cast<std::uint32_t>(4 * secondWide.done));
   } else
 #endif
   {
@@ -280,10 +290,10 @@ void PerceptualBoxes::firstTest(const LabChroma& colour, const Listed& listed, I
   if (wide_) {
     // Four kept colours at a step; each range is also no less than the colour's least over the
     // box.
-    std::size_t groups = 0;
-    *bound = RangesWide(lanes_.data() + listed.lanes, (listed.count + 3) / 4, colour, ranges,
-                        &groups);
-    *count = std::min(listed.count, static_cast<std::uint32_t>(4 * groups));
+    WideTest test = wideTest(colour, listed, ranges);
+    RangesWide(test);
+    *bound = test.bound;
+    *count = std::min(listed.count, static_cast<std::uint32_t>(4 * test.done));
     return;
   }
 #endif

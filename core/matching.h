@@ -68,6 +68,7 @@ class PerceptualBoxes {
   // pair's steps side by side.
   void nearestRow(const Colour* in, Colour* out, std::size_t count, const Colour* values);
 
+  // What the wide first test of a colour (in matching.cpp) works on.
   // Four kept colours side by side, one field to a row, for the first test of decide on four at
   // once (the last group of a box filled up with copies of its last colour).
   struct KeptLanes {
@@ -75,6 +76,19 @@ class PerceptualBoxes {
     double weightLow[4], weightHigh[4], sineLow[4], sineHigh[4];
     double leastSquared[4];
   };
+  // One colour's first test against the groups of a box: the ranges of the squared differences,
+  // four to a group, the least of their high ends, and how many groups are done.
+  struct WideTest {
+    const KeptLanes* groups;
+    std::size_t count;
+    LabChroma colour;
+    Interval* ranges;
+    double bound;
+    std::size_t done;
+  };
+  // The ranges are squares; this margin keeps the square roots of two of them apart after
+  // rounding, so that a colour ruled out cannot tie.
+  static constexpr double kApart = 1 + 1e-14;
 
  private:
   // Box entries: kSingle with the one colour's index, kUnknown before the first colour in the
@@ -147,16 +161,10 @@ class PerceptualBoxes {
   // The rest of decide after the first test.
   std::int32_t finish(const LabChroma& colour, const Listed& listed, Interval* ranges,
                       double bound, std::uint32_t count);
-  static double RangesWide(const KeptLanes* groups, std::size_t count, const LabChroma& colour,
-                           Interval* ranges, std::size_t* done);
-  // RangesWide of two colours against a box of no more than four kept colours each.
-  static void RangesWideTwo(const KeptLanes& firstGroup, const LabChroma& firstColour,
-                            Interval* firstRanges, double* firstBound,
-                            const KeptLanes& secondGroup, const LabChroma& secondColour,
-                            Interval* secondRanges, double* secondBound);
-  // The ranges are squares; this margin keeps the square roots of two of them apart after
-  // rounding, so that a colour ruled out cannot tie.
-  static constexpr double kApart = 1 + 1e-14;
+  // The wide first test of one colour, and of two side by side.
+  static void RangesWide(WideTest& test);
+  static void RangesWideTwo(WideTest& first, WideTest& second);
+  WideTest wideTest(const LabChroma& colour, const Listed& listed, Interval* ranges) const;
 
   std::vector<Entry> enabled_;
   std::vector<std::uint32_t> boxes_;
