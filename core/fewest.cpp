@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "fewest_search.h"
 #include "fewest_shapes.h"
@@ -10,33 +11,42 @@
 
 namespace tilemond {
 
-std::vector<Placement> GreedyPlacements(const TilingProblem& problem) {
-  const std::int32_t w = problem.width;
-  const std::int32_t h = problem.height;
-  std::vector<std::uint8_t> used(problem.cells.size(), 0);
-  std::vector<Placement> laid;
-  auto at = [w](std::int32_t x, std::int32_t y) { return static_cast<std::size_t>(y) * w + x; };
+std::optional<std::vector<Placement>> GreedyOnColumns(std::vector<std::int16_t> cells,
+                                                      std::int32_t width, std::int32_t height,
+                                                      const TilingProblem& types,
+                                                      const std::function<bool()>& stop) {
+  const std::int32_t h = height;
+  auto at = [h](std::int32_t x, std::int32_t y) { return static_cast<std::size_t>(x) * h + y; };
+  // A covered cell is marked as no colour, which no brick matches.
   auto fits = [&](std::int32_t x0, std::int32_t y0, std::int32_t ex, std::int32_t ey,
                   std::int32_t colour) {
-    if (x0 + ex > w || y0 + ey > h) return false;
+    if (x0 + ex > width || y0 + ey > height) return false;
     for (std::int32_t x = x0; x < x0 + ex; ++x) {
-      for (std::int32_t y = y0; y < y0 + ey; ++y) {
-        if (used[at(x, y)] != 0 || problem.colourAt(x, y) != colour) return false;
+      const auto first = cells.begin() + static_cast<std::ptrdiff_t>(at(x, y0));
+      if (std::any_of(first, first + ey, [colour](std::int16_t c) { return c != colour; })) {
+        return false;
       }
     }
     return true;
   };
-  for (std::int32_t t = problem.typeCount() - 1; t >= 0; --t) {
-    const std::int32_t passes[2][3] = {{problem.columns[t], problem.rows[t], 1},
-                                       {problem.rows[t], problem.columns[t], 2}};
+  std::vector<Placement> laid;
+  std::vector<std::uint8_t> allowed(static_cast<std::size_t>(types.colourCount), 0);
+  for (std::int32_t t = types.typeCount() - 1; t >= 0; --t) {
+    for (std::int32_t c = 0; c < types.colourCount; ++c) {
+      allowed[static_cast<std::size_t>(c)] = types.isAllowed(c, t) ? 1 : 0;
+    }
+    const std::int32_t passes[2][3] = {{types.columns[t], types.rows[t], 1},
+                                       {types.rows[t], types.columns[t], 2}};
     for (const auto& pass : passes) {
-      for (std::int32_t x = 0; x < w; ++x) {
-        for (std::int32_t y = 0; y < h; ++y) {
-          const std::int32_t colour = problem.colourAt(x, y);
-          if (colour < 0 || !problem.isAllowed(colour, t)) continue;
+      for (std::int32_t x = 0; x < width; ++x) {
+        if (stop && stop()) return std::nullopt;
+        for (std::int32_t y = 0; y < height; ++y) {
+          const std::int32_t colour = cells[at(x, y)];
+          if (colour < 0 || allowed[static_cast<std::size_t>(colour)] == 0) continue;
           if (!fits(x, y, pass[0], pass[1], colour)) continue;
           for (std::int32_t i = x; i < x + pass[0]; ++i) {
-            for (std::int32_t j = y; j < y + pass[1]; ++j) used[at(i, j)] = 1;
+            std::fill_n(cells.begin() + static_cast<std::ptrdiff_t>(at(i, y)), pass[1],
+                        std::int16_t{-1});
           }
           laid.push_back({x, y, pass[0], pass[1], t, colour, pass[2]});
         }
@@ -44,6 +54,18 @@ std::vector<Placement> GreedyPlacements(const TilingProblem& problem) {
     }
   }
   return laid;
+}
+
+std::vector<Placement> GreedyPlacements(const TilingProblem& problem) {
+  const std::int32_t h = problem.height;
+  std::vector<std::int16_t> cells(problem.cells.size());
+  for (std::int32_t y = 0; y < h; ++y) {
+    for (std::int32_t x = 0; x < problem.width; ++x) {
+      cells[static_cast<std::size_t>(x) * h + y] =
+          static_cast<std::int16_t>(problem.colourAt(x, y));
+    }
+  }
+  return *GreedyOnColumns(std::move(cells), problem.width, h, problem, {});
 }
 
 namespace {
@@ -84,25 +106,27 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem, const Fewe
     return timed && std::chrono::steady_clock::now() - start >= limits.budget;
   };
   LocalSearch search(problem, shapes, StartPlacements(problem, shapes, outOfTime));
-  auto spent = [&] { return search.workSpent() >= effort || outOfTime(); };
+  auto workDone = [&] { return search.workSpent() >= effort; };
+  auto spent = [&] { return workDone() || outOfTime(); };
 
   const std::int32_t w = problem.width;
   const std::int32_t h = problem.height;
-  // The strips of one offset and direction lie apart from each other: one batch.
+  // The strips of one offset and direction lie apart from each other: one batch. The clock ends
+  // a batch wherever it is, and the strips solved by then are still taken back.
   auto stripPass = [&] {
     bool improved = false;
     std::vector<LocalSearch::Rect> batch;
-    for (std::int32_t o = 0; o < kStripSide && !spent(); ++o) {
-      batch.clear();
-      for (std::int32_t y = o - kStripSide; y < h; y += kStripSide) {
-        batch.push_back({0, y, w, y + kStripSide});
+    for (std::int32_t o = 0; o < kStripSide; ++o) {
+      for (const bool alongX : {true, false}) {
+        if (spent()) return improved;
+        batch.clear();
+        const std::int32_t across = alongX ? h : w;
+        for (std::int32_t a = o - kStripSide; a < across; a += kStripSide) {
+          batch.push_back(alongX ? LocalSearch::Rect{0, a, w, a + kStripSide}
+                                 : LocalSearch::Rect{a, 0, a + kStripSide, h});
+        }
+        if (search.improveStrips(batch, kStripEntries, workDone, outOfTime)) improved = true;
       }
-      if (search.improveStrips(batch, kStripEntries, spent)) improved = true;
-      batch.clear();
-      for (std::int32_t x = o - kStripSide; x < w; x += kStripSide) {
-        batch.push_back({x, 0, x + kStripSide, h});
-      }
-      if (search.improveStrips(batch, kStripEntries, spent)) improved = true;
     }
     return improved;
   };

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "fewest_cover.h"
@@ -62,6 +64,15 @@ void ForEachNeighbour(std::int32_t x, std::int32_t y, std::int32_t width, std::i
 // every placement laid where all its cells are free and of its origin's colour. Returns the
 // bricks in the order laid.
 std::vector<Placement> GreedyPlacements(const TilingProblem& problem);
+
+// The same rule on a grid of `width` x `height` cells given column by column, as the passes scan
+// it: the palette index of cell (x, y) at x * height + y, -1 for a cell no brick may cover; the
+// types and the allowed matrix are those of `types`. Nothing once `stop` (where given; asked
+// before each column of each pass) says so.
+std::optional<std::vector<Placement>> GreedyOnColumns(std::vector<std::int16_t> cells,
+                                                      std::int32_t width, std::int32_t height,
+                                                      const TilingProblem& types,
+                                                      const std::function<bool()>& stop);
 
 // Mosaics of at most this many cells end on their work limit alone: their layout depends on
 // nothing but the input.

@@ -123,6 +123,9 @@ std::optional<LocalSearch::StripJob> LocalSearch::prepareStrip(const Rect& r) co
   job.clipped = r;
   job.inside = bricksInside(r.x0, r.y0, r.x1, r.y1);
   if (job.inside.size() <= 1) return std::nullopt;
+  // Looked up for every cell of the strip: sorted, so a long strip is not quadratic in its bricks.
+  std::vector<std::int32_t> ours = job.inside;
+  std::sort(ours.begin(), ours.end());
   // The strip runs along its longer side.
   job.alongX = r.x1 - r.x0 >= r.y1 - r.y0;
   StripProblem& strip = job.strip;
@@ -138,10 +141,10 @@ std::optional<LocalSearch::StripJob> LocalSearch::prepareStrip(const Rect& r) co
       StripCell& cell = strip.cells[static_cast<std::size_t>(u) * strip.across + v];
       cell.colour = colour;
       if (id >= 0) {
-        const bool ours = std::find(job.inside.begin(), job.inside.end(), id) != job.inside.end();
-        cell.kind = ours ? StripCell::kMust : StripCell::kBlocked;
+        const bool inside = std::binary_search(ours.begin(), ours.end(), id);
+        cell.kind = inside ? StripCell::kMust : StripCell::kBlocked;
         const Placement& p = bricks_[static_cast<std::size_t>(id)];
-        cell.origin = ours && p.x0 == x && p.y0 == y;
+        cell.origin = inside && p.x0 == x && p.y0 == y;
       } else if (colour >= 0 && !shapes_[static_cast<std::size_t>(colour)].empty()) {
         cell.kind = StripCell::kOptional;
       }
@@ -185,7 +188,8 @@ bool LocalSearch::commitStrip(const StripJob& job,
 }
 
 bool LocalSearch::improveStrips(const std::vector<Rect>& rects, std::size_t maxEntries,
-                                const std::function<bool()>& stop) {
+                                const std::function<bool()>& stop,
+                                const std::function<bool()>& late) {
   // Made ready and cut into pieces on two threads (reading the layout only), the pieces not yet
   // in the memo solved on two threads, each once, the largest first, then taken back in order
   // on this thread. The rectangles do not overlap, so taking one back changes nothing another's
@@ -196,32 +200,37 @@ bool LocalSearch::improveStrips(const std::vector<Rect>& rects, std::size_t maxE
   for (const Rect& r : rects) clipped.push_back(stripRect(r));
   std::vector<std::optional<StripJob>> jobs(rects.size());
   RunSideBySide(rects.size(), [&](std::size_t i, int) {
-    if (!clipped[i]) return;
+    if (!clipped[i] || late()) return;
     jobs[i] = prepareStrip(*clipped[i]);
     if (jobs[i]) jobs[i]->pieces = PiecesOf(jobs[i]->strip);
   });
+  // The pieces in four groups of rectangles, in their order, each group's largest first: the
+  // threads end together, and when the clock ends the solving, the rectangles of the groups
+  // solved by then are whole and are taken back.
+  constexpr std::size_t kGroups = 4;
   std::unordered_map<std::string, LaidPiece> laid;
-  std::vector<const StripPiece*> todo;
-  for (const auto& job : jobs) {
-    if (!job) continue;
-    for (const StripPiece& piece : job->pieces) {
+  std::vector<std::pair<std::size_t, const StripPiece*>> todo;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (!jobs[i]) continue;
+    for (const StripPiece& piece : jobs[i]->pieces) {
       if (memo_.contains(piece.key) || !laid.emplace(piece.key, LaidPiece{}).second) continue;
-      todo.push_back(&piece);
+      todo.emplace_back(i * kGroups / jobs.size(), &piece);
     }
   }
-  std::stable_sort(todo.begin(), todo.end(), [](const StripPiece* a, const StripPiece* b) {
-    return a->cells.cells.size() > b->cells.cells.size();
+  std::stable_sort(todo.begin(), todo.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first
+                              : a.second->cells.cells.size() > b.second->cells.cells.size();
   });
   std::vector<LaidPiece> answers(todo.size());
   std::vector<std::uint8_t> done(todo.size(), 0);
   RunSideBySide(todo.size(), [&](std::size_t k, int) {
-    if (stop()) return;
-    answers[k] = LayPiece(*todo[k], maxEntries);
+    if (stop() || late()) return;
+    answers[k] = LayPiece(*todo[k].second, maxEntries, late);
     done[k] = 1;
   });
   for (std::size_t k = 0; k < todo.size(); ++k) {
-    // A piece left unsolved when the clock ran out fails, and no strip after it is taken back.
-    laid[todo[k]->key] = done[k] != 0 ? std::move(answers[k]) : LaidPiece{};
+    // A piece left unsolved when the clock ran out fails, and so does its strip.
+    laid[todo[k].second->key] = done[k] != 0 ? std::move(answers[k]) : LaidPiece{};
   }
 
   bool improved = false;

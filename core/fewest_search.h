@@ -41,10 +41,12 @@ class LocalSearch {
   // the other, before each asking `stop` whether to end. A rectangle in which nothing changed
   // since it was last solved is not solved again. The rectangles must not overlap: their pieces
   // are solved side by side on two threads and taken back in the rectangles' order, with the
-  // layout and the work of solving them one after the other. Returns true iff it changed the
-  // layout.
-  bool improveStrips(const std::vector<Rect>& rects, std::size_t maxEntries,
-                     const std::function<bool()>& stop);
+  // layout and the work of solving them one after the other. `late` (a clock) ends the making
+  // ready and the solving wherever it is: a rectangle with a piece left unsolved keeps its
+  // bricks, the others are still taken back. Returns true iff it changed the layout.
+  bool improveStrips(
+      const std::vector<Rect>& rects, std::size_t maxEntries, const std::function<bool()>& stop,
+      const std::function<bool()>& late = [] { return false; });
 
   // A piece of a window made ready for an exact solver: the bricks it would replace, the
   // placements its model's columns stand for, and how many bricks more than its counting bound

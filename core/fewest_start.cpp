@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -43,27 +44,32 @@ std::vector<std::int32_t> RegionsOf(const TilingProblem& problem, std::int32_t& 
 
 // Greedy on view `view` (bit 0: mirrored across, bit 1: mirrored down, bit 2: then turned),
 // its bricks taken back onto the picture with the type and orientation `shapes` give their
-// extents.
-std::vector<Placement> GreedyInView(const TilingProblem& problem,
-                                    const std::vector<std::vector<Shape>>& shapes, int view) {
+// extents; nothing when `stop` ends it first.
+std::optional<std::vector<Placement>> GreedyInView(const TilingProblem& problem,
+                                                   const std::vector<std::vector<Shape>>& shapes,
+                                                   int view, const std::function<bool()>& stop) {
   const std::int32_t w = problem.width;
   const std::int32_t h = problem.height;
   const bool across = (view & 1) != 0;
   const bool down = (view & 2) != 0;
   const bool turned = (view & 4) != 0;
-  TilingProblem seen = problem;
-  if (turned) std::swap(seen.width, seen.height);
+  // The view column by column: cell (x, y) of the picture lands on (mx, my) mirrored, and on
+  // (my, mx) turned.
+  std::vector<std::int16_t> seen(problem.cells.size());
   for (std::int32_t y = 0; y < h; ++y) {
     for (std::int32_t x = 0; x < w; ++x) {
       const std::int32_t mx = across ? w - 1 - x : x;
       const std::int32_t my = down ? h - 1 - y : y;
-      const std::size_t at = turned ? static_cast<std::size_t>(mx) * seen.width + my
-                                    : static_cast<std::size_t>(my) * seen.width + mx;
-      seen.cells[at] = problem.colourAt(x, y);
+      const std::size_t at =
+          turned ? static_cast<std::size_t>(my) * w + mx : static_cast<std::size_t>(mx) * h + my;
+      seen[at] = static_cast<std::int16_t>(problem.colourAt(x, y));
     }
   }
-  std::vector<Placement> laid = GreedyPlacements(seen);
-  for (Placement& p : laid) {
+  std::optional<std::vector<Placement>> laid =
+      turned ? GreedyOnColumns(std::move(seen), h, w, problem, stop)
+             : GreedyOnColumns(std::move(seen), w, h, problem, stop);
+  if (!laid) return laid;
+  for (Placement& p : *laid) {
     if (turned) {
       std::swap(p.x0, p.y0);
       std::swap(p.ex, p.ey);
@@ -93,9 +99,13 @@ std::vector<Placement> StartPlacements(const TilingProblem& problem,
   std::vector<std::vector<Placement>> views(kViews);
   std::vector<std::uint8_t> laid(kViews, 0);
   RunSideBySide(kViews, [&](std::size_t view, int) {
-    if (view > 0 && stop && stop()) return;
-    views[view] = view == 0 ? GreedyPlacements(problem)
-                            : GreedyInView(problem, shapes, static_cast<int>(view));
+    if (view == 0) {
+      views[view] = GreedyPlacements(problem);
+    } else if (auto seen = GreedyInView(problem, shapes, static_cast<int>(view), stop)) {
+      views[view] = std::move(*seen);
+    } else {
+      return;
+    }
     laid[view] = 1;
   });
 

@@ -18,8 +18,8 @@ namespace tilemond {
 // rule, covers every cell greedy covers and never has more bricks. The search only improves on
 // its start, and which alignment of the large bricks a wide region ends in depends much on where
 // greedy began it; larger bricks leave it more to merge. The views are laid on two threads;
-// those not begun when `stop` (where given) says so are left out, the picture as it is always
-// counts.
+// a view that `stop` (where given, asked before each column of each pass) ends before it is
+// laid whole is left out; the picture as it is is always laid and always counts.
 std::vector<Placement> StartPlacements(const TilingProblem& problem,
                                        const std::vector<std::vector<Shape>>& shapes,
                                        const std::function<bool()>& stop = {});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace tilemond {
@@ -14,7 +15,9 @@ constexpr std::uint64_t kLineMask = (std::uint64_t{1} << kBits) - 1;
 // Shapes a cell can try, one bit each.
 constexpr std::size_t kMaxShapes = 64;
 
-std::uint64_t LineOf(std::uint64_t state, std::int32_t v) { return (state >> (v * kBits)) & kLineMask; }
+std::uint64_t LineOf(std::uint64_t state, std::int32_t v) {
+  return (state >> (v * kBits)) & kLineMask;
+}
 
 std::uint64_t WithLine(std::uint64_t state, std::int32_t v, std::uint64_t value) {
   return (state & ~(kLineMask << (v * kBits))) | (value << (v * kBits));
@@ -38,7 +41,8 @@ namespace {
 
 // The dynamic programme on one strip whose usable cells all have one colour.
 std::optional<std::vector<StripBrick>> SolvePiece(const StripProblem& strip, std::size_t maxEntries,
-                                                  std::int64_t& work) {
+                                                  std::int64_t& work,
+                                                  const std::function<bool()>& stop) {
   const std::int32_t across = strip.across;
   const std::int32_t length = strip.length;
   if (across < 1 || across > kMaxStripAcross || length < 1) return std::nullopt;
@@ -136,6 +140,7 @@ std::optional<std::vector<StripBrick>> SolvePiece(const StripProblem& strip, std
   std::vector<std::size_t> filled;
   for (std::size_t i = 0; i < cellCount; ++i) {
     const auto v = static_cast<std::int32_t>(i % static_cast<std::size_t>(across));
+    if (v == 0 && stop && stop()) return std::nullopt;
     const StripCell& cell = strip.cells[i];
     const std::size_t begin = layerStart[i];
     const std::size_t end = layerStart[i + 1];
@@ -152,7 +157,8 @@ std::optional<std::vector<StripBrick>> SolvePiece(const StripProblem& strip, std
       }
       if (table[slot] != 0) {
         Entry& known = entries[table[slot] - 1];
-        if (cost < known.cost) known = {state, cost, count, static_cast<std::uint32_t>(parent), choice};
+        if (cost < known.cost)
+          known = {state, cost, count, static_cast<std::uint32_t>(parent), choice};
         return;
       }
       // A state met first with more bricks than another offer of it may still pass the bound;
@@ -304,15 +310,16 @@ std::vector<StripPiece> PiecesOf(const StripProblem& strip) {
   return pieceList;
 }
 
-LaidPiece LayPiece(const StripPiece& piece, std::size_t maxEntries) {
+LaidPiece LayPiece(const StripPiece& piece, std::size_t maxEntries,
+                   const std::function<bool()>& stop) {
   LaidPiece laid;
-  laid.laid = SolvePiece(piece.cells, maxEntries, laid.work);
+  laid.laid = SolvePiece(piece.cells, maxEntries, laid.work, stop);
   return laid;
 }
 
 std::optional<std::vector<StripBrick>> CollectStrip(
-    const std::vector<StripPiece>& pieces,
-    const std::unordered_map<std::string, LaidPiece>& laid, StripMemo& memo, std::int64_t& work) {
+    const std::vector<StripPiece>& pieces, const std::unordered_map<std::string, LaidPiece>& laid,
+    StripMemo& memo, std::int64_t& work) {
   std::vector<StripBrick> bricks;
   for (const StripPiece& piece : pieces) {
     auto known = memo.find(piece.key);

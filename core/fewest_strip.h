@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -83,7 +84,9 @@ struct LaidPiece {
   std::optional<std::vector<StripBrick>> laid;
   std::int64_t work = 0;
 };
-LaidPiece LayPiece(const StripPiece& piece, std::size_t maxEntries);
+// `stop` (where given) is asked before each position along the piece; a piece it ends fails.
+LaidPiece LayPiece(const StripPiece& piece, std::size_t maxEntries,
+                   const std::function<bool()>& stop = {});
 
 // The strip's bricks from its pieces, in order: a piece found in `memo` costs no work; any other
 // must be in `laid`, its work counts into `work` and it is kept in `memo`. Nothing when a piece

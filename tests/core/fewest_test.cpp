@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "core/fewest_layout.h"
@@ -195,6 +196,79 @@ TEST(Fewest, SameLayoutWhateverTheClockSays) {
       FewestPlacements(p, FewestLimits{FewestLimits{}.workPerCell, std::chrono::milliseconds(0)}),
       first);
   EXPECT_LT(first.size(), GreedyPlacements(p).size());
+}
+
+// Above kUntimedCells cells the clock ends the search wherever it is: in the middle of a greedy
+// view, of a strip's piece or of a batch. What it returns then keeps every rule and never loses
+// to greedy; with the budget spent before it begins, it is the greedy layout itself.
+TEST(Fewest, ClockEndsTheSearchAnywhereWithoutLosingToGreedy) {
+  std::mt19937 random(31);
+  const TilingProblem p = RandomProblem(random, 140, 130, 3, true);
+  auto sorted = [](std::vector<Placement> bricks) {
+    std::sort(bricks.begin(), bricks.end(), [](const Placement& a, const Placement& b) {
+      return std::tie(a.x0, a.y0) < std::tie(b.x0, b.y0);
+    });
+    return bricks;
+  };
+  const auto greedy = GreedyPlacements(p);
+  const FewestLimits spent{FewestLimits{}.workPerCell, std::chrono::milliseconds(0)};
+  EXPECT_EQ(sorted(FewestPlacements(p, spent)), sorted(greedy));
+
+  // A clock that runs out after a given number of asks, met at each stage of the search: in the
+  // views, in making the strips of a batch ready, between pieces and inside them.
+  const auto shapes = ShapesOf(p);
+  const std::set<std::int32_t> greedyCovers = CheckRules(p, greedy);
+  std::vector<LocalSearch::Rect> batch;
+  for (std::int32_t y = -6; y < p.height; y += 6) batch.push_back({0, y, p.width, y + 6});
+  LocalSearch whole(p, shapes, greedy);
+  whole.improveStrips(batch, 1 << 20, [] { return false; });
+  bool partly = false;
+  for (const int asks : {1, 40, 700, 3000, 3500, 4000, 4500, 1000000}) {
+    std::atomic<int> asked{0};
+    const std::function<bool()> late = [&] { return ++asked > asks; };
+    const auto start = StartPlacements(p, shapes, late);
+    const std::set<std::int32_t> startCovers = CheckRules(p, start);
+    EXPECT_LE(start.size(), greedy.size()) << asks << " asks";
+    EXPECT_TRUE(std::includes(startCovers.begin(), startCovers.end(), greedyCovers.begin(),
+                              greedyCovers.end()))
+        << asks << " asks: a cell greedy covers is left open";
+
+    asked = 0;
+    LocalSearch search(p, shapes, greedy);
+    search.improveStrips(
+        batch, 1 << 20, [] { return false; }, late);
+    const std::size_t bricks = search.placements().size();
+    EXPECT_EQ(CheckRules(p, search.placements()), greedyCovers) << asks << " asks";
+    EXPECT_LE(bricks, greedy.size()) << asks << " asks";
+    EXPECT_GE(bricks, whole.placements().size()) << asks << " asks";
+    if (asks == 1000000) {
+      EXPECT_EQ(search.placements(), whole.placements());
+    }
+    partly = partly || (bricks < greedy.size() && bricks > whole.placements().size());
+  }
+  EXPECT_TRUE(partly) << "the strips solved before the clock ran out are not taken back";
+}
+
+// A piece ended by its stop fails (its strip keeps its bricks) instead of returning a layout
+// laid halfway; a stop that never fires changes nothing.
+TEST(FewestStrip, PieceEndedByItsStopFails) {
+  StripProblem strip;
+  strip.length = 20;
+  strip.across = 6;
+  strip.cells.assign(120, {StripCell::kMust, 0, true});
+  const auto shapes = ShapesOf(ClassicTypes(20, 6, 1));
+  strip.shapes.emplace_back();
+  for (const Shape& s : shapes[0]) strip.shapes[0].push_back({s.ex, s.ey});
+  const std::vector<StripPiece> pieces = PiecesOf(strip);
+  ASSERT_EQ(pieces.size(), 1u);
+  for (const int asks : {0, 1, 10}) {
+    int asked = 0;
+    EXPECT_FALSE(LayPiece(pieces[0], 1 << 20, [&] { return ++asked > asks; }).laid.has_value())
+        << asks << " asks";
+  }
+  const LaidPiece laid = LayPiece(pieces[0], 1 << 20, [] { return false; });
+  ASSERT_TRUE(laid.laid.has_value());
+  EXPECT_EQ(laid.laid->size(), 5u);
 }
 
 // The strips of one batch are solved on two threads and taken back in order: the layout and
