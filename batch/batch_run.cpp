@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch/load_alongside.h"
 #include "batch/progress.h"
 #include "batch/roads.h"
 #include "core/brightness.h"
@@ -193,18 +194,24 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
   // A module that is missing fails the run before any work is done.
   if (options.instructions || options.preview) LoadedDocumentRoad();
   if (options.needsLayout() && options.layout == LayoutStrategy::kFewest) LoadedExactRoad();
-  progress.step("loading " + options.picture);
-  Picture picture =
-      options.studs ? LoadedPhotoRoad().load(options.picture, *options.studs)
-                    : LoadPicture(options.picture);
-  for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(picture, step);
-
   for (int c = 0; c < ws->ColourCount; ++c) ws->Palette[c].Enabled = options.colours[c] ? 1 : 0;
-  // The picture becomes the reduced one in place; the source is kept aside only to be written.
   std::optional<Picture> source;
-  if (options.source) source = picture;
-  progress.step("reducing the colours");
-  const Picture reduced = ReducePictureAs(*ws, std::move(picture), options.colourChoice);
+  std::unique_ptr<CellStart> cells;
+  const Picture reduced = [&] {
+    // A run that reports its progress takes its steps one after the other, so that each line
+    // comes as its step starts.
+    if (progressOut == nullptr && LoadsAlongside(options)) {
+      return LoadReducedAlongside(*ws, options, cells);
+    }
+    progress.step("loading " + options.picture);
+    Picture picture = options.studs ? LoadedPhotoRoad().load(options.picture, *options.studs)
+                                    : LoadPicture(options.picture);
+    for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(picture, step);
+    // The picture becomes the reduced one in place; the source is kept aside only to be written.
+    if (options.source) source = picture;
+    progress.step("reducing the colours");
+    return ReducePictureAs(*ws, std::move(picture), options.colourChoice);
+  }();
 
   ResultDrawing drawing;
   // The pictures made before the layout are written while it runs.
@@ -219,7 +226,8 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
     const CoverSolver exact = options.layout == LayoutStrategy::kFewest
                                   ? CoverSolver{LoadedExactRoad().solve}
                                   : CoverSolver{};
-    RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, {}, options.layout, exact);
+    RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, {}, options.layout, exact,
+              cells.get());
     drawing.setGrid(options.grid);
   }
 

@@ -18,11 +18,12 @@ Colour ShiftBrightness(Colour colour, std::int32_t step) {
                     ShiftChannel(BlueOf(colour), step));
 }
 
+void ShiftRowBrightness(Colour* row, int width, std::int32_t step) {
+  for (int x = 0; x < width; ++x) row[x] = ShiftBrightness(row[x], step);
+}
+
 void ShiftPictureBrightness(Picture& picture, std::int32_t step) {
-  for (int y = 0; y < picture.height(); ++y) {
-    Colour* row = picture.row(y);
-    for (int x = 0; x < picture.width(); ++x) row[x] = ShiftBrightness(row[x], step);
-  }
+  for (int y = 0; y < picture.height(); ++y) ShiftRowBrightness(picture.row(y), picture.width(), step);
 }
 
 }  // namespace tilemond

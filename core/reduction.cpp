@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -227,28 +228,51 @@ std::vector<WideColour> WideColours(const Catalogue& catalogue) {
   return colours;
 }
 
-// Writes the reduction of `source` into `reduced`, a picture of its size, which may be `source`
-// itself: each pixel is read before it is written.
-void ReduceInto(const Catalogue& catalogue, const Picture& source, Picture& reduced) {
-  const auto width = static_cast<std::size_t>(source.width());
+}  // namespace
+
+// The wide road where the machine and the colours allow it, else the box table with the colours'
+// values.
+struct RowReduction::Nearest {
+  explicit Nearest(const Catalogue& catalogue) : wide(WideColours(catalogue)) {
+    if (!wide.empty()) return;
+    if (table.emplace(catalogue).empty()) {
+      throw Error("No brick colour is ticked. Tick at least one colour to reduce the picture to.");
+    }
+    for (int i = 0; i < catalogue.ColourCount; ++i) values.push_back(catalogue.Palette[i].Value);
+  }
+
+  std::vector<WideColour> wide;
+  std::optional<NearestColourTable> table;
+  std::vector<Colour> values;
+};
+
+RowReduction::RowReduction(const Catalogue& catalogue)
+    : nearest_(std::make_unique<Nearest>(catalogue)) {}
+
+RowReduction::~RowReduction() = default;
+
+void RowReduction::reduce(Colour* row, int width) {
+  const auto count = static_cast<std::size_t>(width);
 #ifdef TILEMOND_WIDE_REDUCTION
-  if (const std::vector<WideColour> wide = WideColours(catalogue); !wide.empty()) {
-    for (int y = 0; y < source.height(); ++y) ReduceWide(wide, source.row(y), reduced.row(y), width);
+  if (!nearest_->wide.empty()) {
+    ReduceWide(nearest_->wide, row, row, count);
     return;
   }
 #endif
-  NearestColourTable nearest(catalogue);
-  if (nearest.empty()) {
-    throw Error("No brick colour is ticked. Tick at least one colour to reduce the picture to.");
-  }
-  std::vector<Colour> values;
-  values.reserve(static_cast<std::size_t>(catalogue.ColourCount));
-  for (int i = 0; i < catalogue.ColourCount; ++i) values.push_back(catalogue.Palette[i].Value);
-  const Colour* const value = values.data();
+  const Colour* const value = nearest_->values.data();
+  for (std::size_t x = 0; x < count; ++x) row[x] = value[(*nearest_->table)(row[x])];
+}
+
+namespace {
+
+// Writes the reduction of `source` into `reduced`, a picture of its size, which may be `source`
+// itself: each pixel is read before it is written.
+void ReduceInto(const Catalogue& catalogue, const Picture& source, Picture& reduced) {
+  RowReduction rows(catalogue);
   for (int y = 0; y < source.height(); ++y) {
-    const Colour* in = source.row(y);
     Colour* out = reduced.row(y);
-    for (std::size_t x = 0; x < width; ++x) out[x] = value[nearest(in[x])];
+    if (out != source.row(y)) std::copy_n(source.row(y), source.width(), out);
+    rows.reduce(out, source.width());
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "catalogue.h"
 #include "picture.h"
@@ -22,5 +23,23 @@ Picture ReducePicture(const Catalogue& catalogue, const Picture& source);
 // The same, reduced in the place of a source that is no longer needed. When it throws, `source`
 // is as it was.
 Picture ReducePicture(const Catalogue& catalogue, Picture&& source);
+
+// ReducePicture a row at a time, in place, for a picture that comes a few rows at a time (from
+// a decoder): each row comes out as ReducePicture makes it. Made for one catalogue, whose
+// colours must not change while it is used; throws Error as ReducePicture when none is enabled.
+class RowReduction {
+ public:
+  explicit RowReduction(const Catalogue& catalogue);
+  ~RowReduction();
+  RowReduction(const RowReduction&) = delete;
+  RowReduction& operator=(const RowReduction&) = delete;
+
+  // Replaces each of the `width` pixels of `row` by the Value of its nearest enabled colour.
+  void reduce(Colour* row, int width);
+
+ private:
+  struct Nearest;
+  std::unique_ptr<Nearest> nearest_;
+};
 
 }  // namespace tilemond

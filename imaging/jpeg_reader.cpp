@@ -41,14 +41,15 @@ PictureSize ReadJpegSize(Bytes bytes) {
   return {job.width, job.height};
 }
 
-Picture DecodeJpeg(Bytes bytes, int maxSide) {
+Picture DecodeJpeg(Bytes bytes, int maxSide, const RowsLoaded& loaded) {
   if (bytes.empty()) throw Error(ErrorKind::kMalformed, {}, "the file is empty.");
   // The picture is made once the size is known, and each row goes into it as it is decoded.
   jpeg::DecodeJob job;
   struct Target {
     Picture picture;
     const jpeg::DecodeJob* job;
-  } target{Picture(), &job};
+    const RowsLoaded* loaded;
+  } target{Picture(), &job, loaded ? &loaded : nullptr};
   job.data = bytes.data();
   job.size = bytes.size();
   job.maxSide = maxSide;
@@ -65,7 +66,7 @@ Picture DecodeJpeg(Bytes bytes, int maxSide) {
     return reinterpret_cast<unsigned char*>(static_cast<Target*>(context)->picture.row(y));
   };
   job.row = [](void* context, int y, const unsigned char* in) {
-    auto& [picture, decoding] = *static_cast<Target*>(context);
+    auto& [picture, decoding, rowsLoaded] = *static_cast<Target*>(context);
     Colour* out = picture.row(y);
     const int width = picture.width();
     if (decoding->padded) {
@@ -79,6 +80,11 @@ Picture DecodeJpeg(Bytes bytes, int maxSide) {
         out[x] = MakeColour(FromInk(in[0], in[3], inverted), FromInk(in[1], in[3], inverted),
                             FromInk(in[2], in[3], inverted));
       }
+    }
+    // Told every few rows: each telling wakes whoever works on them.
+    constexpr int kRowsTold = 16;
+    if (rowsLoaded && ((y + 1) % kRowsTold == 0 || y + 1 == picture.height())) {
+      (*rowsLoaded)(picture, y + 1);
     }
   };
   const bool decoded = jpeg::Decode(job);

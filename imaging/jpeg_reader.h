@@ -2,6 +2,7 @@
 
 #include "core/picture.h"
 #include "imaging/byte_view.h"
+#include "imaging/picture_files.h"
 
 namespace tilemond {
 
@@ -17,6 +18,7 @@ PictureSize ReadJpegSize(Bytes bytes);
 // Decodes a whole JPEG picture (baseline, progressive or arithmetic-coded; greyscale, colour,
 // CMYK or YCCK) to 0x00BBGGRR colours. A width or height above `maxSide` is refused before any
 // pixel memory is allocated (ErrorKind::kPictureTooLarge). The markers are read once. Data lost to a cut-short or damaged file is refused, not filled in.
-Picture DecodeJpeg(Bytes bytes, int maxSide);
+// `loaded`, where given, is told of the rows as they are decoded (see RowsLoaded).
+Picture DecodeJpeg(Bytes bytes, int maxSide, const RowsLoaded& loaded = {});
 
 }  // namespace tilemond

@@ -49,12 +49,15 @@ PictureRoute RouteOf(const std::string& path) {
   return PictureRoute::kRefused;
 }
 
-Picture DecodePictureFile(const std::string& path, Bytes bytes) {
+Picture DecodePictureFile(const std::string& path, Bytes bytes, const RowsLoaded& loaded) {
   const bool jpeg = ReadableRoute(path) == PictureRoute::kJpeg;
   try {
     // Each decoder reads the header once and refuses a picture over the limit itself, before
     // any pixel memory is allocated; the route turns that into its own refusal.
-    return jpeg ? DecodeJpeg(bytes, kMaxLoadSide) : DecodeBmp(bytes, kMaxLoadSide);
+    if (jpeg) return DecodeJpeg(bytes, kMaxLoadSide, loaded);
+    Picture picture = DecodeBmp(bytes, kMaxLoadSide);
+    if (loaded) loaded(picture, picture.height());
+    return picture;
   } catch (const PictureRefused&) {
     throw;
   } catch (const Error& e) {
@@ -63,10 +66,10 @@ Picture DecodePictureFile(const std::string& path, Bytes bytes) {
   }
 }
 
-Picture LoadPicture(const std::string& path) {
+Picture LoadPicture(const std::string& path, const RowsLoaded& loaded) {
   ReadableRoute(path);
   const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-  return DecodePictureFile(path, bytes);
+  return DecodePictureFile(path, bytes, loaded);
 }
 
 }  // namespace tilemond

@@ -4,6 +4,7 @@
 
 #include "core/picture.h"
 #include "imaging/byte_view.h"
+#include "imaging/picture_files.h"
 
 namespace tilemond {
 
@@ -15,6 +16,6 @@ enum class PictureRoute { kJpeg, kBmp, kRefused };
 PictureRoute RouteOf(const std::string& path);
 
 // LoadPicture on bytes already read: `path` chooses the route and names the file in messages.
-Picture DecodePictureFile(const std::string& path, Bytes bytes);
+Picture DecodePictureFile(const std::string& path, Bytes bytes, const RowsLoaded& loaded = {});
 
 }  // namespace tilemond

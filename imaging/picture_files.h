@@ -30,11 +30,20 @@ class PictureRefused : public Error {
   std::string caption() const;
 };
 
+// Told on the loading thread, as a load goes, that the rows of `picture` from the top down to
+// `rows` are complete and stay as they are: for a JPEG every few rows as they are decoded, for a
+// BMP once, when it is whole. `picture` is the one the load returns, and its rows stay where they
+// are when it is returned, so work on them can go on meanwhile (on another thread, for which the
+// call is the moment the rows are handed over). A load that fails after some rows throws as any
+// other. Must not throw.
+using RowsLoaded = std::function<void(Picture& picture, int rows)>;
+
 // Loads the picture at `path` through the route its own name selects (.jpg/.jpeg in any case:
 // JPEG; .bmp in any case or no extension: BMP; anything else refused). The file is read once;
 // the size is checked from the header before any pixel is decoded. Throws PictureRefused or
-// Error; on any failure nothing but the exception comes back.
-Picture LoadPicture(const std::string& path);
+// Error; on any failure nothing but the exception comes back. `loaded`, where given, is told of
+// the rows as they come.
+Picture LoadPicture(const std::string& path, const RowsLoaded& loaded = {});
 
 class AtomicFileWriter;
 

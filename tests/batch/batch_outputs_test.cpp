@@ -165,6 +165,59 @@ TEST_P(BatchFiles, EqualWhatTheCoreWritesForTheSameChoices) {
   }
 }
 
+// A JPEG of several bands of 64 rows and a last one cut short, in blocks of colours with noise,
+// so that the layout has bricks of every size to lay.
+void SaveBandedJpeg(const std::string& path) {
+  SaveJpeg(path, 150, 141, 92, [](std::int64_t y, Colour* row) {
+    for (int x = 0; x < 150; ++x) {
+      const int block = (x / 9 + static_cast<int>(y) / 7) % 4;
+      const int noise = (x * 31 + static_cast<int>(y) * 17) % 23;
+      row[x] = MakeColour(block * 80 + noise, 250 - block * 60, (block % 2) * 240 + noise / 2);
+    }
+  });
+}
+
+// Without a source picture to keep, a run decodes, presses and reduces the picture and starts
+// the layout's cells side by side: its files are still those of the steps one after the other.
+TEST(BatchFiles, AlongsideTheDecodingEqualWhatTheCoreWrites) {
+  TempDir pictures;
+  SaveBandedJpeg(pictures / "banded.jpg");
+  SaveBmp(pictures / "blocks.bmp", BlocksPicture());
+  struct Case {
+    const char* picture;
+    std::vector<std::string> options;
+    Choices choices;
+  };
+  Choices pressed;
+  pressed.steps = {10, -10, -10};
+  pressed.colours = {0, 1, 3, 4, 5, 6, 11};
+  Choices fewest;
+  fewest.layout = LayoutStrategy::kFewest;
+  const Case cases[] = {
+      {"banded.jpg", {}, Choices{}},
+      {"banded.jpg", {"--brighten", "--darken", "--darken", "--colours", "0,1,3,4,5,6,11"}, pressed},
+      {"blocks.bmp", {}, Choices{}},
+      {"blocks.bmp", {"--layout", "fewest"}, fewest},
+  };
+  for (const Case& run : cases) {
+    SCOPED_TRACE(run.picture + std::string(" ") + std::to_string(run.options.size()));
+    const std::string picture = pictures / run.picture;
+    TempDir expected;
+    WriteExpectedFiles(picture, run.choices, expected);
+    TempDir actual;
+    std::vector<std::string> args = {picture,       "--csv",     "parts.csv",   "--xml",
+                                     "wanted.xml",  "--ldr",     "model.ldr",   "--reduced",
+                                     "reduced.bmp", "--result",  "result"};
+    args.insert(args.end(), run.options.begin(), run.options.end());
+    const BatchOutcome outcome = RunBatchTool(args, actual.path());
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    for (const std::string& name : actual.names()) {
+      EXPECT_EQ(ReadText(actual / name), ReadText(expected / name)) << name;
+    }
+    EXPECT_EQ(actual.names().size() + 1, expected.names().size()) << "all but the source";
+  }
+}
+
 Choices WithSteps(std::vector<std::int32_t> steps) {
   Choices choices;
   choices.steps = std::move(steps);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -317,6 +318,49 @@ TEST(Fitting, ColourEqualToTheBackgroundIsLaidLikeAnyOther) {
                                  f.Line(4, kRed, 6, 0, 1, 4, 2),
                                  f.Line(2, kRed, 4, 4, 3, 1, 1),
                              }));
+}
+
+// Cells made band by band as rows come, in pieces of any size, lay exactly as the whole picture
+// does; cells made for another picture, or missing rows, are made again by the layout.
+TEST(Layout, CellsStartedAsRowsComeLayAsTheWholePicture) {
+  std::mt19937 random(20261217);
+  const int heights[] = {1, 2, 63, 64, 65, 66, 128, 129, 200};
+  for (const int height : heights) {
+    for (const int use : {0, 1, 2}) {  // all rows; one row short; another width
+      SCOPED_TRACE(std::to_string(height) + " rows, use " + std::to_string(use));
+      const int width = 1 + static_cast<int>(random() % 90);
+      Fixture plain;
+      Picture picture(width, height);
+      const int blob = 1 + static_cast<int>(random() % 9);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const int c = ((x / blob) * 5 + (y / blob) * 3 + (random() % 7 == 0)) % 4;
+          picture.setPixel(x, y, random() % 97 == 0 ? 0x123456 : plain.ws.Palette[c].Value);
+        }
+      }
+      RunLayout(plain.ws, picture, 5, MatrixTicks(), plain.drawing);
+
+      Fixture banded;
+      const Picture wider(width + 1, height, plain.ws.Palette[0].Value);
+      const Picture& fed = use == 2 ? wider : picture;
+      CellStart cells(banded.ws, fed.width(), height);
+      const int last = use == 1 ? height - 1 : height;
+      for (int ready = 0; ready < last;) {
+        ready = std::min(last, ready + 1 + static_cast<int>(random() % 80));
+        cells.addRows(fed.row(0), ready);
+      }
+      RunLayout(banded.ws, picture, 5, MatrixTicks(), banded.drawing, {},
+                LayoutStrategy::kGreedy, {}, &cells);
+      EXPECT_EQ(banded.ws.LDrawLines, plain.ws.LDrawLines);
+      EXPECT_EQ(banded.drawing, plain.drawing);
+      for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+          ASSERT_EQ(banded.ws.ColourGrid(x, y), plain.ws.ColourGrid(x, y)) << x << "," << y;
+          ASSERT_EQ(banded.ws.Covered(x, y), plain.ws.Covered(x, y)) << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 TEST(Layout, TwoRunsWithTheSameInputsAgree) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "bmp_builder.h"
 #include "core/error.h"
@@ -142,6 +143,44 @@ TEST_F(LoadPictureTest, NineHundredNinetyNineSquareLoads) {
     EXPECT_EQ(p.width(), 999);
     EXPECT_EQ(p.height(), 999);
   }
+}
+
+// The rows told as they come are complete when told, stay as they were told, and end with the
+// last; a BMP tells once, when whole. A JPEG cut short tells of the rows it decoded and throws.
+TEST_F(LoadPictureTest, TellsOfRowsAsTheyComeAndEachStaysAsTold) {
+  const std::string bmp = dir_.file("rows.bmp"), jpeg = dir_.file("rows.jpg");
+  // Busy enough that the compressed rows, not the tables, fill most of the file.
+  const RowSource busy = [](std::int64_t row, Colour* out) {
+    const int y = static_cast<int>(row);
+    for (int x = 0; x < 37; ++x) {
+      out[x] = MakeColour((x * 37 + y * 91) % 256, (x * x + y * 7) % 256, (y * y) % 256);
+    }
+  };
+  SaveBmp(bmp, 37, 71, busy);
+  SaveJpeg(jpeg, 37, 71, 90, busy);
+  for (const std::string& path : {bmp, jpeg}) {
+    SCOPED_TRACE(path);
+    std::vector<int> told;
+    std::vector<Colour> seen;  // each row as it was when first told of
+    const Picture p = LoadPicture(path, [&](Picture& loading, int rows) {
+      EXPECT_TRUE(told.empty() || rows > told.back());
+      told.push_back(rows);
+      seen.insert(seen.end(), loading.row(0) + seen.size(), loading.row(0) + 37 * rows);
+    });
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), 71);
+    EXPECT_EQ(told.size(), path == bmp ? 1u : 5u) << "a JPEG tells every 16 rows and at the end";
+    EXPECT_EQ(seen, p.pixels());
+  }
+
+  Bytes8 cut = test::ReadAll(jpeg);
+  cut.resize(cut.size() * 4 / 5);
+  int lastTold = 0;
+  EXPECT_THROW(LoadPicture(bytesNamed("cut.jpg", cut),
+                           [&](Picture&, int rows) { lastTold = rows; }),
+               Error);
+  EXPECT_GT(lastTold, 0);
+  EXPECT_LT(lastTold, 71);
 }
 
 // Each file holds headers only, no pixels: a refusal with the size message shows that the size

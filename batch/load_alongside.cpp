@@ -1,0 +1,119 @@
+#include "batch/load_alongside.h"
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "core/brightness.h"
+#include "core/error.h"
+#include "core/reduction.h"
+#include "imaging/picture_files.h"
+
+namespace tilemond {
+
+namespace {
+
+// The rows handed from the loading thread to the one that reduces them.
+struct Handover {
+  std::mutex lock;
+  std::condition_variable told;
+  Colour* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int rows = 0;          // rows complete from the top
+  bool stopped = false;  // the load ended without a picture
+};
+
+// The second thread's work: each row that comes is pressed and reduced, and each band of the
+// cells made as soon as its rows and the one below are reduced.
+void ReduceAsRowsCome(Handover& handover, const BatchOptions& options, RowReduction& reduction,
+                      Workspace& ws, std::unique_ptr<CellStart>& cells, bool makeCells) {
+  int done = 0;
+  for (;;) {
+    std::unique_lock lock(handover.lock);
+    handover.told.wait(lock, [&] { return handover.stopped || handover.rows > done; });
+    if (handover.stopped) return;
+    Colour* const pixels = handover.pixels;
+    const int width = handover.width;
+    const int height = handover.height;
+    const int rows = handover.rows;
+    lock.unlock();
+    if (done == 0 && makeCells) {
+      try {
+        cells = std::make_unique<CellStart>(ws, width, height);
+      } catch (const Error&) {
+        // Too large to lay: the layout says so in its turn.
+      }
+    }
+    for (; done < rows; ++done) {
+      Colour* row = pixels + static_cast<std::size_t>(done) * static_cast<std::size_t>(width);
+      for (const std::int32_t step : options.brightnessSteps) ShiftRowBrightness(row, width, step);
+      reduction.reduce(row, width);
+    }
+    if (cells) cells->addRows(pixels, done);
+    if (done == height) return;
+  }
+}
+
+}  // namespace
+
+bool LoadsAlongside(const BatchOptions& options) {
+  return !options.studs && !options.source && options.colourChoice == ColourChoice{};
+}
+
+Picture LoadReducedAlongside(Workspace& ws, const BatchOptions& options,
+                             std::unique_ptr<CellStart>& cells) {
+  // A run with no colour enabled fails the reduction after the load: it goes the steps one after
+  // the other, so that a picture that does not load is reported first.
+  std::optional<RowReduction> reduction;
+  try {
+    reduction.emplace(ws);
+  } catch (const Error&) {
+    Picture picture = LoadPicture(options.picture);
+    for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(picture, step);
+    return ReducePicture(ws, std::move(picture));
+  }
+  const bool makeCells = options.needsLayout() && options.layout == LayoutStrategy::kGreedy;
+  Handover handover;
+  std::exception_ptr failure;
+  std::jthread reducer([&] {
+    try {
+      ReduceAsRowsCome(handover, options, *reduction, ws, cells, makeCells);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  const auto stop = [&handover] {
+    {
+      const std::lock_guard lock(handover.lock);
+      handover.stopped = true;
+    }
+    handover.told.notify_one();
+  };
+  Picture picture;
+  try {
+    picture = LoadPicture(options.picture, [&handover](Picture& loading, int rows) {
+      {
+        const std::lock_guard lock(handover.lock);
+        handover.pixels = loading.row(0);
+        handover.width = loading.width();
+        handover.height = loading.height();
+        handover.rows = rows;
+      }
+      handover.told.notify_one();
+    });
+  } catch (...) {
+    stop();
+    throw;
+  }
+  // A picture of no rows is never handed over.
+  if (picture.empty()) stop();
+  reducer.join();
+  if (failure) std::rethrow_exception(failure);
+  return picture;
+}
+
+}  // namespace tilemond

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "batch/options.h"
+#include "core/layout.h"
+#include "core/picture.h"
+#include "core/workspace.h"
+
+namespace tilemond {
+
+// Whether LoadReducedAlongside serves a run of `options`: the picture as it is (no stud width),
+// the plain reduction (which goes row by row) and no source picture kept aside.
+bool LoadsAlongside(const BatchOptions& options);
+
+// Loads options.picture, presses its brightness steps and reduces it to the colours enabled in
+// `ws`, as the steps one after the other do, and makes the layout's cells of the greedy layout,
+// all while the picture is decoded: a second thread takes its rows a band at a time as the
+// decoder finishes them, while they are still in the cache, so that the layout can start as soon
+// as the last row is decoded. Returns the reduced picture; `cells` gets its cells when the run
+// lays greedily and the picture fits the layout. Throws what the steps would, in their order.
+Picture LoadReducedAlongside(Workspace& ws, const BatchOptions& options,
+                             std::unique_ptr<CellStart>& cells);
+
+}  // namespace tilemond
