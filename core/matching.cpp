@@ -414,12 +414,17 @@ double PerceptualBoxes::bound(const LabBox& box, const std::uint32_t* from, std:
   double least = 0;
   for (std::size_t i = 0; i < order_.size(); ++i) {
     const std::size_t k = order_[i].second;
-    if (i > 0 && Ciede2000LeastOver(box, enabled_[k].lab, least) > least) {
+    if (i == 0) {
+      bounds_[k] = Ciede2000Over(box, enabled_[k].lab, &factors_[k]);
+      least = bounds_[k].high;
+      continue;
+    }
+    bounds_[k] = Ciede2000OverWithin(box, enabled_[k].lab, least, &factors_[k]);
+    if (bounds_[k].low > least) {
       bounds_[k] = Interval{kRuledOut, kRuledOut};
       continue;
     }
-    bounds_[k] = Ciede2000Over(box, enabled_[k].lab, &factors_[k]);
-    if (i == 0 || bounds_[k].high < least) least = bounds_[k].high;
+    least = std::min(least, bounds_[k].high);
   }
   return least;
 }
