@@ -287,7 +287,9 @@ std::vector<StripPiece> PiecesOf(const StripProblem& strip) {
     StripProblem& sub = next.cells;
     sub.length = u1 - u0 + 1;
     sub.across = v1 - v0 + 1;
-    sub.shapes = strip.shapes;
+    // The piece has one colour: the shapes of the others stay empty.
+    sub.shapes.resize(strip.shapes.size());
+    sub.shapes[static_cast<std::size_t>(colour)] = strip.shapes[static_cast<std::size_t>(colour)];
     sub.cells.resize(static_cast<std::size_t>(sub.length) * static_cast<std::size_t>(sub.across));
     for (const std::size_t i : members) {
       const auto u = static_cast<std::int32_t>(i / static_cast<std::size_t>(across));
