@@ -1,7 +1,9 @@
 // Perceptual matching against the definition on every 24-bit colour: PerceptualBoxes must give
 // for each exactly the enabled colour that comparing its CIEDE2000 difference with every enabled
-// colour gives, ties to the first listed. Two colour sets: all 13 built-in colours, and every
-// third one disabled. Prints the number of colours that differ (0 is right); exit 1 if any do.
+// colour gives, ties to the first listed, both one colour at a time (nearest) and a row at a time
+// (nearestRow, which decides two colours at once; its rows mix colours of many boxes). Two colour
+// sets: all 13 built-in colours, and every third one disabled. Prints the number of colours that
+// differ (0 is right); exit 1 if any do.
 // Run: build/bench/tilemond_perceptual_check   (not part of the tests: about a minute a set)
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +26,19 @@ std::int64_t Disagreements(const Catalogue& cat) {
     labs.push_back(LabOf(cat.Palette[i].Value));
   }
   PerceptualBoxes boxes(cat);
+  // The answers a row at a time, by catalogue index (the values are the indices): each row holds
+  // 256 colours of one red and green, their blues in a scrambled order.
+  PerceptualBoxes rows(cat);
+  std::vector<Colour> own(static_cast<std::size_t>(cat.ColourCount));
+  for (std::size_t i = 0; i < own.size(); ++i) own[i] = static_cast<Colour>(i);
+  std::vector<std::int32_t> byRow(std::size_t{1} << 24);
+  std::vector<Colour> row(256);
+  std::vector<Colour> answers(256);
+  for (Colour first = 0; first < (Colour{1} << 24); first += 256) {
+    for (Colour blue = 0; blue < 256; ++blue) row[blue] = first | ((blue * 167) & 0xFF);
+    rows.nearestRow(row.data(), answers.data(), row.size(), own.data());
+    for (std::size_t i = 0; i < row.size(); ++i) byRow[row[i]] = static_cast<std::int32_t>(answers[i]);
+  }
   std::int64_t wrong = 0;
   for (Colour c = 0; c < (Colour{1} << 24); ++c) {
     const Lab lab = LabOf(c);
@@ -36,8 +51,9 @@ std::int64_t Disagreements(const Catalogue& cat) {
         plain = indices[k];
       }
     }
-    if (boxes.nearest(c) != plain && wrong++ < 10) {
-      std::printf("  #%06X: %d, the plain search %d\n", c, boxes.nearest(c), plain);
+    if ((boxes.nearest(c) != plain || byRow[c] != plain) && wrong++ < 10) {
+      std::printf("  #%06X: %d, a row at a time %d, the plain search %d\n", c, boxes.nearest(c),
+                  byRow[c], plain);
     }
   }
   return wrong;

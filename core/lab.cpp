@@ -149,8 +149,6 @@ HueFactors PairHueFactors(const LabChroma& first, const LabChroma& second,
   return {narrowed, factors.rotationSine};
 }
 
-LabChroma WithChroma(const Lab& lab) { return {lab, Chroma(lab.a, lab.b)}; }
-
 Interval Ciede2000Within(const Lab& first, const Lab& second, const HueFactors& factors,
                          double limit) {
   return Ciede2000Within(WithChroma(first), WithChroma(second), factors, limit);

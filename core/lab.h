@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include "colour.h"
@@ -69,7 +70,9 @@ struct LabChroma {
   double chroma = 0;
 };
 
-LabChroma WithChroma(const Lab& lab);
+inline LabChroma WithChroma(const Lab& lab) {
+  return {lab, std::sqrt(lab.a * lab.a + lab.b * lab.b)};
+}
 
 // The ranges those factors take over all hues.
 HueFactors AnyHue();

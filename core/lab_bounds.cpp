@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "lab_terms.h"
 
@@ -113,12 +114,9 @@ HueRange HueRangeOf(const Arc& first, const Arc& second) {
           {(first.from + second.from - turns) / 2, (first.to + second.to - turns) / 2, false}};
 }
 
-// The hue weighting T of CIEDE2000 at the mean hue `h` (degrees).
-double HueWeight(double h) {
-  const auto cosine = [](double degrees) { return std::cos(degrees * kRadians); };
-  return 1 - 0.17 * cosine(h - 30) + 0.24 * cosine(2 * h) + 0.32 * cosine(3 * h + 6) -
-         0.20 * cosine(4 * h - 63);
-}
+// The hue weighting T of CIEDE2000 at the mean hue `h` (degrees), from its cosine and sine as
+// Ciede2000 takes it.
+double HueWeight(double h) { return HueWeightAt(std::cos(h * kRadians), std::sin(h * kRadians)); }
 
 // T over the mean hues of `mean`: its slope is at most 0.17 + 0.48 + 0.96 + 0.80 = 2.41 per
 // radian.
@@ -256,12 +254,8 @@ HueFreeOver HueFreeOf(const LabBox& box, const Lab& colour) {
 
 constexpr double kDifferenceSlack = 1e-6;
 
-}  // namespace
-
-double Ciede2000LeastOver(const LabBox& box, const Lab& colour, double limit) {
-  const double lightness = LightnessOver(box, colour).low * (1 - kRelativeSlack) - kDifferenceSlack;
-  if (lightness > limit) return lightness;
-  const HueFreeOver t = HueFreeOf(box, colour);
+// The least difference over the box from its terms without angles (Ciede2000LeastOver).
+double LeastOf(const HueFreeOver& t) {
   // dH' is at most 2 sqrt(C1' C2'), where the hues are opposite.
   const Interval dh{
       std::max(0.0, std::sqrt(std::max(0.0, t.apartLeast)) - t.hueSlack),
@@ -274,8 +268,40 @@ double Ciede2000LeastOver(const LabBox& box, const Lab& colour, double limit) {
   return std::max(0.0, std::sqrt(least2) * (1 - kRelativeSlack) - kDifferenceSlack);
 }
 
+// The lightness term's share of that: a bound of its own, and the cheapest.
+double LeastOfLightness(const LabBox& box, const Lab& colour) {
+  return LightnessOver(box, colour).low * (1 - kRelativeSlack) - kDifferenceSlack;
+}
+
+Interval OverOf(const LabBox& box, const Lab& colour, const HueFreeOver& terms,
+                HueFactors* factors);
+
+}  // namespace
+
+double Ciede2000LeastOver(const LabBox& box, const Lab& colour, double limit) {
+  const double lightness = LeastOfLightness(box, colour);
+  if (lightness > limit) return lightness;
+  return LeastOf(HueFreeOf(box, colour));
+}
+
 Interval Ciede2000Over(const LabBox& box, const Lab& colour, HueFactors* factors) {
+  return OverOf(box, colour, HueFreeOf(box, colour), factors);
+}
+
+Interval Ciede2000OverWithin(const LabBox& box, const Lab& colour, double limit,
+                             HueFactors* factors) {
+  const double lightness = LeastOfLightness(box, colour);
+  if (lightness > limit) return {lightness, std::numeric_limits<double>::infinity()};
   const HueFreeOver terms = HueFreeOf(box, colour);
+  const double least = LeastOf(terms);
+  if (least > limit) return {least, std::numeric_limits<double>::infinity()};
+  return OverOf(box, colour, terms, factors);
+}
+
+namespace {
+
+Interval OverOf(const LabBox& box, const Lab& colour, const HueFreeOver& terms,
+                HueFactors* factors) {
   const Interval& a1 = terms.a1;
   const Interval& c1 = terms.c1;
   const Interval& c2 = terms.c2;
@@ -330,5 +356,7 @@ Interval Ciede2000Over(const LabBox& box, const Lab& colour, HueFactors* factors
   return {std::max(0.0, std::sqrt(least2) * (1 - kRelativeSlack) - kDifferenceSlack),
           std::sqrt(most2) * (1 + kRelativeSlack) + kDifferenceSlack};
 }
+
+}  // namespace
 
 }  // namespace tilemond

@@ -33,4 +33,10 @@ double Ciede2000LeastOver(const LabBox& box, const Lab& colour,
 // every colour of the box paired with `colour`, for Ciede2000Within.
 Interval Ciede2000Over(const LabBox& box, const Lab& colour, HueFactors* factors = nullptr);
 
+// Ciede2000Over, unless Ciede2000LeastOver(box, colour, limit) already lies beyond `limit`: then
+// only that bound, up to infinity (and `factors` as they were). The terms without angles are
+// taken once for both.
+Interval Ciede2000OverWithin(const LabBox& box, const Lab& colour, double limit,
+                             HueFactors* factors);
+
 }  // namespace tilemond

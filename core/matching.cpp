@@ -48,7 +48,7 @@ namespace {
 
 bool CanMatchWide() { return __builtin_cpu_supports("avx2") != 0; }
 
-// Steps of PerceptualBoxes::RangesWide on four numbers at once.
+// Steps of GroupRanges on four numbers at once.
 using V = __m256d;
 #define TILEMOND_WIDE [[gnu::target("avx2"), gnu::always_inline]] inline
 TILEMOND_WIDE V All(double x) { return _mm256_set1_pd(x); }
@@ -72,109 +72,143 @@ TILEMOND_WIDE V Raising(V h, V k, V ac) {
 }
 #undef TILEMOND_WIDE
 
+// A colour four times side by side.
+struct WidePixel {
+  V L, a, b, chroma;
+};
 
-}  // namespace
+[[gnu::target("avx2"), gnu::always_inline]] inline WidePixel WideOf(const LabChroma& colour) {
+  return {All(colour.lab.L), All(colour.lab.a), All(colour.lab.b), All(colour.chroma)};
+}
 
-// lab_terms::SquaredWithin of `colour` against the kept colours of `groups`, four at a time,
-// step by step as it computes it (so the range of each is the same), each range's low end
-// raised to the colour's least over the box. Writes the ranges to `ranges` (four to a group)
-// and returns the least of their high ends. The groups come nearest over the box first: it
-// stops before the first group whose least over the box lies beyond that, and sets `done` to
-// the number of groups bounded.
-[[gnu::target("avx2")]] double PerceptualBoxes::RangesWide(const KeptLanes* groups,
-                                                             std::size_t count,
-                                                             const LabChroma& colour,
-                                                             Interval* ranges, std::size_t* done) {
+// lab_terms::SquaredWithin of the colour `p` against the four kept colours of `k`, step by step
+// as it computes it (so that the range of each is the same), each range's low end raised to the
+// colour's least over the box.
+[[gnu::target("avx2"), gnu::always_inline]] inline void GroupRanges(
+    const PerceptualBoxes::KeptLanes& k, const WidePixel& p, V* low, V* high) {
   const V zero = _mm256_setzero_pd();
   const V one = All(1);
   const V half = All(0.5);  // halving is exact, as a division by 2 is
-  const V pixelL = All(colour.lab.L);
-  const V pixelA = All(colour.lab.a);
-  const V pixelB = All(colour.lab.b);
-  const V pixelChroma = All(colour.chroma);
   const V k25 = All(lab_terms::k25Pow7);
-  double smallest = std::numeric_limits<double>::infinity();
-  std::size_t g = 0;
-  for (; g < count && groups[g].leastSquared[0] <= smallest * kApart; ++g) {
-    const KeptLanes& k = groups[g];
-    const V L = Load(k.L);
-    const V b = Load(k.b);
-    // LightnessTerm(pixel L, L).
-    const V lMean = _mm256_mul_pd(_mm256_add_pd(pixelL, L), half);
-    const V lOffset = _mm256_sub_pd(lMean, All(50));
-    const V lOffset2 = _mm256_mul_pd(lOffset, lOffset);
-    const V sl = _mm256_add_pd(
-        one, _mm256_div_pd(_mm256_mul_pd(All(0.015), lOffset2),
-                           _mm256_sqrt_pd(_mm256_add_pd(All(20), lOffset2))));
-    const V lightness = _mm256_div_pd(_mm256_sub_pd(L, pixelL), sl);
-    // TermsOf.
-    const V chromaMean7 = Pow7(_mm256_mul_pd(_mm256_add_pd(pixelChroma, Load(k.chroma)), half));
-    const V g1 = _mm256_add_pd(
-        one, _mm256_mul_pd(All(0.5),
-                           _mm256_sub_pd(one, _mm256_sqrt_pd(_mm256_div_pd(
-                                                  chromaMean7, _mm256_add_pd(chromaMean7, k25))))));
-    const V a1 = _mm256_mul_pd(g1, pixelA);
-    const V a2 = _mm256_mul_pd(g1, Load(k.a));
-    const V c1 = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(a1, a1), _mm256_mul_pd(pixelB, pixelB)));
-    const V c2 = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(a2, a2), _mm256_mul_pd(b, b)));
-    const V deltaH2 = Larger(
-        zero, _mm256_mul_pd(All(2), _mm256_sub_pd(_mm256_sub_pd(_mm256_mul_pd(c1, c2),
-                                                                _mm256_mul_pd(a1, a2)),
-                                                  _mm256_mul_pd(pixelB, b))));
-    // SquaredWithin.
-    const V cMean = _mm256_mul_pd(_mm256_add_pd(c1, c2), half);
-    const V c = _mm256_div_pd(_mm256_sub_pd(c2, c1),
-                              _mm256_add_pd(one, _mm256_mul_pd(All(0.045), cMean)));
-    const V deltaH = _mm256_sqrt_pd(deltaH2);
-    const V hueScale = _mm256_mul_pd(All(0.015), cMean);
-    const V hLeast = _mm256_div_pd(deltaH, _mm256_add_pd(one, _mm256_mul_pd(hueScale, Load(k.weightHigh))));
-    const V hMost = _mm256_div_pd(deltaH, _mm256_add_pd(one, _mm256_mul_pd(hueScale, Load(k.weightLow))));
-    const V sineLow = Load(k.sineLow);
-    const V sineHigh = Load(k.sineHigh);
-    const V slight = _mm256_cmp_pd(sineHigh, All(1e-6), _CMP_LT_OQ);
-    const V cMean7 = Pow7(cMean);
-    const V rotation = Pick(slight, All(2),
-                            _mm256_mul_pd(All(2), _mm256_sqrt_pd(_mm256_div_pd(
-                                                      cMean7, _mm256_add_pd(cMean7, k25)))));
-    const V kLeast = Pick(slight, zero, _mm256_mul_pd(Larger(zero, sineLow), rotation));
-    const V kMost = _mm256_mul_pd(sineHigh, rotation);
-    const V cross = _mm256_sub_pd(_mm256_mul_pd(a1, b), _mm256_mul_pd(pixelB, a2));
-    const V hueKnown =
-        _mm256_cmp_pd(Magnitude(cross), _mm256_mul_pd(_mm256_mul_pd(All(1e-6), c1), c2), _CMP_GT_OQ);
-    const V signKnown = _mm256_and_pd(hueKnown, _mm256_cmp_pd(c, zero, _CMP_NEQ_OQ));
-    const V same = _mm256_xor_pd(_mm256_cmp_pd(c, zero, _CMP_GT_OQ),
-                                 _mm256_cmp_pd(cross, zero, _CMP_LE_OQ));
-    const V positive = _mm256_and_pd(signKnown, same);
-    const V negative = _mm256_andnot_pd(same, signKnown);
-    const V ac = Magnitude(c);
-    // std::clamp(v, low, high): low when v is below it, else high when v is above that.
-    const V middle = _mm256_mul_pd(_mm256_mul_pd(kMost, ac), half);
-    const V clamped = Pick(_mm256_cmp_pd(middle, hLeast, _CMP_LT_OQ), hLeast,
-                           Pick(_mm256_cmp_pd(hMost, middle, _CMP_LT_OQ), hMost, middle));
-    const V least = Pick(negative, Raising(hLeast, kLeast, ac), Lowering(clamped, kMost, ac));
-    const V most = Pick(positive, Larger(Lowering(hLeast, kLeast, ac), Lowering(hMost, kLeast, ac)),
-                        Raising(hMost, kMost, ac));
-    const V base = _mm256_add_pd(_mm256_mul_pd(lightness, lightness), _mm256_mul_pd(c, c));
-    const V slack = _mm256_add_pd(
-        _mm256_mul_pd(All(1e-9), _mm256_add_pd(_mm256_add_pd(base, _mm256_mul_pd(hMost, hMost)),
-                                               _mm256_mul_pd(_mm256_mul_pd(kMost, ac), hMost))),
-        All(1e-12));
-    const V low = Larger(Larger(zero, _mm256_sub_pd(_mm256_add_pd(base, least), slack)),
-                      Load(k.leastSquared));
-    const V high = _mm256_add_pd(_mm256_add_pd(base, most), slack);
-    alignas(32) double lows[4];
-    alignas(32) double highs[4];
-    _mm256_store_pd(lows, low);
-    _mm256_store_pd(highs, high);
-    for (int lane = 0; lane < 4; ++lane) {
-      ranges[4 * g + lane] = {lows[lane], highs[lane]};
-      smallest = std::min(smallest, highs[lane]);
-    }
+  const V L = Load(k.L);
+  const V b = Load(k.b);
+  // LightnessTerm(pixel L, L).
+  const V lMean = _mm256_mul_pd(_mm256_add_pd(p.L, L), half);
+  const V lOffset = _mm256_sub_pd(lMean, All(50));
+  const V lOffset2 = _mm256_mul_pd(lOffset, lOffset);
+  const V sl = _mm256_add_pd(
+      one, _mm256_div_pd(_mm256_mul_pd(All(0.015), lOffset2),
+                         _mm256_sqrt_pd(_mm256_add_pd(All(20), lOffset2))));
+  const V lightness = _mm256_div_pd(_mm256_sub_pd(L, p.L), sl);
+  // TermsOf.
+  const V chromaMean7 = Pow7(_mm256_mul_pd(_mm256_add_pd(p.chroma, Load(k.chroma)), half));
+  const V g1 = _mm256_add_pd(
+      one, _mm256_mul_pd(All(0.5),
+                         _mm256_sub_pd(one, _mm256_sqrt_pd(_mm256_div_pd(
+                                                chromaMean7, _mm256_add_pd(chromaMean7, k25))))));
+  const V a1 = _mm256_mul_pd(g1, p.a);
+  const V a2 = _mm256_mul_pd(g1, Load(k.a));
+  const V c1 = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(a1, a1), _mm256_mul_pd(p.b, p.b)));
+  const V c2 = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(a2, a2), _mm256_mul_pd(b, b)));
+  const V deltaH2 = Larger(
+      zero, _mm256_mul_pd(All(2), _mm256_sub_pd(_mm256_sub_pd(_mm256_mul_pd(c1, c2),
+                                                              _mm256_mul_pd(a1, a2)),
+                                                _mm256_mul_pd(p.b, b))));
+  // SquaredWithin.
+  const V cMean = _mm256_mul_pd(_mm256_add_pd(c1, c2), half);
+  const V c = _mm256_div_pd(_mm256_sub_pd(c2, c1),
+                            _mm256_add_pd(one, _mm256_mul_pd(All(0.045), cMean)));
+  const V deltaH = _mm256_sqrt_pd(deltaH2);
+  const V hueScale = _mm256_mul_pd(All(0.015), cMean);
+  const V hLeast = _mm256_div_pd(deltaH, _mm256_add_pd(one, _mm256_mul_pd(hueScale, Load(k.weightHigh))));
+  const V hMost = _mm256_div_pd(deltaH, _mm256_add_pd(one, _mm256_mul_pd(hueScale, Load(k.weightLow))));
+  const V sineLow = Load(k.sineLow);
+  const V sineHigh = Load(k.sineHigh);
+  const V slight = _mm256_cmp_pd(sineHigh, All(1e-6), _CMP_LT_OQ);
+  const V cMean7 = Pow7(cMean);
+  const V rotation = Pick(slight, All(2),
+                          _mm256_mul_pd(All(2), _mm256_sqrt_pd(_mm256_div_pd(
+                                                    cMean7, _mm256_add_pd(cMean7, k25)))));
+  const V kLeast = Pick(slight, zero, _mm256_mul_pd(Larger(zero, sineLow), rotation));
+  const V kMost = _mm256_mul_pd(sineHigh, rotation);
+  const V cross = _mm256_sub_pd(_mm256_mul_pd(a1, b), _mm256_mul_pd(p.b, a2));
+  const V hueKnown =
+      _mm256_cmp_pd(Magnitude(cross), _mm256_mul_pd(_mm256_mul_pd(All(1e-6), c1), c2), _CMP_GT_OQ);
+  const V signKnown = _mm256_and_pd(hueKnown, _mm256_cmp_pd(c, zero, _CMP_NEQ_OQ));
+  const V same = _mm256_xor_pd(_mm256_cmp_pd(c, zero, _CMP_GT_OQ),
+                               _mm256_cmp_pd(cross, zero, _CMP_LE_OQ));
+  const V positive = _mm256_and_pd(signKnown, same);
+  const V negative = _mm256_andnot_pd(same, signKnown);
+  const V ac = Magnitude(c);
+  // std::clamp(v, low, high): low when v is below it, else high when v is above that.
+  const V middle = _mm256_mul_pd(_mm256_mul_pd(kMost, ac), half);
+  const V clamped = Pick(_mm256_cmp_pd(middle, hLeast, _CMP_LT_OQ), hLeast,
+                         Pick(_mm256_cmp_pd(hMost, middle, _CMP_LT_OQ), hMost, middle));
+  const V least = Pick(negative, Raising(hLeast, kLeast, ac), Lowering(clamped, kMost, ac));
+  const V most = Pick(positive, Larger(Lowering(hLeast, kLeast, ac), Lowering(hMost, kLeast, ac)),
+                      Raising(hMost, kMost, ac));
+  const V base = _mm256_add_pd(_mm256_mul_pd(lightness, lightness), _mm256_mul_pd(c, c));
+  const V slack = _mm256_add_pd(
+      _mm256_mul_pd(All(1e-9), _mm256_add_pd(_mm256_add_pd(base, _mm256_mul_pd(hMost, hMost)),
+                                             _mm256_mul_pd(_mm256_mul_pd(kMost, ac), hMost))),
+      All(1e-12));
+  *low = Larger(Larger(zero, _mm256_sub_pd(_mm256_add_pd(base, least), slack)),
+                    Load(k.leastSquared));
+  *high = _mm256_add_pd(_mm256_add_pd(base, most), slack);
+}
+
+// Writes the four ranges to `ranges` and returns the least high end.
+[[gnu::target("avx2"), gnu::always_inline]] inline double Store(V low, V high,
+                                                                Interval* ranges) {
+  alignas(32) double lows[4];
+  alignas(32) double highs[4];
+  _mm256_store_pd(lows, low);
+  _mm256_store_pd(highs, high);
+  for (int lane = 0; lane < 4; ++lane) ranges[lane] = {lows[lane], highs[lane]};
+  return std::min({highs[0], highs[1], highs[2], highs[3]});
+}
+
+// Goes on with `test` from its next group, one group at a time, and stops before the first group
+// whose least over the box lies beyond the least high end so far: the groups come nearest over
+// the box first.
+[[gnu::target("avx2"), gnu::always_inline]] inline void GoOn(PerceptualBoxes::WideTest& test,
+                                                               const WidePixel& p) {
+  for (; test.done < test.count &&
+         test.groups[test.done].leastSquared[0] <= test.bound * PerceptualBoxes::kApart;
+       ++test.done) {
+    V low, high;
+    GroupRanges(test.groups[test.done], p, &low, &high);
+    test.bound = std::min(test.bound, Store(low, high, test.ranges + 4 * test.done));
   }
-  *done = g;
-  return smallest;
+}
+
+}  // namespace
+
+[[gnu::target("avx2")]] void PerceptualBoxes::RangesWide(WideTest& test) {
+  GoOn(test, WideOf(test.colour));
+}
+
+// The first groups of the two (a box keeps two colours or more, so each has one) go side by side,
+// so that neither waits on the other's divisions and square roots.
+[[gnu::target("avx2")]] void PerceptualBoxes::RangesWideTwo(WideTest& first, WideTest& second) {
+  const WidePixel firstPixel = WideOf(first.colour);
+  const WidePixel secondPixel = WideOf(second.colour);
+  V firstLow, firstHigh, secondLow, secondHigh;
+  GroupRanges(first.groups[0], firstPixel, &firstLow, &firstHigh);
+  GroupRanges(second.groups[0], secondPixel, &secondLow, &secondHigh);
+  first.bound = Store(firstLow, firstHigh, first.ranges);
+  second.bound = Store(secondLow, secondHigh, second.ranges);
+  first.done = second.done = 1;
+  GoOn(first, firstPixel);
+  GoOn(second, secondPixel);
 }
 #endif
+
+PerceptualBoxes::WideTest PerceptualBoxes::wideTest(const LabChroma& colour, const Listed& listed,
+                                                    Interval* ranges) const {
+  return {lanes_.data() + listed.lanes, (listed.count + 3) / 4, colour, ranges,
+          std::numeric_limits<double>::infinity(), 0};
+}
 
 std::int32_t NearestColourPerceptual(const Catalogue& catalogue, Colour colour) {
   return PerceptualPalette(catalogue).nearest(LabOf(colour));
@@ -191,6 +225,7 @@ PerceptualBoxes::PerceptualBoxes(const Catalogue& catalogue)
   }
   bounds_.assign(enabled_.size(), Interval{kRuledOut, kRuledOut});
   factors_.resize(enabled_.size());
+  ranges_.resize(2 * kMostKept);
 #ifdef TILEMOND_WIDE_MATCHING
   wide_ = CanMatchWide();
 #endif
@@ -202,43 +237,83 @@ std::int32_t PerceptualBoxes::slow(Colour colour, std::size_t box) {
   if (entry == kUnknown) entry = fill(colour);
   if (entry & kSingle) return static_cast<std::int32_t>(entry & ~kSingle);
   const Listed& listed = listed_[entry];
-  const std::size_t place =
-      static_cast<std::size_t>((RedOf(colour) % kBoxSide) * kBoxSide + GreenOf(colour) % kBoxSide) *
-          kBoxSide +
-      BlueOf(colour) % kBoxSide;
-  std::uint8_t& known = listed.answers[place];
+  std::uint8_t& known = listed.answers[PlaceOf(colour)];
   if (known == 0) known = static_cast<std::uint8_t>(decide(LabOf(colour), listed) + 1);
   return known - 1;
 }
 
 std::int32_t PerceptualBoxes::decide(const Lab& lab, const Listed& listed) {
-  const Kept* kept = kept_.data() + listed.first;
-  ranges_.resize((listed.count + 3) / 4 * 4);
   const LabChroma colour = WithChroma(lab);
+  double bound = 0;
+  std::uint32_t count = 0;
+  firstTest(colour, listed, ranges_.data(), &bound, &count);
+  return finish(colour, listed, ranges_.data(), bound, count);
+}
+
+void PerceptualBoxes::decideTwo(const Pending& first, const Pending& second, const Colour* in) {
+  const Listed& firstListed = listed_[first.listed];
+  const Listed& secondListed = listed_[second.listed];
+  const LabChroma firstColour = WithChroma(LabOf(in[first.x]));
+  const LabChroma secondColour = WithChroma(LabOf(in[second.x]));
+  Interval* const firstRanges = ranges_.data();
+  Interval* const secondRanges = ranges_.data() + kMostKept;
+  double firstBound = 0;
+  double secondBound = 0;
+  std::uint32_t firstCount = 0;
+  std::uint32_t secondCount = 0;
+#ifdef TILEMOND_WIDE_MATCHING
+  if (wide_) {
+    WideTest firstWide = wideTest(firstColour, firstListed, firstRanges);
+    WideTest secondWide = wideTest(secondColour, secondListed, secondRanges);
+    RangesWideTwo(firstWide, secondWide);
+    firstBound = firstWide.bound;
+    secondBound = secondWide.bound;
+    firstCount = std::min(firstListed.count, static_cast<std::uint32_t>(4 * firstWide.done));
+    secondCount = std::min(secondListed.count, static_cast<std::uint32_t>(4 * secondWide.done));
+  } else
+#endif
+  {
+    firstTest(firstColour, firstListed, firstRanges, &firstBound, &firstCount);
+    firstTest(secondColour, secondListed, secondRanges, &secondBound, &secondCount);
+  }
+  *first.known = static_cast<std::uint8_t>(
+      finish(firstColour, firstListed, firstRanges, firstBound, firstCount) + 1);
+  *second.known = static_cast<std::uint8_t>(
+      finish(secondColour, secondListed, secondRanges, secondBound, secondCount) + 1);
+}
+
+void PerceptualBoxes::firstTest(const LabChroma& colour, const Listed& listed, Interval* ranges,
+                                double* bound, std::uint32_t* count) {
   // A colour whose least difference lies beyond the greatest of another can be neither nearest
   // nor tied.
-  double bound = std::numeric_limits<double>::infinity();
-  std::uint32_t count = 0;
 #ifdef TILEMOND_WIDE_MATCHING
   if (wide_) {
     // Four kept colours at a step; each range is also no less than the colour's least over the
     // box.
-    std::size_t groups = 0;
-    bound = RangesWide(lanes_.data() + listed.lanes, (listed.count + 3) / 4, colour,
-                       ranges_.data(), &groups);
-    count = std::min(listed.count, static_cast<std::uint32_t>(4 * groups));
+    WideTest test = wideTest(colour, listed, ranges);
+    RangesWide(test);
+    *bound = test.bound;
+    *count = std::min(listed.count, static_cast<std::uint32_t>(4 * test.done));
+    return;
   }
 #endif
   // The kept colours come nearest over the box first: once one's least difference over the
   // whole box lies beyond, so do those of all after it.
-  if (!wide_) {
-    for (; count < listed.count && kept[count].leastSquared <= bound * kApart; ++count) {
-      const Kept& k = kept[count];
-      const double lightness = lab_terms::LightnessTerm(lab.L, k.colour.lab.L);
-      ranges_[count] = lab_terms::SquaredWithin(colour, k.colour, k.factors, lightness);
-      bound = std::min(bound, ranges_[count].high);
-    }
+  const Kept* kept = kept_.data() + listed.first;
+  double least = std::numeric_limits<double>::infinity();
+  std::uint32_t k = 0;
+  for (; k < listed.count && kept[k].leastSquared <= least * kApart; ++k) {
+    const double lightness = lab_terms::LightnessTerm(colour.lab.L, kept[k].colour.lab.L);
+    ranges[k] = lab_terms::SquaredWithin(colour, kept[k].colour, kept[k].factors, lightness);
+    least = std::min(least, ranges[k].high);
   }
+  *bound = least;
+  *count = k;
+}
+
+std::int32_t PerceptualBoxes::finish(const LabChroma& colour, const Listed& listed,
+                                     Interval* ranges, double bound, std::uint32_t count) {
+  const Kept* kept = kept_.data() + listed.first;
   // When one is left it is the answer. Else the ranges of those left are narrowed by their own
   // hue weighting in place of the box's, and if that leaves more than one, their full
   // differences decide.
@@ -247,8 +322,8 @@ std::int32_t PerceptualBoxes::decide(const Lab& lab, const Listed& listed) {
     std::uint32_t left = 0;
     std::int32_t only = kNoColour;
     for (std::uint32_t k = 0; k < count; ++k) {
-      if (ranges_[k].low > cut) {
-        ranges_[k].low = std::numeric_limits<double>::infinity();
+      if (ranges[k].low > cut) {
+        ranges[k].low = std::numeric_limits<double>::infinity();
         continue;
       }
       ++left;
@@ -258,19 +333,20 @@ std::int32_t PerceptualBoxes::decide(const Lab& lab, const Listed& listed) {
   };
   std::int32_t result = ruleOut();
   if (result != kNoColour) return result;
+  const Lab& lab = colour.lab;
   for (std::uint32_t k = 0; k < count; ++k) {
-    if (ranges_[k].low == std::numeric_limits<double>::infinity()) continue;
+    if (ranges[k].low == std::numeric_limits<double>::infinity()) continue;
     const Kept& c = kept[k];
     const double lightness = lab_terms::LightnessTerm(lab.L, c.colour.lab.L);
-    ranges_[k] = lab_terms::SquaredWithin(colour, c.colour,
-                                          PairHueFactors(colour, c.colour, c.factors), lightness);
-    bound = std::min(bound, ranges_[k].high);
+    ranges[k] = lab_terms::SquaredWithin(colour, c.colour,
+                                         PairHueFactors(colour, c.colour, c.factors), lightness);
+    bound = std::min(bound, ranges[k].high);
   }
   result = ruleOut();
   if (result != kNoColour) return result;
   double best = 0;
   for (std::uint32_t k = 0; k < count; ++k) {
-    if (ranges_[k].low == std::numeric_limits<double>::infinity()) continue;
+    if (ranges[k].low == std::numeric_limits<double>::infinity()) continue;
     const double d = Ciede2000(lab, kept[k].colour.lab);
     if (result == kNoColour || d < best || (d == best && kept[k].index < result)) {
       best = d;
@@ -278,6 +354,49 @@ std::int32_t PerceptualBoxes::decide(const Lab& lab, const Listed& listed) {
     }
   }
   return result;
+}
+
+void PerceptualBoxes::nearestRow(const Colour* in, Colour* out, std::size_t count,
+                                 const Colour* values) {
+  if (enabled_.empty()) return;
+  pending_.clear();
+  for (std::size_t x = 0; x < count; ++x) {
+    const Colour colour = in[x];
+    const std::size_t box = BoxOf(colour);
+    std::uint32_t entry = boxes_[box];
+    if (!(entry & kSingle)) {
+      if (entry == kUnknown) entry = boxes_[box] = fill(colour);
+      if (!(entry & kSingle)) {
+        std::uint8_t* known = listed_[entry].answers + PlaceOf(colour);
+        if (*known == 0) {
+          pending_.push_back({x, entry, known});
+          continue;
+        }
+        entry = kSingle | static_cast<std::uint32_t>(*known - 1);
+      }
+    }
+    out[x] = values[entry & ~kSingle];
+  }
+  // A colour met twice in the row is decided once, unless it is met in the same pair.
+  std::size_t i = 0;
+  for (; i + 1 < pending_.size(); i += 2) {
+    const Pending& first = pending_[i];
+    const Pending& second = pending_[i + 1];
+    if (*first.known == 0 && *second.known == 0 && first.known != second.known) {
+      decideTwo(first, second, in);
+      continue;
+    }
+    for (const Pending* p : {&first, &second}) {
+      if (*p->known == 0) {
+        *p->known = static_cast<std::uint8_t>(decide(LabOf(in[p->x]), listed_[p->listed]) + 1);
+      }
+    }
+  }
+  if (i < pending_.size() && *pending_[i].known == 0) {
+    const Pending& p = pending_[i];
+    *p.known = static_cast<std::uint8_t>(decide(LabOf(in[p.x]), listed_[p.listed]) + 1);
+  }
+  for (const Pending& p : pending_) out[p.x] = values[*p.known - 1];
 }
 
 double PerceptualBoxes::bound(const LabBox& box, const std::uint32_t* from, std::size_t count) {
@@ -295,12 +414,17 @@ double PerceptualBoxes::bound(const LabBox& box, const std::uint32_t* from, std:
   double least = 0;
   for (std::size_t i = 0; i < order_.size(); ++i) {
     const std::size_t k = order_[i].second;
-    if (i > 0 && Ciede2000LeastOver(box, enabled_[k].lab, least) > least) {
+    if (i == 0) {
+      bounds_[k] = Ciede2000Over(box, enabled_[k].lab, &factors_[k]);
+      least = bounds_[k].high;
+      continue;
+    }
+    bounds_[k] = Ciede2000OverWithin(box, enabled_[k].lab, least, &factors_[k]);
+    if (bounds_[k].low > least) {
       bounds_[k] = Interval{kRuledOut, kRuledOut};
       continue;
     }
-    bounds_[k] = Ciede2000Over(box, enabled_[k].lab, &factors_[k]);
-    if (i == 0 || bounds_[k].high < least) least = bounds_[k].high;
+    least = std::min(least, bounds_[k].high);
   }
   return least;
 }
@@ -430,11 +554,13 @@ void RequireEnabledColour(const Catalogue& catalogue) {
 Picture ReducePicturePerceptual(const Catalogue& catalogue, const Picture& source) {
   RequireEnabledColour(catalogue);
   PerceptualBoxes boxes(catalogue);
+  std::vector<Colour> values;
+  values.reserve(static_cast<std::size_t>(catalogue.ColourCount));
+  for (int i = 0; i < catalogue.ColourCount; ++i) values.push_back(catalogue.Palette[i].Value);
   Picture reduced(source.width(), source.height());
   for (int y = 0; y < source.height(); ++y) {
-    const Colour* in = source.row(y);
-    Colour* out = reduced.row(y);
-    for (int x = 0; x < source.width(); ++x) out[x] = catalogue.Palette[boxes.nearest(in[x])].Value;
+    boxes.nearestRow(source.row(y), reduced.row(y), static_cast<std::size_t>(source.width()),
+                     values.data());
   }
   return reduced;
 }

@@ -57,12 +57,38 @@ class PerceptualBoxes {
   // Index of the enabled colour nearest to `colour` (bits 24-31 ignored) by CIEDE2000; ties go
   // to the lower index. kNoColour when none is enabled.
   std::int32_t nearest(Colour colour) {
-    const std::size_t box = static_cast<std::size_t>(
-        ((colour >> 19) & 0x1F) << 10 | ((colour >> 11) & 0x1F) << 5 | ((colour >> 3) & 0x1F));
+    const std::size_t box = BoxOf(colour);
     const std::uint32_t entry = boxes_[box];
     if (entry & kSingle) return static_cast<std::int32_t>(entry & ~kSingle);
     return slow(colour, box);
   }
+
+  // For each of the `count` colours from `in`, values[nearest(colour)] to `out` (which may be
+  // `in`). The colours that need deciding are gathered first and decided two at a time, each
+  // pair's steps side by side.
+  void nearestRow(const Colour* in, Colour* out, std::size_t count, const Colour* values);
+
+  // What the wide first test of a colour (in matching.cpp) works on.
+  // Four kept colours side by side, one field to a row, for the first test of decide on four at
+  // once (the last group of a box filled up with copies of its last colour).
+  struct KeptLanes {
+    double L[4], a[4], b[4], chroma[4];
+    double weightLow[4], weightHigh[4], sineLow[4], sineHigh[4];
+    double leastSquared[4];
+  };
+  // One colour's first test against the groups of a box: the ranges of the squared differences,
+  // four to a group, the least of their high ends, and how many groups are done.
+  struct WideTest {
+    const KeptLanes* groups;
+    std::size_t count;
+    LabChroma colour;
+    Interval* ranges;
+    double bound;
+    std::size_t done;
+  };
+  // The ranges are squares; this margin keeps the square roots of two of them apart after
+  // rounding, so that a colour ruled out cannot tie.
+  static constexpr double kApart = 1 + 1e-14;
 
  private:
   // Box entries: kSingle with the one colour's index, kUnknown before the first colour in the
@@ -96,13 +122,24 @@ class PerceptualBoxes {
     std::uint8_t* answers;
     std::uint32_t lanes;  // where the box's kept colours start in lanes_
   };
-  // Four kept colours side by side, one field to a row, for the first test of decide on four at
-  // once (the last group of a box filled up with copies of its last colour).
-  struct KeptLanes {
-    double L[4], a[4], b[4], chroma[4];
-    double weightLow[4], weightHigh[4], sineLow[4], sineHigh[4];
-    double leastSquared[4];
+  // A colour of a row that nearestRow has yet to decide.
+  struct Pending {
+    std::size_t x;
+    std::uint32_t listed;
+    std::uint8_t* known;  // its answer in the box's answers
   };
+  // The most kept colours of a box, rounded up to whole groups of four: a place in ranges_.
+  static constexpr std::size_t kMostKept = 256;
+
+  // The box of `colour`, and its place among the box's values.
+  static std::size_t BoxOf(Colour colour) {
+    return static_cast<std::size_t>(((colour >> 19) & 0x1F) << 10 | ((colour >> 11) & 0x1F) << 5 |
+                                    ((colour >> 3) & 0x1F));
+  }
+  static std::size_t PlaceOf(Colour colour) {
+    return static_cast<std::size_t>(((colour >> 16) & 7) << 6 | ((colour >> 8) & 7) << 3 |
+                                    (colour & 7));
+  }
 
   std::int32_t slow(Colour colour, std::size_t box);
   std::uint32_t fill(Colour colour);
@@ -115,11 +152,19 @@ class PerceptualBoxes {
   // `colour`: coarseLists_[first] up to coarseLists_[first + count].
   std::pair<std::uint32_t, std::uint32_t> coarse(Colour colour);
   std::int32_t decide(const Lab& lab, const Listed& listed);
-  static double RangesWide(const KeptLanes* groups, std::size_t count, const LabChroma& colour,
-                           Interval* ranges, std::size_t* done);
-  // The ranges are squares; this margin keeps the square roots of two of them apart after
-  // rounding, so that a colour ruled out cannot tie.
-  static constexpr double kApart = 1 + 1e-14;
+  // decide for two colours at once.
+  void decideTwo(const Pending& first, const Pending& second, const Colour* in);
+  // The first test of decide: the ranges of the squared differences to the box's kept colours
+  // nearest over the box, `count` of them, and the least of their high ends.
+  void firstTest(const LabChroma& colour, const Listed& listed, Interval* ranges, double* bound,
+                 std::uint32_t* count);
+  // The rest of decide after the first test.
+  std::int32_t finish(const LabChroma& colour, const Listed& listed, Interval* ranges,
+                      double bound, std::uint32_t count);
+  // The wide first test of one colour, and of two side by side.
+  static void RangesWide(WideTest& test);
+  static void RangesWideTwo(WideTest& first, WideTest& second);
+  WideTest wideTest(const LabChroma& colour, const Listed& listed, Interval* ranges) const;
 
   std::vector<Entry> enabled_;
   std::vector<std::uint32_t> boxes_;
@@ -143,7 +188,8 @@ class PerceptualBoxes {
   std::vector<std::pair<double, std::size_t>> order_;
   std::vector<Interval> bounds_;
   std::vector<HueFactors> factors_;
-  std::vector<Interval> ranges_;
+  std::vector<Interval> ranges_;  // two colours' worth, kMostKept each
+  std::vector<Pending> pending_;
 };
 
 // The nearest enabled colour of each 24-bit colour by one matching, found once per distinct

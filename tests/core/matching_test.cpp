@@ -120,6 +120,43 @@ TEST(PerceptualBoxes, AgreesWithThePlainDefinitionOnManyCatalogues) {
   }
 }
 
+// A row at a time the colours left to decide go two at a time: side by side when both boxes
+// keep few colours, else one after the other; a colour met twice, next to itself or further on,
+// is decided once. Every way must give the definition's answer, the row read in place too.
+TEST(PerceptualBoxes, ARowAtATimeAgreesWithThePlainDefinition) {
+  std::mt19937 random(2024);
+  std::vector<Catalogue> catalogues = {AllEnabled()};
+  for (const int count : {2, 5, 13, 40, 255}) catalogues.push_back(RandomCatalogue(random, count));
+  const Picture many = ManyColours();
+  std::vector<Colour> colours;
+  for (std::size_t i = 0; i < many.pixels().size(); ++i) {
+    colours.push_back(many.pixels()[i]);
+    if (i % 5 == 0) colours.push_back(many.pixels()[i]);
+    if (i % 7 == 0 && i >= 3) colours.push_back(many.pixels()[i - 3]);
+  }
+  constexpr std::size_t kRow = 199;
+  for (const Catalogue& cat : catalogues) {
+    SCOPED_TRACE(cat.ColourCount);
+    std::vector<Colour> indices(static_cast<std::size_t>(cat.ColourCount));
+    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<Colour>(i);
+    std::vector<Colour> answers(colours.size());
+    std::vector<Colour> inPlace = colours;
+    PerceptualBoxes boxes(cat);
+    PerceptualBoxes inPlaceBoxes(cat);
+    for (std::size_t start = 0; start < colours.size(); start += kRow) {
+      const std::size_t count = std::min(kRow, colours.size() - start);
+      boxes.nearestRow(colours.data() + start, answers.data() + start, count, indices.data());
+      inPlaceBoxes.nearestRow(inPlace.data() + start, inPlace.data() + start, count,
+                              indices.data());
+    }
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      const auto expected = static_cast<Colour>(PlainNearestPerceptual(cat, colours[i]));
+      ASSERT_EQ(answers[i], expected) << colours[i];
+      ASSERT_EQ(inPlace[i], expected) << colours[i];
+    }
+  }
+}
+
 TEST(NearestColourPerceptual, Cases) {
   Catalogue twins = AllEnabled();
   twins.Palette[7].Value = twins.Palette[2].Value;  // Brown made a second Orange
