@@ -49,7 +49,8 @@ std::int32_t NearestColourPerceptual(const Catalogue& catalogue, Colour colour);
 // (Ciede2000Within) so that mostly one is certainly nearest; where the ranges overlap, each
 // pair's own hue weighting (PairHueFactors) narrows them, and only where they still overlap are
 // the full differences taken. Boxes are set up as colours arrive, so a small picture pays only
-// for the boxes it touches (the table itself is 128 KB).
+// for the boxes it touches (the table itself is 128 KB), and each bounds only the colours left
+// by its coarse box (kCoarseSide values a side, bounded the same way from every enabled colour).
 class PerceptualBoxes {
  public:
   explicit PerceptualBoxes(const Catalogue& catalogue);
@@ -64,13 +65,13 @@ class PerceptualBoxes {
   }
 
   // For each of the `count` colours from `in`, values[nearest(colour)] to `out` (which may be
-  // `in`). The colours that need deciding are gathered first and decided two at a time, each
-  // pair's steps side by side.
+  // `in`); nothing when no colour is enabled. The colours that need deciding are gathered first
+  // and decided two at a time, each pair's steps side by side.
   void nearestRow(const Colour* in, Colour* out, std::size_t count, const Colour* values);
 
-  // What the wide first test of a colour (in matching.cpp) works on.
-  // Four kept colours side by side, one field to a row, for the first test of decide on four at
-  // once (the last group of a box filled up with copies of its last colour).
+  // What the wide first test of a colour (in matching.cpp) works on. Four kept colours side by
+  // side, one field to a row, for the first test of decide on four at once (the last group of a
+  // box filled up with copies of its last colour).
   struct KeptLanes {
     double L[4], a[4], b[4], chroma[4];
     double weightLow[4], weightHigh[4], sineLow[4], sineHigh[4];
