@@ -60,9 +60,8 @@ TILEMOND_WIDE V Pow7(V x) {
 TILEMOND_WIDE V Magnitude(V x) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), x); }
 // `yes` where `condition` holds, else `no`.
 TILEMOND_WIDE V Pick(V condition, V yes, V no) { return _mm256_blendv_pd(no, yes, condition); }
-// std::max(a, b) and std::min(a, b): a unless b is the greater (the less).
+// std::max(a, b): a unless b is the greater.
 TILEMOND_WIDE V Larger(V a, V b) { return Pick(_mm256_cmp_pd(a, b, _CMP_LT_OQ), b, a); }
-TILEMOND_WIDE V Smaller(V a, V b) { return Pick(_mm256_cmp_pd(b, a, _CMP_LT_OQ), b, a); }
 // h^2 - k |c| h and h^2 + k |c| h, as SquaredWithin's lowering and raising.
 TILEMOND_WIDE V Lowering(V h, V k, V ac) {
   return _mm256_sub_pd(_mm256_mul_pd(h, h), _mm256_mul_pd(_mm256_mul_pd(k, ac), h));
