@@ -51,7 +51,7 @@ void ReduceAsRowsCome(Handover& handover, const BatchOptions& options, RowReduct
     for (; done < rows; ++done) {
       Colour* row = pixels + static_cast<std::size_t>(done) * static_cast<std::size_t>(width);
       for (const std::int32_t step : options.brightnessSteps) ShiftRowBrightness(row, width, step);
-      reduction.reduce(row, width);
+      reduction.reduce(row, row, width);
     }
     if (cells) cells->addRows(pixels, done);
     if (done == height) return;

@@ -251,16 +251,16 @@ RowReduction::RowReduction(const Catalogue& catalogue)
 
 RowReduction::~RowReduction() = default;
 
-void RowReduction::reduce(Colour* row, int width) {
+void RowReduction::reduce(const Colour* in, Colour* out, int width) {
   const auto count = static_cast<std::size_t>(width);
 #ifdef TILEMOND_WIDE_REDUCTION
   if (!nearest_->wide.empty()) {
-    ReduceWide(nearest_->wide, row, row, count);
+    ReduceWide(nearest_->wide, in, out, count);
     return;
   }
 #endif
   const Colour* const value = nearest_->values.data();
-  for (std::size_t x = 0; x < count; ++x) row[x] = value[(*nearest_->table)(row[x])];
+  for (std::size_t x = 0; x < count; ++x) out[x] = value[(*nearest_->table)(in[x])];
 }
 
 namespace {
@@ -269,11 +269,7 @@ namespace {
 // itself: each pixel is read before it is written.
 void ReduceInto(const Catalogue& catalogue, const Picture& source, Picture& reduced) {
   RowReduction rows(catalogue);
-  for (int y = 0; y < source.height(); ++y) {
-    Colour* out = reduced.row(y);
-    if (out != source.row(y)) std::copy_n(source.row(y), source.width(), out);
-    rows.reduce(out, source.width());
-  }
+  for (int y = 0; y < source.height(); ++y) rows.reduce(source.row(y), reduced.row(y), source.width());
 }
 
 }  // namespace

@@ -34,8 +34,9 @@ class RowReduction {
   RowReduction(const RowReduction&) = delete;
   RowReduction& operator=(const RowReduction&) = delete;
 
-  // Replaces each of the `width` pixels of `row` by the Value of its nearest enabled colour.
-  void reduce(Colour* row, int width);
+  // Writes to `out` the Value of the nearest enabled colour of each of the `width` pixels of
+  // `in`; `out` may be `in`.
+  void reduce(const Colour* in, Colour* out, int width);
 
  private:
   struct Nearest;
