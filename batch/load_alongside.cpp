@@ -95,7 +95,13 @@ Picture LoadReducedAlongside(Workspace& ws, const BatchOptions& options,
   };
   Picture picture;
   try {
-    picture = LoadPicture(options.picture, [&handover](Picture& loading, int rows) {
+    picture = LoadPicture(options.picture, [&](Picture& loading, int rows) {
+      if (rows == kRowsLost) {
+        // The rows are about to be freed: the reducer lets go of them first.
+        stop();
+        reducer.join();
+        return;
+      }
       {
         const std::lock_guard lock(handover.lock);
         handover.pixels = loading.row(0);

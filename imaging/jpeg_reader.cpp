@@ -49,7 +49,8 @@ Picture DecodeJpeg(Bytes bytes, int maxSide, const RowsLoaded& loaded) {
     Picture picture;
     const jpeg::DecodeJob* job;
     const RowsLoaded* loaded;
-  } target{Picture(), &job, loaded ? &loaded : nullptr};
+    bool told;  // whether rows were told
+  } target{Picture(), &job, loaded ? &loaded : nullptr, false};
   job.data = bytes.data();
   job.size = bytes.size();
   job.maxSide = maxSide;
@@ -66,7 +67,7 @@ Picture DecodeJpeg(Bytes bytes, int maxSide, const RowsLoaded& loaded) {
     return reinterpret_cast<unsigned char*>(static_cast<Target*>(context)->picture.row(y));
   };
   job.row = [](void* context, int y, const unsigned char* in) {
-    auto& [picture, decoding, rowsLoaded] = *static_cast<Target*>(context);
+    auto& [picture, decoding, rowsLoaded, told] = *static_cast<Target*>(context);
     Colour* out = picture.row(y);
     const int width = picture.width();
     if (decoding->padded) {
@@ -85,9 +86,12 @@ Picture DecodeJpeg(Bytes bytes, int maxSide, const RowsLoaded& loaded) {
     constexpr int kRowsTold = 16;
     if (rowsLoaded && ((y + 1) % kRowsTold == 0 || y + 1 == picture.height())) {
       (*rowsLoaded)(picture, y + 1);
+      told = true;
     }
   };
   const bool decoded = jpeg::Decode(job);
+  // The rows told go with the picture when the load fails.
+  if (!decoded && target.told) (*target.loaded)(target.picture, kRowsLost);
   if (job.tooLarge) {
     throw Error(ErrorKind::kPictureTooLarge, {},
                 "the picture is " + std::to_string(job.width) + " x " + std::to_string(job.height) +

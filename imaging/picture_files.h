@@ -34,9 +34,11 @@ class PictureRefused : public Error {
 // `rows` are complete and stay as they are: for a JPEG every few rows as they are decoded, for a
 // BMP once, when it is whole. `picture` is the one the load returns, and its rows stay where they
 // are when it is returned, so work on them can go on meanwhile (on another thread, for which the
-// call is the moment the rows are handed over). A load that fails after some rows throws as any
-// other. Must not throw.
+// call is the moment the rows are handed over). A load that fails after some rows were told
+// tells kRowsLost before those rows are freed: work on them must have ended when that call
+// returns. Then it throws as any other. Must not throw.
 using RowsLoaded = std::function<void(Picture& picture, int rows)>;
+inline constexpr int kRowsLost = -1;
 
 // Loads the picture at `path` through the route its own name selects (.jpg/.jpeg in any case:
 // JPEG; .bmp in any case or no extension: BMP; anything else refused). The file is read once;

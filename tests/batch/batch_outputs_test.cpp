@@ -218,6 +218,31 @@ TEST(BatchFiles, AlongsideTheDecodingEqualWhatTheCoreWrites) {
   }
 }
 
+// A JPEG cut short fails its run as it fails the steps one after the other, whatever the second
+// thread was doing with the rows decoded when the decoder stopped; the rows are freed only after
+// it has let go of them (a sanitizer sees any late touch).
+TEST(BatchFiles, AlongsideTheDecodingACutShortJpegFailsWithItsMessage) {
+  TempDir pictures;
+  // As wide as loads, so that the second thread is still at its rows when the decoder stops.
+  SaveJpeg(pictures / "wide.jpg", 999, 300, 92, [](std::int64_t y, Colour* row) {
+    for (int x = 0; x < 999; ++x) {
+      row[x] = MakeColour((x * 37 + static_cast<int>(y) * 91) % 256, (x * x) % 251,
+                          (static_cast<int>(y) * 7) % 256);
+    }
+  });
+  std::vector<std::uint8_t> cut = ReadAll(pictures / "wide.jpg");
+  cut.resize(cut.size() * 3 / 4);
+  WriteAll(pictures / "cut.jpg", cut);
+  for (int run = 0; run < 8; ++run) {
+    TempDir folder;
+    const BatchOutcome outcome =
+        RunBatchTool({pictures / "cut.jpg", "--brighten", "--csv", "parts.csv"}, folder.path());
+    ASSERT_EQ(outcome.status, 1) << "run " << run << ": " << outcome.err;
+    EXPECT_NE(outcome.err.find("Premature end of JPEG file"), std::string::npos) << outcome.err;
+    EXPECT_TRUE(folder.names().empty()) << "run " << run;
+  }
+}
+
 Choices WithSteps(std::vector<std::int32_t> steps) {
   Choices choices;
   choices.steps = std::move(steps);

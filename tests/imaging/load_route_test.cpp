@@ -146,7 +146,8 @@ TEST_F(LoadPictureTest, NineHundredNinetyNineSquareLoads) {
 }
 
 // The rows told as they come are complete when told, stay as they were told, and end with the
-// last; a BMP tells once, when whole. A JPEG cut short tells of the rows it decoded and throws.
+// last; a BMP tells once, when whole. A JPEG cut short tells of the rows it decoded, then that
+// they are lost, and throws.
 TEST_F(LoadPictureTest, TellsOfRowsAsTheyComeAndEachStaysAsTold) {
   const std::string bmp = dir_.file("rows.bmp"), jpeg = dir_.file("rows.jpg");
   // Busy enough that the compressed rows, not the tables, fill most of the file.
@@ -175,12 +176,14 @@ TEST_F(LoadPictureTest, TellsOfRowsAsTheyComeAndEachStaysAsTold) {
 
   Bytes8 cut = test::ReadAll(jpeg);
   cut.resize(cut.size() * 4 / 5);
-  int lastTold = 0;
+  std::vector<int> told;
   EXPECT_THROW(LoadPicture(bytesNamed("cut.jpg", cut),
-                           [&](Picture&, int rows) { lastTold = rows; }),
+                           [&](Picture&, int rows) { told.push_back(rows); }),
                Error);
-  EXPECT_GT(lastTold, 0);
-  EXPECT_LT(lastTold, 71);
+  ASSERT_GE(told.size(), 2u);
+  EXPECT_EQ(told.back(), kRowsLost);
+  EXPECT_GT(told[told.size() - 2], 0);
+  EXPECT_LT(told[told.size() - 2], 71);
 }
 
 // Each file holds headers only, no pixels: a refusal with the size message shows that the size
