@@ -200,7 +200,7 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
   const Picture reduced = [&] {
     // A run that reports its progress takes its steps one after the other, so that each line
     // comes as its step starts.
-    if (progressOut == nullptr && LoadsAlongside(options)) {
+    if (progressOut == nullptr && LoadsAlongside(options, *ws)) {
       return LoadReducedAlongside(*ws, options, cells);
     }
     progress.step("loading " + options.picture);

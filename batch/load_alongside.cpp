@@ -1,11 +1,10 @@
 #include "batch/load_alongside.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <optional>
 #include <thread>
-#include <utility>
 
 #include "core/brightness.h"
 #include "core/error.h"
@@ -60,28 +59,22 @@ void ReduceAsRowsCome(Handover& handover, const BatchOptions& options, RowReduct
 
 }  // namespace
 
-bool LoadsAlongside(const BatchOptions& options) {
-  return !options.studs && !options.source && options.colourChoice == ColourChoice{};
+bool LoadsAlongside(const BatchOptions& options, const Catalogue& ws) {
+  const PaletteColour* const palette = ws.Palette.data();
+  return !options.studs && !options.source && options.colourChoice == ColourChoice{} &&
+         std::any_of(palette, palette + ws.ColourCount,
+                     [](const PaletteColour& colour) { return colour.Enabled != 0; });
 }
 
 Picture LoadReducedAlongside(Workspace& ws, const BatchOptions& options,
                              std::unique_ptr<CellStart>& cells) {
-  // A run with no colour enabled fails the reduction after the load: it goes the steps one after
-  // the other, so that a picture that does not load is reported first.
-  std::optional<RowReduction> reduction;
-  try {
-    reduction.emplace(ws);
-  } catch (const Error&) {
-    Picture picture = LoadPicture(options.picture);
-    for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(picture, step);
-    return ReducePicture(ws, std::move(picture));
-  }
+  RowReduction reduction(ws);
   const bool makeCells = options.needsLayout() && options.layout == LayoutStrategy::kGreedy;
   Handover handover;
   std::exception_ptr failure;
   std::jthread reducer([&] {
     try {
-      ReduceAsRowsCome(handover, options, *reduction, ws, cells, makeCells);
+      ReduceAsRowsCome(handover, options, reduction, ws, cells, makeCells);
     } catch (...) {
       failure = std::current_exception();
     }
