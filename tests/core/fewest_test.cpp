@@ -153,8 +153,9 @@ TEST(FewestStrip, FindsTheOptimumOfSmallStripsAlongEitherSide) {
   }
 }
 
-TEST(FewestStrip, GivesUpWhenThePieceHoldsMoreStatesThanAllowed) {
-  // 20 x 6 of one colour: five plates standing on end cover it, 120 / 24 cells, the least.
+// A strip 20 x 6 of one colour, every cell to cover, the classic shapes: five plates standing on
+// end cover it, 120 / 24 cells, the least.
+StripProblem OneColourStrip() {
   StripProblem strip;
   strip.length = 20;
   strip.across = 6;
@@ -162,6 +163,11 @@ TEST(FewestStrip, GivesUpWhenThePieceHoldsMoreStatesThanAllowed) {
   const auto shapes = ShapesOf(ClassicTypes(20, 6, 1));
   strip.shapes.emplace_back();
   for (const Shape& s : shapes[0]) strip.shapes[0].push_back({s.ex, s.ey});
+  return strip;
+}
+
+TEST(FewestStrip, GivesUpWhenThePieceHoldsMoreStatesThanAllowed) {
+  const StripProblem strip = OneColourStrip();
   std::int64_t work = 0;
   StripMemo memo;
   EXPECT_FALSE(SolveStrip(strip, 50, work, memo).has_value());
@@ -252,14 +258,7 @@ TEST(Fewest, ClockEndsTheSearchAnywhereWithoutLosingToGreedy) {
 // A piece ended by its stop fails (its strip keeps its bricks) instead of returning a layout
 // laid halfway; a stop that never fires changes nothing.
 TEST(FewestStrip, PieceEndedByItsStopFails) {
-  StripProblem strip;
-  strip.length = 20;
-  strip.across = 6;
-  strip.cells.assign(120, {StripCell::kMust, 0, true});
-  const auto shapes = ShapesOf(ClassicTypes(20, 6, 1));
-  strip.shapes.emplace_back();
-  for (const Shape& s : shapes[0]) strip.shapes[0].push_back({s.ex, s.ey});
-  const std::vector<StripPiece> pieces = PiecesOf(strip);
+  const std::vector<StripPiece> pieces = PiecesOf(OneColourStrip());
   ASSERT_EQ(pieces.size(), 1u);
   for (const int asks : {0, 1, 10}) {
     int asked = 0;
