@@ -96,10 +96,10 @@ bool FittingOrigins(const Workspace& ws, std::int32_t x, std::int32_t ex, std::i
   return AndShiftedDown(fits.data(), rows.data(), words, ey - 1) != 0;
 }
 
-// Lays a placement that fits: covers it, draws it and writes its model line to `lines`, those of
-// its type and orientation.
+// Lays a placement that fits: covers it, draws it and writes its model line with `lines`, those
+// of its type and orientation, unless the line is written alongside (no lines).
 void Lay(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::int32_t y0, std::int32_t ex,
-         std::int32_t ey, std::int32_t colour, const LDrawBrickLines& lines) {
+         std::int32_t ey, std::int32_t colour, const LDrawBrickLines* lines) {
   for (std::int32_t i = 0; i < ex; ++i) {
     ClearRows(ws.FreeBits.data() + Workspace::ColumnBitsAt(x0 + i), y0, ey);
     std::fill_n(ws.CoveredCells.data() + static_cast<std::size_t>(x0 + i) * kGridSide + y0, ey,
@@ -107,7 +107,7 @@ void Lay(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::int32_t y0
   }
   const PaletteColour& paletteColour = ws.Palette[colour];
   drawing.addBrick(LaidBrick{x0, y0, ex, ey, paletteColour.Value});
-  lines.add(ws.LDrawLines, paletteColour.LDrawCode, x0, y0, ex, ey);
+  if (lines) lines->add(ws.LDrawLines, paletteColour.LDrawCode, x0, y0, ex, ey);
 }
 
 bool IsFree(const Workspace& ws, std::int32_t x, std::int32_t y) {
@@ -127,12 +127,13 @@ bool TryPlaceBrick(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::
       if (!IsFree(ws, x, y) || ws.ColourGrid(x, y) != colour) return false;
     }
   }
-  Lay(ws, drawing, x0, y0, ex, ey, colour,
-      LDrawBrickLines(orientation, ws.BrickTypes[type].PartNumber));
+  const LDrawBrickLines lines(orientation, ws.BrickTypes[type].PartNumber);
+  Lay(ws, drawing, x0, y0, ex, ey, colour, &lines);
   return true;
 }
 
-void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type) {
+void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type,
+                       ModelAlongside* alongside) {
   // The type's column of the allowed matrix, read once per candidate.
   const auto colours = static_cast<std::size_t>(std::max(ws.ColourCount, 0));
   std::vector<std::uint8_t> allowed(colours);
@@ -156,7 +157,12 @@ void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type)
     const std::int32_t ex = passes[p][0];
     const std::int32_t ey = passes[p][1];
     if (ey > ws.PictureHeight) continue;
-    const LDrawBrickLines lines(passes[p][2], brick.PartNumber);
+    const LDrawBrickLines ownLines(passes[p][2], brick.PartNumber);
+    const LDrawBrickLines* lines = &ownLines;
+    if (alongside) {
+      alongside->startPass(passes[p][2], brick.PartNumber);
+      lines = nullptr;
+    }
     // Within a column the placements are independent but for their own rows: a brick laid at y
     // covers rows y .. y + ey - 1 of the columns from x on, which later origins of the column
     // never read. So the column's fitting origins are found once and taken from the top down.
@@ -165,17 +171,20 @@ void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type)
       const std::uint8_t* grid =
           ws.ColourGridCells.data() + static_cast<std::size_t>(x) * kGridSide;
       const std::uint64_t* below = ws.SameBelowBits.data() + Workspace::ColumnBitsAt(x);
+      bool laid = false;
       for (int y = NextRow<true>(fits.data(), words, 0); y < words * 64;) {
         const std::int32_t colour = grid[y];
         if (allowed[static_cast<std::size_t>(colour)] != 0) {
           Lay(ws, drawing, x, y, ex, ey, colour, lines);
           ++counts[static_cast<std::size_t>(colour)];
+          laid = true;
           y = NextRow<true>(fits.data(), words, y + ey);
         } else {
           // The origins down to the end of this colour in the column have it too.
           y = NextRow<true>(fits.data(), words, NextRow<false>(below, words, y) + 1);
         }
       }
+      if (laid && alongside) alongside->laid();
     }
   }
   for (std::size_t c = 0; c < colours; ++c) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "drawing.h"
+#include "model_alongside.h"
 #include "workspace.h"
 
 namespace tilemond {
@@ -10,9 +11,10 @@ namespace tilemond {
 // Lays every brick of `type` that still fits, greedily in scan order (x outer, y inner): the
 // whole first pass (Columns along x, orientation 1), then the whole second pass (turned, 2).
 // Each laid brick is marked in ws.CoveredCells (and its free bits), drawn into `drawing`,
-// counted in ws.BrickCounts and written to ws.LDrawLines. Takes time in proportion to the cells
-// of the picture, whatever the size of the brick.
-void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type);
+// counted in ws.BrickCounts and written to ws.LDrawLines, by `alongside` when given. Takes time
+// in proportion to the cells of the picture, whatever the size of the brick.
+void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type,
+                       ModelAlongside* alongside = nullptr);
 
 // Lays the brick with origin (x0, y0) and extents ex, ey if every cell it covers is free and
 // holds `colour` in this run (a placement reaching outside the picture never fits).

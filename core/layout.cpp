@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "fewest_layout.h"
 #include "fitting.h"
 #include "ldraw.h"
+#include "model_alongside.h"
 
 namespace tilemond {
 
@@ -275,23 +278,33 @@ void StartLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
 }
 
 void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, ResultDrawing& drawing,
-               const TypeLaidCallback& afterType, const CellStart* cells) {
+               const TypeLaidCallback& afterType, const CellStart* cells, ModelLines lines) {
   StartLayout(ws, reduced, studSize, drawing, cells);
+  std::optional<ModelAlongside> alongside;
+  if (lines == ModelLines::kAlongside && ModelAlongside::Fits(drawing)) {
+    try {
+      alongside.emplace(ws, drawing);
+    } catch (const std::system_error&) {
+      // No thread to be had: the lines are written as the bricks are laid.
+    }
+  }
   for (std::int32_t t = ws.BrickTypeCount - 1; t >= 0; --t) {
-    PlaceBricksOfType(ws, drawing, t);
+    PlaceBricksOfType(ws, drawing, t, alongside ? &*alongside : nullptr);
     if (afterType) afterType(t);
   }
+  if (alongside) alongside->finish();
 }
 
 void RunLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                const MatrixTicks& ticks, ResultDrawing& drawing, const TypeLaidCallback& afterType,
-               LayoutStrategy strategy, const CoverSolver& exact, const CellStart* cells) {
+               LayoutStrategy strategy, const CoverSolver& exact, const CellStart* cells,
+               ModelLines lines) {
   CheckLayoutInputs(reduced, studSize);
   FillAllowedMatrix(ws, ticks);
   if (strategy == LayoutStrategy::kFewest) {
     LayFewestBricks(ws, reduced, studSize, drawing, afterType, {}, exact);
   } else {
-    LayBricks(ws, reduced, studSize, drawing, afterType, cells);
+    LayBricks(ws, reduced, studSize, drawing, afterType, cells, lines);
   }
 }
 
