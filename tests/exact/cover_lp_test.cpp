@@ -74,25 +74,40 @@ double CostOf(const CoverProblem& model, const std::vector<std::int32_t>& chosen
   return cost;
 }
 
-// Every small picture (up to 12 cells, up to three colours, random matrices with the 1x1): an
-// answer is the optimum that trying every layout finds, and the LP answers nearly always.
-TEST(CoverLp, FindsTheOptimumOfEverySmallPicture) {
+// A small picture's whole model and its least number of bricks, found by trying every layout.
+struct SmallPicture {
+  int round = 0;
+  CoverProblem model;
+  int optimum = 0;
+};
+
+// 300 small pictures: up to 12 cells, up to three colours, random matrices with the 1x1.
+std::vector<SmallPicture> SmallPictures() {
   std::mt19937 random(23);
   const std::pair<int, int> sizes[] = {{3, 4}, {4, 3}, {2, 6}, {6, 2}, {1, 12}, {12, 1}, {3, 3}};
-  int answered = 0;
-  constexpr int kRounds = 300;
-  for (int round = 0; round < kRounds; ++round) {
+  std::vector<SmallPicture> cases;
+  for (int round = 0; round < 300; ++round) {
     const auto [w, h] = sizes[round % std::size(sizes)];
     const TilingProblem p = RandomProblem(random, w, h, 1 + round % 3, true);
     std::vector<std::uint8_t> used(p.cells.size(), 0);
     const int optimum = BruteForceOptimum(p, used, 0);
-    const CoverProblem model = WholePicture(p);
-    const auto chosen = SolveCoverByLp(model);
+    cases.push_back({round, WholePicture(p), optimum});
+  }
+  return cases;
+}
+
+// Every small picture (up to 12 cells, up to three colours, random matrices with the 1x1): an
+// answer is the optimum that trying every layout finds, and the LP answers nearly always.
+TEST(CoverLp, FindsTheOptimumOfEverySmallPicture) {
+  int answered = 0;
+  const auto cases = SmallPictures();
+  for (const SmallPicture& c : cases) {
+    const auto chosen = SolveCoverByLp(c.model);
     if (!chosen) continue;
     ++answered;
-    EXPECT_EQ(CostOf(model, *chosen), optimum) << "round " << round;
+    EXPECT_EQ(CostOf(c.model, *chosen), c.optimum) << "round " << c.round;
   }
-  EXPECT_GE(answered, kRounds * 9 / 10);
+  EXPECT_GE(answered, static_cast<int>(cases.size()) * 9 / 10);
 }
 
 TEST(CoverLp, CoversRowsThatMayStayOpenAtMostOnce) {
@@ -194,23 +209,16 @@ TEST(CoverDive, AnswersWhereTheLpIsFractionalAndDeclinesWhereNothingFits) {
 // answers some the LP declines; every answer is a solution of its model, never below the
 // optimum that trying every layout finds.
 TEST(CoverDive, AnswersSmallPicturesWithSolutionsOfTheirModels) {
-  std::mt19937 random(23);
-  const std::pair<int, int> sizes[] = {{3, 4}, {4, 3}, {2, 6}, {6, 2}, {1, 12}, {12, 1}, {3, 3}};
   int onlyDived = 0;
-  for (int round = 0; round < 300; ++round) {
-    const auto [w, h] = sizes[round % std::size(sizes)];
-    const TilingProblem p = RandomProblem(random, w, h, 1 + round % 3, true);
-    std::vector<std::uint8_t> used(p.cells.size(), 0);
-    const int optimum = BruteForceOptimum(p, used, 0);
-    const CoverProblem model = WholePicture(p);
-    const auto lp = SolveCoverByLp(model);
-    const auto dived = SolveCoverDiving(model);
+  for (const SmallPicture& c : SmallPictures()) {
+    const auto lp = SolveCoverByLp(c.model);
+    const auto dived = SolveCoverDiving(c.model);
     if (lp) {
-      ASSERT_TRUE(dived.has_value()) << "round " << round;
-      EXPECT_EQ(CostOf(model, *dived), optimum) << "round " << round;
+      ASSERT_TRUE(dived.has_value()) << "round " << c.round;
+      EXPECT_EQ(CostOf(c.model, *dived), c.optimum) << "round " << c.round;
     } else if (dived) {
       ++onlyDived;
-      EXPECT_GE(CostOf(model, *dived), optimum) << "round " << round;
+      EXPECT_GE(CostOf(c.model, *dived), c.optimum) << "round " << c.round;
     }
   }
   EXPECT_GT(onlyDived, 0);
