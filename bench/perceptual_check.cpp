@@ -98,6 +98,7 @@ std::vector<std::pair<std::string, Catalogue>> MoreSets() {
   std::mt19937 random(1217);
   auto any = [&random] { return static_cast<int>(random() % 256); };
   std::vector<Colour> greys;
+  greys.reserve(12);
   for (int i = 0; i < 12; ++i) {
     const int v = any();
     greys.push_back(i % 2 == 0 ? MakeColour(v, v, v)
@@ -106,6 +107,7 @@ std::vector<std::pair<std::string, Catalogue>> MoreSets() {
   }
   sets.emplace_back("greys and near-greys", Enabled(greys));
   std::vector<Colour> reds;  // about hue 0: magenta-reds against orange-reds
+  reds.reserve(10);
   for (int i = 0; i < 10; ++i) {
     const int r = 120 + any() / 2;
     reds.push_back(i % 2 == 0 ? Clamped(r, any() / 8, any() / 6)
@@ -113,6 +115,7 @@ std::vector<std::pair<std::string, Catalogue>> MoreSets() {
   }
   sets.emplace_back("about hue 0", Enabled(reds));
   std::vector<Colour> twins;
+  twins.reserve(16);
   for (int i = 0; i < 8; ++i) {
     const int r = any();
     const int g = any();
@@ -122,6 +125,7 @@ std::vector<std::pair<std::string, Catalogue>> MoreSets() {
   }
   sets.emplace_back("near-twins", Enabled(twins));
   std::vector<Colour> large;
+  large.reserve(60);
   for (int i = 0; i < 60; ++i) large.push_back(MakeColour(any(), any(), any()));
   sets.emplace_back("60 random colours", Enabled(large));
   return sets;
