@@ -5,6 +5,6 @@
 #include "exact/cover_lp.h"
 
 extern "C" __attribute__((visibility("default"))) const tilemond::ExactRoad* tilemond_exact_road() {
-  static const tilemond::ExactRoad road{tilemond::kVersion, &tilemond::SolveCoverByLp};
+  static const tilemond::ExactRoad road{tilemond::kVersion, &tilemond::SolveCoverDiving};
   return &road;
 }

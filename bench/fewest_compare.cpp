@@ -233,7 +233,7 @@ void CompareOne(const std::string& path, const BoundOptions& options) {
   if (const char* ms = std::getenv("FEWEST_MS")) limits.budget = std::chrono::milliseconds(std::atoll(ms));
   if (const char* work = std::getenv("FEWEST_EXACT")) limits.exactWork = std::atoll(work);
   const std::clock_t cpuBegin = std::clock();
-  const auto fewest = FewestPlacements(problem, limits, SolveCoverByLp);
+  const auto fewest = FewestPlacements(problem, limits, SolveCoverDiving);
   const double fewestCpuMs = 1000.0 * static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
   const double fewestMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <utility>
 
 #include "fewest_search.h"
@@ -80,15 +83,42 @@ constexpr std::size_t kStripEntries = 1 << 20;
 // milliseconds, the second for what still needs a wider view.
 constexpr std::int32_t kWindowSides[] = {20, 32};
 
-// Solves every piece of `batch` with `exact` on two threads; answers by index, so the order in
-// which the threads finish changes nothing. Stops taking pieces once `stop` says so.
+// A model's fingerprint: its sizes and a 64-bit FNV-1a hash of its arrays. Pieces of one shape,
+// with the same cells held and free and the same bricks, give the same model wherever they lie,
+// and a piece that nothing around it changed gives the same model again. Two models that share
+// a fingerprint by chance share an answer too, which LocalSearch::replace checks against the
+// piece's own model before it changes anything: the rules hold whatever the hash does.
+using ModelKey = std::tuple<std::int32_t, std::int32_t, std::size_t, std::uint64_t>;
+
+ModelKey KeyOf(const CoverProblem& m) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  auto mix = [&hash](const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) hash = (hash ^ p[i]) * 1099511628211ULL;
+  };
+  mix(m.must.data(), m.must.size());
+  mix(m.start.data(), m.start.size() * sizeof(std::int32_t));
+  mix(m.index.data(), m.index.size() * sizeof(std::int32_t));
+  mix(m.cost.data(), m.cost.size() * sizeof(double));
+  return {m.rows, m.columns(), m.index.size(), hash};
+}
+
+// The solver's work on a model, counted as its entries times its rows (about what a simplex
+// method's time grows with).
+std::int64_t WorkOf(const CoverProblem& m) {
+  return static_cast<std::int64_t>(m.index.size()) * m.rows;
+}
+
+// Solves the pieces of `batch` numbered in `todo` with `exact` on two threads; answers by index,
+// so the order in which the threads finish changes nothing. Stops taking pieces once `stop` says
+// so: a piece not asked has no answer, not even a missing one.
 template <typename Stop>
-std::vector<std::optional<std::vector<std::int32_t>>> SolveAll(
-    const std::vector<LocalSearch::WindowPiece>& batch, const CoverSolver& exact,
-    const Stop& stop) {
-  std::vector<std::optional<std::vector<std::int32_t>>> answers(batch.size());
-  RunSideBySide(batch.size(), [&](std::size_t i, int) {
-    if (!stop()) answers[i] = exact(batch[i].model);
+std::vector<std::optional<std::optional<std::vector<std::int32_t>>>> SolveAll(
+    const std::vector<LocalSearch::WindowPiece>& batch, const std::vector<std::size_t>& todo,
+    const CoverSolver& exact, const Stop& stop) {
+  std::vector<std::optional<std::optional<std::vector<std::int32_t>>>> answers(todo.size());
+  RunSideBySide(todo.size(), [&](std::size_t k, int) {
+    if (!stop()) answers[k] = exact(batch[todo[k]].model);
   });
   return answers;
 }
@@ -138,6 +168,8 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem, const Fewe
   // from each other, so one offset's pieces are solved side by side. The work is counted in the
   // models' sizes, which the input alone decides.
   std::int64_t exactSpent = 0;
+  // Every model the solver has answered, with its answer (nothing where it declined).
+  std::map<ModelKey, std::optional<std::vector<std::int32_t>>> answered;
   auto exactDone = [&] { return exactSpent >= limits.exactWork || outOfTime(); };
   auto windowPass = [&](std::int32_t side) {
     bool improved = false;
@@ -154,18 +186,35 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem, const Fewe
           }
         }
       }
-      // The pieces furthest above their bound first, while the work lasts.
-      std::stable_sort(batch.begin(), batch.end(),
-                       [](const auto& a, const auto& b) { return a.gap > b.gap; });
-      std::size_t taken = 0;
-      while (taken < batch.size() && exactSpent < limits.exactWork) {
-        const CoverProblem& m = batch[taken++].model;
-        exactSpent += static_cast<std::int64_t>(m.index.size()) * m.rows;
-      }
-      batch.resize(taken);
-      const auto answers = SolveAll(batch, exact, outOfTime);
+      // While the work lasts, the pieces furthest above their bound for the work they cost
+      // first: bricks to gain per unit of work, so that a wide piece of sky does not use up the
+      // work of many small pieces that gain as much. A model solved before is answered from
+      // memory and costs no work, and so is a second piece of the batch with the model of a
+      // first.
+      std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) {
+        return a.gap * WorkOf(b.model) > b.gap * WorkOf(a.model);
+      });
+      std::vector<ModelKey> keys;
+      std::vector<std::size_t> todo;
+      std::set<ModelKey> asked;
       for (std::size_t i = 0; i < batch.size(); ++i) {
-        if (answers[i] && search.replace(batch[i], *answers[i])) improved = true;
+        const CoverProblem& m = batch[i].model;
+        keys.push_back(KeyOf(m));
+        if (answered.contains(keys[i]) || asked.contains(keys[i])) continue;
+        if (exactSpent >= limits.exactWork) continue;
+        exactSpent += WorkOf(m);
+        asked.insert(keys[i]);
+        todo.push_back(i);
+      }
+      const auto answers = SolveAll(batch, todo, exact, outOfTime);
+      for (std::size_t k = 0; k < todo.size(); ++k) {
+        if (answers[k]) answered.emplace(keys[todo[k]], *answers[k]);
+      }
+      for (std::size_t i = 0; i < batch.size(); ++i) {
+        const auto known = answered.find(keys[i]);
+        if (known != answered.end() && known->second && search.replace(batch[i], *known->second)) {
+          improved = true;
+        }
       }
     }
     return improved;

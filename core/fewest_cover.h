@@ -20,9 +20,10 @@ struct CoverProblem {
   std::int32_t columns() const { return static_cast<std::int32_t>(cost.size()); }
 };
 
-// An exact solver for CoverProblem: the chosen columns of a least-cost solution, or nothing
-// when it stops on its own limits without one. It must be deterministic (same problem, same
-// answer) and may be called from several threads at once. The fewest-bricks layout takes one
+// A solver for CoverProblem: the chosen columns of a solution, a least-cost one as far as the
+// solver can tell, or nothing when it stops on its own limits without one. It must be
+// deterministic (same problem, same answer: an answer is remembered and given again to the same
+// model) and may be called from several threads at once. The fewest-bricks layout takes one
 // from the caller, so that the core needs no solver library of its own.
 using CoverSolver = std::function<std::optional<std::vector<std::int32_t>>(const CoverProblem&)>;
 

@@ -130,23 +130,8 @@ HueFactors AnyHue() { return {{kTLeast, kTMost}, {0, kSin60}}; }
 
 HueFactors PairHueFactors(const LabChroma& first, const LabChroma& second,
                           const HueFactors& factors) {
-  const HueFreeTerms t = TermsOf(first.lab, first.chroma, second.lab, second.chroma);
-  // Without the chroma of both there is no hue difference for T to weigh.
-  if (t.c1 * t.c2 == 0) return factors;
-  // The mean hue is the middle of the shorter way between the hues: the direction of the sum
-  // of the two unit vectors. Where the hues are all but opposite it jumps by half a turn.
-  const double x = t.a1 / t.c1 + t.a2 / t.c2;
-  const double y = first.lab.b / t.c1 + second.lab.b / t.c2;
-  const double length = std::sqrt(x * x + y * y);
-  if (length < 1e-6) return factors;
-  // Ciede2000 takes the mean hue through angles in degrees; its T differs from this one by
-  // rounding only, far within the slack.
-  constexpr double kWeightSlack = 1e-9;
-  const double weight = HueWeightAt(x / length, y / length);
-  const Interval narrowed{std::max(factors.weight.low, weight - kWeightSlack),
-                          std::min(factors.weight.high, weight + kWeightSlack)};
-  if (narrowed.low > narrowed.high) return factors;
-  return {narrowed, factors.rotationSine};
+  return PairHueFactorsOf(first.lab, second.lab,
+                          TermsOf(first.lab, first.chroma, second.lab, second.chroma), factors);
 }
 
 Interval Ciede2000Within(const Lab& first, const Lab& second, const HueFactors& factors,

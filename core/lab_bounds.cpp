@@ -52,11 +52,29 @@ struct Arc {
   bool whole = true;
 };
 
+// Bounds of atan t in radians for |t| <= 1/2 from its alternating series: a partial sum that
+// ends in a positive term lies above atan t (t >= 0), one that ends in a negative term below,
+// here within |t|^13 / 13 (5.4e-4 degrees at most, far less for small t). Many times as fast
+// as std::atan2.
+Interval AtanBounds(double t) {
+  const double s = std::abs(t);
+  const double s2 = s * s;
+  const double below =
+      s * (1 - s2 * (1.0 / 3 - s2 * (1.0 / 5 - s2 * (1.0 / 7 - s2 * (1.0 / 9 - s2 / 11)))));
+  const double s4 = s2 * s2;
+  const double above = below + s * s4 * s4 * s4 / 13;
+  return t >= 0 ? Interval{below, above} : Interval{-above, -below};
+}
+
 // The hue angles atan2(y, x) of the points of the rectangle x by y. A rectangle that does not
 // hold the origin sees it under less than half a turn, and its extreme angles are at corners.
+// Each corner's angle from the middle's is bounded from the tangent of that angle where it is
+// small (AtanBounds), else taken with std::atan2.
 Arc ArcOf(Interval x, Interval y) {
   if (x.low <= 0 && x.high >= 0 && y.low <= 0 && y.high >= 0) return {};
-  const double middle = std::atan2((y.low + y.high) / 2, (x.low + x.high) / 2) * kDegrees;
+  const double mx = (x.low + x.high) / 2;
+  const double my = (y.low + y.high) / 2;
+  const double middle = std::atan2(my, mx) * kDegrees;
   double least = 0;
   double most = 0;
   // A side of no width (a colour's own a' or b) has its corners twice.
@@ -64,7 +82,17 @@ Arc ArcOf(Interval x, Interval y) {
   const int ys = y.low == y.high ? 1 : 2;
   for (int i = 0; i < xs; ++i) {
     for (int j = 0; j < ys; ++j) {
-      double d = std::atan2(j == 0 ? y.low : y.high, i == 0 ? x.low : x.high) * kDegrees - middle;
+      const double cx = i == 0 ? x.low : x.high;
+      const double cy = j == 0 ? y.low : y.high;
+      const double along = mx * cx + my * cy;
+      const double across = mx * cy - my * cx;
+      if (along > 0 && std::abs(across) <= along / 2) {
+        const Interval d = AtanBounds(across / along);
+        least = std::min(least, d.low * kDegrees);
+        most = std::max(most, d.high * kDegrees);
+        continue;
+      }
+      double d = std::atan2(cy, cx) * kDegrees - middle;
       if (d > 180) {
         d -= 360;
       } else if (d < -180) {
@@ -112,6 +140,15 @@ HueRange HueRangeOf(const Arc& first, const Arc& second) {
           : d.high < 0 ? -1
                        : 0,
           {(first.from + second.from - turns) / 2, (first.to + second.to - turns) / 2, false}};
+}
+
+// Bounds of sin x for x from 0 to pi/2 (radians) from its alternating series, as AtanBounds:
+// within x^11 / 11! (2.6e-6 at pi/2, far less for small x).
+Interval SineBounds(double x) {
+  const double x2 = x * x;
+  const double above = x * (1 - x2 / 6 * (1 - x2 / 20 * (1 - x2 / 42 * (1 - x2 / 72))));
+  const double x4 = x2 * x2;
+  return {above - x * x4 * x4 * x2 / 39916800, std::min(1.0, above)};
 }
 
 // The hue weighting T of CIEDE2000 at the mean hue `h` (degrees), from its cosine and sine as
@@ -312,8 +349,8 @@ Interval OverOf(const LabBox& box, const Lab& colour, const HueFreeOver& terms,
   // dH' / S_H, with dH' = 2 sqrt(C1' C2') sin(dh' / 2). The difference takes dH' from a
   // difference of products, whose rounding the slack covers.
   const HueRange hue = HueRangeOf(ArcOf(a1, box.b), ArcOf(terms.a2, {colour.b, colour.b}));
-  const double sinLeast = std::sin(hue.difference.low / 2 * kRadians);
-  const double sinMost = std::sin(hue.difference.high / 2 * kRadians);
+  const double sinLeast = SineBounds(hue.difference.low / 2 * kRadians).low;
+  const double sinMost = SineBounds(hue.difference.high / 2 * kRadians).high;
   const double hueSlack = terms.hueSlack;
   const Interval dh{std::max({0.0, 2 * std::sqrt(c1.low * c2.low) * sinLeast - hueSlack,
                               std::sqrt(std::max(0.0, terms.apartLeast)) - hueSlack}),
@@ -327,16 +364,15 @@ Interval OverOf(const LabBox& box, const Lab& colour, const HueFreeOver& terms,
   // R_T = -sin(2 dtheta) R_C lies in [-rMost, -rLeast], never above 0, and rMost is below 2.
   // The term R_T c h lowers the difference where dC' and dH' have the same sign, raises it
   // where they differ.
+  // The rotation angle lies within 0..30 degrees, where sin(2 dtheta) rises.
   const Interval theta = RotationAngleOver(hue.mean);
-  const double rMost = std::sin(2 * theta.high * kRadians) * RotationWeight(cMean.high);
-  const double rLeast =
-      std::sin(2 * std::max(0.0, theta.low) * kRadians) * RotationWeight(cMean.low);
+  const double sineLeast = SineBounds(2 * std::max(0.0, theta.low) * kRadians).low;
+  const double sineMost = SineBounds(2 * std::min(30.0, theta.high) * kRadians).high;
+  const double rMost = sineMost * RotationWeight(cMean.high);
+  const double rLeast = sineLeast * RotationWeight(cMean.low);
   if (factors != nullptr) {
-    // The rotation angle lies within 0..30 degrees, where sin(2 dtheta) rises.
     constexpr double kSineSlack = 1e-12;
-    *factors = {t,
-                {std::sin(2 * std::max(0.0, theta.low) * kRadians) - kSineSlack,
-                 std::sin(2 * std::min(30.0, theta.high) * kRadians) + kSineSlack}};
+    *factors = {t, {sineLeast - kSineSlack, sineMost + kSineSlack}};
   }
   const int chromaSign = c2.low > c1.high ? 1 : c2.high < c1.low ? -1 : 0;
   const int productSign = chromaSign * hue.sign;

@@ -127,14 +127,34 @@ inline HueFreeTerms TermsOf(const Lab& first, double chroma1, const Lab& second,
   return t;
 }
 
-// The square of Ciede2000Within's range, the lightness term `lightness` (LightnessTerm) given:
+// PairHueFactors of the pair `first`, `second`, whose terms without angles `t` (TermsOf) are
+// taken already.
+inline HueFactors PairHueFactorsOf(const Lab& first, const Lab& second, const HueFreeTerms& t,
+                                   const HueFactors& factors) {
+  // Without the chroma of both there is no hue difference for T to weigh.
+  if (t.c1 * t.c2 == 0) return factors;
+  // The mean hue is the middle of the shorter way between the hues: the direction of the sum
+  // of the two unit vectors. Where the hues are all but opposite it jumps by half a turn.
+  const double x = t.a1 / t.c1 + t.a2 / t.c2;
+  const double y = first.b / t.c1 + second.b / t.c2;
+  const double length = std::sqrt(x * x + y * y);
+  if (length < 1e-6) return factors;
+  // Ciede2000 takes the mean hue through angles in degrees; its T differs from this one by
+  // rounding only, far within the slack.
+  constexpr double kWeightSlack = 1e-9;
+  const double weight = HueWeightAt(x / length, y / length);
+  const Interval narrowed{std::max(factors.weight.low, weight - kWeightSlack),
+                          std::min(factors.weight.high, weight + kWeightSlack)};
+  if (narrowed.low > narrowed.high) return factors;
+  return {narrowed, factors.rotationSine};
+}
+
+// The square of Ciede2000Within's range for the pair `first`, `second`, whose terms without
+// angles `t` (TermsOf) are taken already, the lightness term `lightness` (LightnessTerm) given:
 // for comparing differences without their square roots. Written out here so that a search over
 // a few colours has it inline.
-inline Interval SquaredWithin(const LabChroma& firstColour, const LabChroma& secondColour,
-                              const HueFactors& factors, double lightness) {
-  const Lab& first = firstColour.lab;
-  const Lab& second = secondColour.lab;
-  const HueFreeTerms t = TermsOf(first, firstColour.chroma, second, secondColour.chroma);
+inline Interval SquaredWithinOf(const Lab& first, const Lab& second, const HueFreeTerms& t,
+                                const HueFactors& factors, double lightness) {
   const double cMean = (t.c1 + t.c2) / 2;
   const double c = (t.c2 - t.c1) / (1 + 0.045 * cMean);
   // |dH' / S_H| over the weightings T, and k = -R_T = sin(2 dtheta) R_C over the sines.
@@ -165,6 +185,16 @@ inline Interval SquaredWithin(const LabChroma& firstColour, const LabChroma& sec
   // Ciede2000 rounds its own steps, in another order; this covers it many times over.
   const double slack = 1e-9 * (base + hMost * hMost + kMost * ac * hMost) + 1e-12;
   return {std::max(0.0, base + least - slack), base + most + slack};
+}
+
+// SquaredWithinOf with the terms taken here.
+inline Interval SquaredWithin(const LabChroma& firstColour, const LabChroma& secondColour,
+                              const HueFactors& factors, double lightness) {
+  const Lab& first = firstColour.lab;
+  const Lab& second = secondColour.lab;
+  return SquaredWithinOf(first, second,
+                         TermsOf(first, firstColour.chroma, second, secondColour.chroma), factors,
+                         lightness);
 }
 
 }  // namespace tilemond::lab_terms

@@ -336,9 +336,13 @@ std::int32_t PerceptualBoxes::finish(const LabChroma& colour, const Listed& list
   for (std::uint32_t k = 0; k < count; ++k) {
     if (ranges[k].low == std::numeric_limits<double>::infinity()) continue;
     const Kept& c = kept[k];
+    // The pair's terms without angles serve both its hue weighting and its range.
     const double lightness = lab_terms::LightnessTerm(lab.L, c.colour.lab.L);
-    ranges[k] = lab_terms::SquaredWithin(colour, c.colour,
-                                         PairHueFactors(colour, c.colour, c.factors), lightness);
+    const lab_terms::HueFreeTerms terms =
+        lab_terms::TermsOf(lab, colour.chroma, c.colour.lab, c.colour.chroma);
+    ranges[k] = lab_terms::SquaredWithinOf(
+        lab, c.colour.lab, terms, lab_terms::PairHueFactorsOf(lab, c.colour.lab, terms, c.factors),
+        lightness);
     bound = std::min(bound, ranges[k].high);
   }
   result = ruleOut();

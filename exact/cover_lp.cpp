@@ -2,7 +2,9 @@
 
 #include <coin/Clp_C_Interface.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace tilemond {
 
@@ -26,13 +28,14 @@ bool WellFormed(const CoverProblem& problem) {
   return true;
 }
 
-}  // namespace
-
-std::optional<std::vector<std::int32_t>> SolveCoverByLp(const CoverProblem& problem) {
+// The LP of the model, and while its optimum is fractional and `dives` last, the dive: the
+// fractional columns of the largest values, no two on one row, are fixed at 1 and the LP is
+// solved again from the basis it ended in.
+std::optional<std::vector<std::int32_t>> SolveAndDive(const CoverProblem& problem, int dives) {
   if (!WellFormed(problem)) return std::nullopt;
   const int columns = problem.columns();
   const std::vector<double> ones(problem.index.size(), 1.0);
-  const std::vector<double> lower(static_cast<std::size_t>(columns), 0.0);
+  std::vector<double> lower(static_cast<std::size_t>(columns), 0.0);
   const std::vector<double> upper(static_cast<std::size_t>(columns), 1.0);
   std::vector<double> rowLower(static_cast<std::size_t>(problem.rows), 0.0);
   const std::vector<double> rowUpper(static_cast<std::size_t>(problem.rows), 1.0);
@@ -44,19 +47,49 @@ std::optional<std::vector<std::int32_t>> SolveCoverByLp(const CoverProblem& prob
                   ones.data(), lower.data(), upper.data(), problem.cost.data(), rowLower.data(),
                   rowUpper.data());
   Clp_dual(model.get(), 0);
-  if (Clp_isProvenOptimal(model.get()) == 0) return std::nullopt;
   // Clp's tolerances are about 1e-7; a value this far from 0 and 1 is a fraction.
   constexpr double kIntegral = 1e-6;
-  const double* x = Clp_getColSolution(model.get());
-  std::vector<std::int32_t> chosen;
-  for (int c = 0; c < columns; ++c) {
-    if (x[c] > 1.0 - kIntegral) {
-      chosen.push_back(c);
-    } else if (x[c] > kIntegral) {
-      return std::nullopt;
+  std::vector<std::pair<double, int>> fractions;
+  std::vector<std::uint8_t> taken(static_cast<std::size_t>(problem.rows));
+  for (int round = 0;; ++round) {
+    if (Clp_isProvenOptimal(model.get()) == 0) return std::nullopt;
+    const double* x = Clp_getColSolution(model.get());
+    std::vector<std::int32_t> chosen;
+    fractions.clear();
+    for (int c = 0; c < columns; ++c) {
+      if (x[c] > 1.0 - kIntegral) {
+        chosen.push_back(c);
+      } else if (x[c] > kIntegral) {
+        fractions.emplace_back(-x[c], c);
+      }
     }
+    if (fractions.empty()) return chosen;
+    if (round == dives) return std::nullopt;
+    // The largest first, ties by column: the same model dives the same way.
+    std::sort(fractions.begin(), fractions.end());
+    std::fill(taken.begin(), taken.end(), 0);
+    for (const auto& [value, c] : fractions) {
+      const auto first = problem.index.begin() + problem.start[static_cast<std::size_t>(c)];
+      const auto last = problem.index.begin() + problem.start[static_cast<std::size_t>(c) + 1];
+      if (std::any_of(first, last, [&](std::int32_t r) { return taken[static_cast<std::size_t>(r)] != 0; })) {
+        continue;
+      }
+      std::for_each(first, last, [&](std::int32_t r) { taken[static_cast<std::size_t>(r)] = 1; });
+      lower[static_cast<std::size_t>(c)] = 1.0;
+    }
+    Clp_chgColumnLower(model.get(), lower.data());
+    Clp_dual(model.get(), 0);
   }
-  return chosen;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::int32_t>> SolveCoverByLp(const CoverProblem& problem) {
+  return SolveAndDive(problem, 0);
+}
+
+std::optional<std::vector<std::int32_t>> SolveCoverDiving(const CoverProblem& problem) {
+  return SolveAndDive(problem, kDiveRounds);
 }
 
 }  // namespace tilemond

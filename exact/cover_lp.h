@@ -16,4 +16,16 @@ namespace tilemond {
 // models solved on different threads share nothing.
 std::optional<std::vector<std::int32_t>> SolveCoverByLp(const CoverProblem& problem);
 
+// The rounds of SolveCoverDiving's dive.
+inline constexpr int kDiveRounds = 5;
+
+// SolveCoverByLp, and where the LP optimum is fractional, a dive: the fractional columns of the
+// largest values, no two on one row, are fixed at 1 and the LP is solved again from the basis it
+// ended in, up to kDiveRounds times, until its optimum is integral. That answer is a solution of
+// the model, but not always a least one (the fixed columns may not belong to any); nothing when
+// the rounds end first or the fixed columns leave a must row uncoverable. Deterministic, like
+// SolveCoverByLp. The fewest-bricks layout keeps an answer only where it ranks better than the
+// bricks it would replace.
+std::optional<std::vector<std::int32_t>> SolveCoverDiving(const CoverProblem& problem);
+
 }  // namespace tilemond

@@ -129,7 +129,7 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
     QCoreApplication::processEvents();
   };
   if (layoutStrategy_ == LayoutStrategy::kFewest) {
-    LayFewestBricks(ws_, reduced, studSize, BildForm->drawing(), repaint, {}, SolveCoverByLp);
+    LayFewestBricks(ws_, reduced, studSize, BildForm->drawing(), repaint, {}, SolveCoverDiving);
   } else {
     LayBricks(ws_, reduced, studSize, BildForm->drawing(), repaint);
   }

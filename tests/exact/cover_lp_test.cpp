@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
+#include <set>
+#include <tuple>
 #include <random>
 #include <utility>
 #include <vector>
@@ -71,25 +74,40 @@ double CostOf(const CoverProblem& model, const std::vector<std::int32_t>& chosen
   return cost;
 }
 
-// Every small picture (up to 12 cells, up to three colours, random matrices with the 1x1): an
-// answer is the optimum that trying every layout finds, and the LP answers nearly always.
-TEST(CoverLp, FindsTheOptimumOfEverySmallPicture) {
+// A small picture's whole model and its least number of bricks, found by trying every layout.
+struct SmallPicture {
+  int round = 0;
+  CoverProblem model;
+  int optimum = 0;
+};
+
+// 300 small pictures: up to 12 cells, up to three colours, random matrices with the 1x1.
+std::vector<SmallPicture> SmallPictures() {
   std::mt19937 random(23);
   const std::pair<int, int> sizes[] = {{3, 4}, {4, 3}, {2, 6}, {6, 2}, {1, 12}, {12, 1}, {3, 3}};
-  int answered = 0;
-  constexpr int kRounds = 300;
-  for (int round = 0; round < kRounds; ++round) {
+  std::vector<SmallPicture> cases;
+  for (int round = 0; round < 300; ++round) {
     const auto [w, h] = sizes[round % std::size(sizes)];
     const TilingProblem p = RandomProblem(random, w, h, 1 + round % 3, true);
     std::vector<std::uint8_t> used(p.cells.size(), 0);
     const int optimum = BruteForceOptimum(p, used, 0);
-    const CoverProblem model = WholePicture(p);
-    const auto chosen = SolveCoverByLp(model);
+    cases.push_back({round, WholePicture(p), optimum});
+  }
+  return cases;
+}
+
+// Every small picture (up to 12 cells, up to three colours, random matrices with the 1x1): an
+// answer is the optimum that trying every layout finds, and the LP answers nearly always.
+TEST(CoverLp, FindsTheOptimumOfEverySmallPicture) {
+  int answered = 0;
+  const auto cases = SmallPictures();
+  for (const SmallPicture& c : cases) {
+    const auto chosen = SolveCoverByLp(c.model);
     if (!chosen) continue;
     ++answered;
-    EXPECT_EQ(CostOf(model, *chosen), optimum) << "round " << round;
+    EXPECT_EQ(CostOf(c.model, *chosen), c.optimum) << "round " << c.round;
   }
-  EXPECT_GE(answered, kRounds * 9 / 10);
+  EXPECT_GE(answered, static_cast<int>(cases.size()) * 9 / 10);
 }
 
 TEST(CoverLp, CoversRowsThatMayStayOpenAtMostOnce) {
@@ -155,6 +173,86 @@ TEST(FewestWithLp, NoExactWorkLeavesTheStripsLayout) {
   FewestLimits none;
   none.exactWork = 0;
   EXPECT_EQ(FewestPlacements(p, none, SolveCoverByLp), FewestPlacements(p));
+}
+
+// Three rows, each pair of them a column, and each row alone a column: the LP takes the pairs at
+// one half each (1.5); the least 0/1 solution is a pair and a single (2).
+CoverProblem TriangleWithSingles() {
+  CoverProblem model;
+  model.rows = 3;
+  model.must = {1, 1, 1};
+  model.start = {0, 2, 4, 6, 7, 8, 9};
+  model.index = {0, 1, 1, 2, 0, 2, 0, 1, 2};
+  model.cost = {1, 1, 1, 1, 1, 1};
+  return model;
+}
+
+// Where the LP optimum is fractional the dive fixes columns at 1 until it is integral; where
+// those columns leave a must row that nothing else can cover, it declines as the LP does.
+TEST(CoverDive, AnswersWhereTheLpIsFractionalAndDeclinesWhereNothingFits) {
+  const CoverProblem singles = TriangleWithSingles();
+  EXPECT_FALSE(SolveCoverByLp(singles).has_value());
+  const auto dived = SolveCoverDiving(singles);
+  ASSERT_TRUE(dived.has_value());
+  EXPECT_DOUBLE_EQ(CostOf(singles, *dived), 2.0);
+
+  CoverProblem triangle = singles;
+  triangle.start.resize(4);
+  triangle.index.resize(6);
+  triangle.cost.resize(3);
+  EXPECT_FALSE(SolveCoverDiving(triangle).has_value());
+  triangle.index[0] = 3;  // a row the model does not have
+  EXPECT_FALSE(SolveCoverDiving(triangle).has_value());
+}
+
+// Every small picture: the dive answers wherever the LP does, with the same least cost, and
+// answers some the LP declines; every answer is a solution of its model, never below the
+// optimum that trying every layout finds.
+TEST(CoverDive, AnswersSmallPicturesWithSolutionsOfTheirModels) {
+  int onlyDived = 0;
+  for (const SmallPicture& c : SmallPictures()) {
+    const auto lp = SolveCoverByLp(c.model);
+    const auto dived = SolveCoverDiving(c.model);
+    if (lp) {
+      ASSERT_TRUE(dived.has_value()) << "round " << c.round;
+      EXPECT_EQ(CostOf(c.model, *dived), c.optimum) << "round " << c.round;
+    } else if (dived) {
+      ++onlyDived;
+      EXPECT_GE(CostOf(c.model, *dived), c.optimum) << "round " << c.round;
+    }
+  }
+  EXPECT_GT(onlyDived, 0);
+}
+
+// The windows ask the solver about each model once: a piece whose model was answered before
+// (the same piece again after its surroundings changed, or a piece of the same shape and bricks
+// elsewhere) is answered from memory. The layout is the same every time and keeps every rule.
+TEST(FewestWithLp, AsksTheSolverEachModelOnce) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 3; ++round) {
+    TilingProblem p = RandomProblem(random, 36 + 8 * round, 28, 2, true);
+    std::fill(p.allowed.begin(), p.allowed.end(), 1);
+    for (auto& cell : p.cells) cell = std::max(cell, 0);
+    std::mutex seenMutex;
+    std::set<std::tuple<std::vector<std::uint8_t>, std::vector<std::int32_t>,
+                        std::vector<std::int32_t>, std::vector<double>>>
+        seen;
+    int twice = 0;
+    const CoverSolver recording = [&](const CoverProblem& m) {
+      {
+        const std::lock_guard<std::mutex> lock(seenMutex);
+        if (!seen.emplace(m.must, m.start, m.index, m.cost).second) ++twice;
+      }
+      return SolveCoverDiving(m);
+    };
+    const auto laid = FewestPlacements(p, {}, recording);
+    EXPECT_EQ(twice, 0) << "round " << round;
+    EXPECT_GT(seen.size(), 1U) << "round " << round;
+    EXPECT_EQ(CheckRules(p, laid).size(), p.cells.size()) << "round " << round;
+    if (round == 0) {
+      EXPECT_EQ(FewestPlacements(p, {}, SolveCoverDiving), laid);
+    }
+  }
 }
 
 }  // namespace
