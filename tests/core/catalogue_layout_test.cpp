@@ -95,6 +95,29 @@ Catalogue RandomCatalogue(std::mt19937& random, const std::vector<int>& sides = 
   return MakeCatalogue(std::move(types), std::move(colours));
 }
 
+// Blobs of `blob` cells a side in `kinds` kinds, with noise in one cell of `noiseOneIn`: the
+// first kinds take the first colours of `cat`, the last kind a value no colour of it has.
+Picture BlobPicture(const Catalogue& cat, std::mt19937& random, int width, int height, int blob,
+                    int noiseOneIn, int kinds) {
+  Picture picture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int pick = (x / blob * 5 + y / blob * 3 + (random() % noiseOneIn == 0 ? 1 : 0)) % kinds;
+      picture.setPixel(x, y,
+                       pick == kinds - 1 ? 0x010203 : cat.Palette[pick % cat.ColourCount].Value);
+    }
+  return picture;
+}
+
+// Cell boxes ticked five times in six, row boxes four times in five.
+MatrixTicks RandomTicks(const Catalogue& cat, std::mt19937& random) {
+  MatrixTicks ticks;
+  for (int c = 0; c < cat.ColourCount; ++c)
+    for (int t = 0; t < cat.BrickTypeCount; ++t) ticks.cell[c][t] = random() % 6 != 0;
+  for (int t = 0; t < cat.BrickTypeCount; ++t) ticks.row[t] = random() % 5 != 0;
+  return ticks;
+}
+
 TEST(CatalogueLayout, RandomCataloguesGiveThePlainLayoutsOutputs) {
   std::mt19937 random(1612);
   for (int round = 0; round < 150; ++round) {
@@ -103,17 +126,8 @@ TEST(CatalogueLayout, RandomCataloguesGiveThePlainLayoutsOutputs) {
     const int width = 1 + static_cast<int>(random() % 30);
     const int height = 1 + static_cast<int>(random() % 30);
     const int blob = 1 + static_cast<int>(random() % 5);
-    Picture picture(width, height);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        const int pick = (x / blob * 5 + y / blob * 3 + (random() % 7 == 0)) % 4;
-        // Now and then a value no colour of the catalogue has.
-        picture.setPixel(x, y, pick == 3 ? 0x010203 : cat.Palette[pick % cat.ColourCount].Value);
-      }
-    MatrixTicks ticks;
-    for (int c = 0; c < cat.ColourCount; ++c)
-      for (int t = 0; t < cat.BrickTypeCount; ++t) ticks.cell[c][t] = random() % 6 != 0;
-    for (int t = 0; t < cat.BrickTypeCount; ++t) ticks.row[t] = random() % 5 != 0;
+    const Picture picture = BlobPicture(cat, random, width, height, blob, 7, 4);
+    const MatrixTicks ticks = RandomTicks(cat, random);
 
     const PlainLayout plain(cat, picture, ticks);
     auto ws = std::make_unique<Workspace>();
@@ -150,16 +164,8 @@ TEST(CatalogueLayout, ModelWrittenAlongsideIsTheModelWrittenInline) {
     const int height =
         large ? 180 + static_cast<int>(random() % 120) : 1 + static_cast<int>(random() % 40);
     const int blob = 1 + static_cast<int>(random() % 4);
-    Picture picture(width, height);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        const int pick = (x / blob * 5 + y / blob * 3 + (random() % 3 == 0)) % 5;
-        picture.setPixel(x, y, pick == 4 ? 0x010203 : cat.Palette[pick % cat.ColourCount].Value);
-      }
-    MatrixTicks ticks;
-    for (int c = 0; c < cat.ColourCount; ++c)
-      for (int t = 0; t < cat.BrickTypeCount; ++t) ticks.cell[c][t] = random() % 6 != 0;
-    for (int t = 0; t < cat.BrickTypeCount; ++t) ticks.row[t] = random() % 5 != 0;
+    const Picture picture = BlobPicture(cat, random, width, height, blob, 3, 5);
+    const MatrixTicks ticks = RandomTicks(cat, random);
 
     static_cast<Catalogue&>(*inlineWs) = cat;
     static_cast<Catalogue&>(*alongsideWs) = cat;
