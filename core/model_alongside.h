@@ -29,7 +29,8 @@ class ModelAlongside {
   // For a run that has started (StartLayout) over `ws` into `drawing`: the model holds its
   // header, the drawing no bricks (Fits). Throws std::system_error when no thread is to be had.
   ModelAlongside(Workspace& ws, const ResultDrawing& drawing);
-  // Waits for the thread and gives the model back; lines it had not written yet are lost.
+  // Hands over the bricks laid so far, waits for the thread to write their lines and gives the
+  // model back (finish() without the rethrow).
   ~ModelAlongside();
   ModelAlongside(const ModelAlongside&) = delete;
   ModelAlongside& operator=(const ModelAlongside&) = delete;
