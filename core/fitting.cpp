@@ -157,12 +157,10 @@ void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type,
     const std::int32_t ex = passes[p][0];
     const std::int32_t ey = passes[p][1];
     if (ey > ws.PictureHeight) continue;
-    const LDrawBrickLines ownLines(passes[p][2], brick.PartNumber);
-    const LDrawBrickLines* lines = &ownLines;
-    if (alongside) {
-      alongside->startPass(passes[p][2], brick.PartNumber);
-      lines = nullptr;
-    }
+    const LDrawBrickLines passLines(passes[p][2], brick.PartNumber);
+    // With the model written alongside, the pass's lines are its thread's to write.
+    if (alongside) alongside->startPass(passLines);
+    const LDrawBrickLines* lines = alongside ? nullptr : &passLines;
     // Within a column the placements are independent but for their own rows: a brick laid at y
     // covers rows y .. y + ey - 1 of the columns from x on, which later origins of the column
     // never read. So the column's fitting origins are found once and taken from the top down.

@@ -30,9 +30,9 @@ ModelAlongside::ModelAlongside(Workspace& ws, const ResultDrawing& drawing)
 
 ModelAlongside::~ModelAlongside() { stop(); }
 
-void ModelAlongside::startPass(std::int32_t orientation, const std::string& part) {
+void ModelAlongside::startPass(const LDrawBrickLines& lines) {
   if (passes_.size() == passes_.capacity()) throw std::logic_error("more passes than types allow");
-  passes_.push_back(Pass{drawing_.bricks().size(), LDrawBrickLines(orientation, part)});
+  passes_.push_back(Pass{drawing_.bricks().size(), lines});
   passCount_.store(passes_.size(), std::memory_order_release);
 }
 

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -38,8 +37,9 @@ class ModelAlongside {
   // Whether a run into `drawing` can have its lines written alongside.
   static bool Fits(const ResultDrawing& drawing);
 
-  // The bricks laid from now on are of part number `part`, laid in orientation `orientation`.
-  void startPass(std::int32_t orientation, const std::string& part);
+  // The bricks laid from now on are of the pass whose lines `lines` makes (their part number and
+  // orientation).
+  void startPass(const LDrawBrickLines& lines);
   // Hands over the bricks laid so far.
   void laid();
   // Waits until every brick handed over has its line in the model; rethrows what the thread
