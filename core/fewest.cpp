@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -71,6 +72,32 @@ std::vector<Placement> GreedyPlacements(const TilingProblem& problem) {
   return *GreedyOnColumns(std::move(cells), problem.width, h, problem, {});
 }
 
+std::vector<std::int32_t> RegionsOf(const TilingProblem& problem, std::int32_t& count) {
+  const std::int32_t w = problem.width;
+  const std::int32_t h = problem.height;
+  std::vector<std::int32_t> region(problem.cells.size(), -1);
+  std::vector<std::int32_t> stack;
+  count = 0;
+  for (std::int32_t first = 0; first < w * h; ++first) {
+    const std::int32_t colour = problem.cells[static_cast<std::size_t>(first)];
+    if (colour < 0 || region[static_cast<std::size_t>(first)] >= 0) continue;
+    region[static_cast<std::size_t>(first)] = count;
+    stack.assign(1, first);
+    while (!stack.empty()) {
+      const std::int32_t c = stack.back();
+      stack.pop_back();
+      ForEachNeighbour(c % w, c / w, w, h, [&](std::int32_t nx, std::int32_t ny) {
+        const std::size_t n = static_cast<std::size_t>(ny) * w + nx;
+        if (region[n] >= 0 || problem.cells[n] != colour) return;
+        region[n] = count;
+        stack.push_back(static_cast<std::int32_t>(n));
+      });
+    }
+    ++count;
+  }
+  return region;
+}
+
 namespace {
 
 // Strips as wide as the longest classic brick, at every offset: each brick position lies wholly
@@ -78,10 +105,53 @@ namespace {
 constexpr std::int32_t kStripSide = 6;
 // Entries one piece of a strip may hold (about 32 bytes each); a piece beyond it keeps its bricks.
 constexpr std::size_t kStripEntries = 1 << 20;
+// Regions (cells of one colour joined side by side) of at most this many cells that no first
+// window holds whole are solved whole, shapes of three cells and more offered everywhere: where
+// a region's least layout needs them inside it, windows that offer shapes of fewer than six
+// cells near a piece's edge only cannot find it. Clp takes about 0.4 s for a model of 900 cells
+// and seconds for one of 1500.
+constexpr std::int32_t kRegionCells = 1000;
+// Whole regions take at most this share of the exact solver's work: 1 / kRegionShare.
+constexpr std::int64_t kRegionShare = 4;
 // The sides of the square windows handed to the exact solver, one round after the other: the
 // first wide enough to turn plates across several strips while its models solve in
 // milliseconds, the second for what still needs a wider view.
 constexpr std::int32_t kWindowSides[] = {20, 32};
+
+// A region of at most kRegionCells cells too wide or too tall for the first windows: the box
+// that holds it and its first cell (y * width + x).
+struct WideRegion {
+  LocalSearch::Rect box;
+  std::int32_t cell;
+};
+
+// The wide regions of the picture in the order of their first cells.
+std::vector<WideRegion> WideRegions(const TilingProblem& problem) {
+  const std::int32_t w = problem.width;
+  std::int32_t count = 0;
+  const std::vector<std::int32_t> region = RegionsOf(problem, count);
+  std::vector<WideRegion> all(static_cast<std::size_t>(count),
+                              {{w, problem.height, 0, 0}, -1});
+  std::vector<std::int32_t> cells(static_cast<std::size_t>(count), 0);
+  for (std::int32_t c = 0; c < w * problem.height; ++c) {
+    const std::int32_t r = region[static_cast<std::size_t>(c)];
+    if (r < 0) continue;
+    WideRegion& wide = all[static_cast<std::size_t>(r)];
+    wide.box = {std::min(wide.box.x0, c % w), std::min(wide.box.y0, c / w),
+                std::max(wide.box.x1, c % w + 1), std::max(wide.box.y1, c / w + 1)};
+    if (wide.cell < 0) wide.cell = c;
+    ++cells[static_cast<std::size_t>(r)];
+  }
+  std::vector<WideRegion> wide;
+  for (std::size_t r = 0; r < all.size(); ++r) {
+    const LocalSearch::Rect& box = all[r].box;
+    if (cells[r] <= kRegionCells &&
+        std::max(box.x1 - box.x0, box.y1 - box.y0) > kWindowSides[0]) {
+      wide.push_back(all[r]);
+    }
+  }
+  return wide;
+}
 
 // A model's fingerprint: its sizes and a 64-bit FNV-1a hash of its arrays. Pieces of one shape,
 // with the same cells held and free and the same bricks, give the same model wherever they lie,
@@ -100,6 +170,7 @@ ModelKey KeyOf(const CoverProblem& m) {
   mix(m.start.data(), m.start.size() * sizeof(std::int32_t));
   mix(m.index.data(), m.index.size() * sizeof(std::int32_t));
   mix(m.cost.data(), m.cost.size() * sizeof(double));
+  mix(&m.leastOnly, sizeof m.leastOnly);
   return {m.rows, m.columns(), m.index.size(), hash};
 }
 
@@ -160,16 +231,66 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem, const Fewe
     }
     return improved;
   };
-  while (!spent() && stripPass()) {
+  if (!exact) {
+    while (!spent() && stripPass()) {
+    }
+    return search.placements();
   }
-  if (!exact) return search.placements();
 
-  // Windows: squares of the picture at four offsets, the pieces of each offset's windows apart
-  // from each other, so one offset's pieces are solved side by side. The work is counted in the
-  // models' sizes, which the input alone decides.
+  // The exact solver's work is counted in the models' sizes, which the input alone decides.
   std::int64_t exactSpent = 0;
   // Every model the solver has answered, with its answer (nothing where it declined).
   std::map<ModelKey, std::optional<std::vector<std::int32_t>>> answered;
+
+  // Whole regions (WideRegions) while their share of the work lasts. A region's model holds
+  // every cell the layout covers and its shapes whatever bricks lie there (regionPiece), so it
+  // does not change as the strips lay the region anew: the models
+  // made from the start are solved on a thread of their own while the strips run on two, and
+  // taken back after the strips. Each asks for a least solution only, so that a region laid
+  // with as few bricks as its answer is laid at its least and no window offers it again.
+  struct WholeRegion {
+    WideRegion region;
+    CoverProblem model;
+  };
+  std::vector<WholeRegion> wholeRegions;
+  for (const WideRegion& r : WideRegions(problem)) {
+    if (outOfTime()) break;
+    auto piece = search.regionPiece(r.box, r.cell);
+    if (!piece) continue;
+    if (exactSpent + WorkOf(piece->model) > limits.exactWork / kRegionShare) break;
+    exactSpent += WorkOf(piece->model);
+    piece->model.leastOnly = true;
+    wholeRegions.push_back({r, std::move(piece->model)});
+  }
+  std::vector<std::optional<std::optional<std::vector<std::int32_t>>>> regionAnswers(
+      wholeRegions.size());
+  auto solveRegions = [&] {
+    for (std::size_t k = 0; k < wholeRegions.size() && !outOfTime(); ++k) {
+      regionAnswers[k] = exact(wholeRegions[k].model);
+    }
+  };
+  std::optional<std::thread> regionSolver;
+  if (!wholeRegions.empty()) regionSolver.emplace(solveRegions);
+  while (!spent() && stripPass()) {
+  }
+  if (regionSolver) regionSolver->join();
+  bool regionsChanged = false;
+  for (std::size_t k = 0; k < wholeRegions.size(); ++k) {
+    if (!regionAnswers[k]) continue;
+    answered.emplace(KeyOf(wholeRegions[k].model), *regionAnswers[k]);
+    // The region as the strips left it: the same model where they covered no cell more.
+    auto piece = search.regionPiece(wholeRegions[k].region.box, wholeRegions[k].region.cell);
+    if (!piece) continue;
+    piece->model.leastOnly = true;
+    const auto known = answered.find(KeyOf(piece->model));
+    if (known == answered.end() || !known->second) continue;
+    if (search.replace(*piece, *known->second)) regionsChanged = true;
+    search.markLeast(*piece, *known->second);
+  }
+  if (regionsChanged && !spent()) stripPass();
+
+  // Windows: squares of the picture at four offsets, the pieces of each offset's windows apart
+  // from each other, so one offset's pieces are solved side by side.
   auto exactDone = [&] { return exactSpent >= limits.exactWork || outOfTime(); };
   auto windowPass = [&](std::int32_t side) {
     bool improved = false;

@@ -74,6 +74,10 @@ std::optional<std::vector<Placement>> GreedyOnColumns(std::vector<std::int16_t> 
                                                       const TilingProblem& types,
                                                       const std::function<bool()>& stop);
 
+// Region number per cell (-1 for cells of no colour): cells of one colour joined side by side,
+// numbered from 0 in the order of their first cell; `count` is set to the number of regions.
+std::vector<std::int32_t> RegionsOf(const TilingProblem& problem, std::int32_t& count);
+
 // Mosaics of at most this many cells end on their work limit alone: their layout depends on
 // nothing but the input.
 inline constexpr std::int64_t kUntimedCells = 128 * 128;
@@ -95,8 +99,9 @@ struct FewestLimits {
 
 // A layout with as few bricks as the search finds: starts from the best greedy layout of each
 // region among eight views of the picture (StartPlacements) and re-solves strips of the picture
-// exactly, then (given `exact`) square windows with that solver, keeping every change that saves
-// bricks (or, at the same count, merges them into larger ones). Covers every cell the greedy
+// exactly, then (given `exact`) with that solver whole regions too wide for the windows (solved
+// beside the strips) and square windows, keeping every change that saves bricks (or, at the same
+// count, merges them into larger ones). Covers every cell the greedy
 // layout covers (and possibly more where the allowed matrix leaves greedy holes), never with more
 // bricks. Deterministic up to kUntimedCells cells. Returns the bricks in no particular order.
 std::vector<Placement> FewestPlacements(const TilingProblem& problem,

@@ -16,6 +16,8 @@ struct CoverProblem {
   std::vector<std::int32_t> start;  // column k covers index[start[k] .. start[k + 1])
   std::vector<std::int32_t> index;  // row numbers
   std::vector<double> cost;         // per column
+  // Asks for a least solution only: a solver that cannot prove its answer least gives none.
+  bool leastOnly = false;
 
   std::int32_t columns() const { return static_cast<std::int32_t>(cost.size()); }
 };

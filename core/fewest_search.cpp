@@ -13,7 +13,8 @@ LocalSearch::LocalSearch(const TilingProblem& problem,
     : problem_(problem),
       shapes_(shapes),
       owner_(problem.cells.size(), -1),
-      changedAt_(problem.cells.size(), 0) {
+      changedAt_(problem.cells.size(), 0),
+      least_(problem.cells.size(), 0) {
   for (const Placement& p : start) add(p);
 }
 

@@ -62,10 +62,24 @@ class LocalSearch {
   // solver: cells of one colour joined side by side, each holding the cells of two or more
   // bricks wholly inside the rectangle (rows that must be covered) and the free cells of its
   // colour (rows that may be). Small shapes are offered only near the piece's edge. A piece whose
-  // bricks already meet its counting bound is left out, and so is a rectangle in which nothing
-  // changed since it was last asked for.
+  // bricks already meet its counting bound is left out, and so is a piece of a region laid at its
+  // least (markLeast) and a rectangle in which nothing changed since it was last asked for.
   std::vector<WindowPiece> windowPieces(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                                         std::int32_t y1);
+
+  // The whole region (cells of one colour joined side by side) of picture cell `cell` (y * width
+  // + x) as one piece, `box` holding the region: its cells held and free, every shape of its
+  // colour offered, the smallest (one or two cells) only near the region's edge; so the model
+  // depends on the cells covered alone, and its optimum is the least layout of the region (with
+  // those shapes) that covers every cell now covered. Nothing when the region holds fewer than
+  // two bricks, or its bricks meet its counting bound, or it is laid at its least (markLeast).
+  std::optional<WindowPiece> regionPiece(const Rect& box, std::int32_t cell);
+
+  // Marks the cells of the piece's `chosen` columns as laid at their least, which the caller
+  // knows (a least solution of the whole region's model): window pieces that hold one of them
+  // are no longer offered. Only where `chosen` is a valid solution of the model with no more
+  // bricks than the piece holds; returns true iff it marked.
+  bool markLeast(const WindowPiece& piece, const std::vector<std::int32_t>& chosen);
 
   // Replaces the piece's bricks by the solver's `chosen` columns when they rank better
   // (StripCost) and are a valid solution of its model. Returns true iff it changed the layout.
@@ -99,6 +113,14 @@ class LocalSearch {
   bool unsettled(const Key& key, std::map<Key, std::int64_t>& settled);
   // unsettled without marking.
   bool changedSince(const Key& key, const std::map<Key, std::int64_t>& settled) const;
+  // The pieces of the clipped rectangle `r` (windowPieces), or with `seed` >= 0 only the piece
+  // of that picture cell; `wholeRegion` offers the small shapes as to a whole region
+  // (regionPiece).
+  std::vector<WindowPiece> piecesIn(const Rect& r, std::int32_t seed, bool wholeRegion) const;
+  // The sum of squared areas of the piece's `chosen` columns, or nothing when they are not a
+  // solution of its model (a column it lacks, two on one cell, a must cell left open).
+  std::optional<std::int64_t> squaresOf(const WindowPiece& piece,
+                                        const std::vector<std::int32_t>& chosen) const;
   // The ids of the bricks wholly inside the rectangle, each once.
   std::vector<std::int32_t> bricksInside(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                                          std::int32_t y1) const;
@@ -107,6 +129,7 @@ class LocalSearch {
   const std::vector<std::vector<Shape>>& shapes_;
   std::vector<std::int32_t> owner_;      // brick id per cell, -1 where none
   std::vector<std::int64_t> changedAt_;  // the change counter when the cell's owner last changed
+  std::vector<std::uint8_t> least_;      // 1 where the cell's region is laid at its least
   std::vector<Placement> bricks_;
   std::vector<std::uint8_t> alive_;
   std::vector<std::int32_t> freeIds_;

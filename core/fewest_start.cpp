@@ -15,33 +15,6 @@ namespace {
 
 constexpr int kViews = 8;
 
-// Region number per cell (-1 for cells of no colour): cells of one colour joined side by side.
-std::vector<std::int32_t> RegionsOf(const TilingProblem& problem, std::int32_t& count) {
-  const std::int32_t w = problem.width;
-  const std::int32_t h = problem.height;
-  std::vector<std::int32_t> region(problem.cells.size(), -1);
-  std::vector<std::int32_t> stack;
-  count = 0;
-  for (std::int32_t first = 0; first < w * h; ++first) {
-    const std::int32_t colour = problem.cells[static_cast<std::size_t>(first)];
-    if (colour < 0 || region[static_cast<std::size_t>(first)] >= 0) continue;
-    region[static_cast<std::size_t>(first)] = count;
-    stack.assign(1, first);
-    while (!stack.empty()) {
-      const std::int32_t c = stack.back();
-      stack.pop_back();
-      ForEachNeighbour(c % w, c / w, w, h, [&](std::int32_t nx, std::int32_t ny) {
-        const std::size_t n = static_cast<std::size_t>(ny) * w + nx;
-        if (region[n] >= 0 || problem.cells[n] != colour) return;
-        region[n] = count;
-        stack.push_back(static_cast<std::int32_t>(n));
-      });
-    }
-    ++count;
-  }
-  return region;
-}
-
 // Greedy on view `view` (bit 0: mirrored across, bit 1: mirrored down, bit 2: then turned),
 // its bricks taken back onto the picture with the type and orientation `shapes` give their
 // extents; nothing when `stop` ends it first.

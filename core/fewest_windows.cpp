@@ -2,6 +2,8 @@
 // solver and the answer taken back.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "fewest_search.h"
@@ -13,6 +15,9 @@ namespace {
 
 // Shapes of this area or more are offered everywhere in a piece, smaller ones near its edge.
 constexpr std::int32_t kInteriorArea = 6;
+// The same for a whole region: its least layouts need shapes of three cells inside too. Its
+// model depends on the cells the layout covers alone, not on the bricks laid there.
+constexpr std::int32_t kRegionInteriorArea = 3;
 
 }  // namespace
 
@@ -22,9 +27,25 @@ std::vector<LocalSearch::WindowPiece> LocalSearch::windowPieces(std::int32_t x0,
   y0 = std::max(y0, 0);
   x1 = std::min(x1, problem_.width);
   y1 = std::min(y1, problem_.height);
+  if (x1 <= x0 || y1 <= y0) return {};
+  if (!unsettled(std::make_tuple(x0, y0, x1, y1), windowsSettled_)) return {};
+  return piecesIn({x0, y0, x1, y1}, -1, false);
+}
+
+std::optional<LocalSearch::WindowPiece> LocalSearch::regionPiece(const Rect& box,
+                                                                 std::int32_t cell) {
+  auto pieces = piecesIn(box, cell, true);
+  if (pieces.empty()) return std::nullopt;
+  return std::move(pieces.front());
+}
+
+std::vector<LocalSearch::WindowPiece> LocalSearch::piecesIn(const Rect& r, std::int32_t seed,
+                                                            bool wholeRegion) const {
+  const std::int32_t x0 = r.x0;
+  const std::int32_t y0 = r.y0;
+  const std::int32_t x1 = r.x1;
+  const std::int32_t y1 = r.y1;
   std::vector<WindowPiece> pieces;
-  if (x1 <= x0 || y1 <= y0) return pieces;
-  if (!unsettled(std::make_tuple(x0, y0, x1, y1), windowsSettled_)) return pieces;
   const std::vector<std::int32_t> inside = bricksInside(x0, y0, x1, y1);
   if (inside.size() <= 1) return pieces;
 
@@ -56,6 +77,9 @@ std::vector<LocalSearch::WindowPiece> LocalSearch::windowPieces(std::int32_t x0,
   std::vector<std::int32_t> stack;
   for (std::size_t first = 0; first < kind.size(); ++first) {
     if (kind[first] == 0 || row[first] >= 0) continue;
+    if (seed >= 0 && first != local(seed % problem_.width - x0, seed / problem_.width - y0)) {
+      continue;
+    }
     const std::int32_t colour = problem_.colourAt(x0 + static_cast<std::int32_t>(first) % w,
                                                   y0 + static_cast<std::int32_t>(first) / w);
     members.clear();
@@ -87,6 +111,12 @@ std::vector<LocalSearch::WindowPiece> LocalSearch::windowPieces(std::int32_t x0,
       }
     }
     if (piece.old.size() <= 1) continue;
+    // A piece of a region laid at its least has nothing to gain.
+    if (std::any_of(members.begin(), members.end(), [&](std::int32_t c) {
+          return least_[static_cast<std::size_t>(y0 + c / w) * problem_.width + x0 + c % w] != 0;
+        })) {
+      continue;
+    }
 
     // Columns: every shape of the colour on cells of this piece. A brick's share of a must cell
     // is at least 1 / the largest column covering it: the counting bound of the piece.
@@ -100,7 +130,8 @@ std::vector<LocalSearch::WindowPiece> LocalSearch::windowPieces(std::int32_t x0,
     model.start.push_back(0);
     // Small shapes are offered only where they touch the piece's edge (a cell with a neighbour,
     // diagonals too, outside the piece) and where a brick of the layout lies: inside a piece the
-    // least layouts use large bricks, and the model shrinks to a third.
+    // least layouts use large bricks, and the model shrinks to a third. A whole region is offered
+    // shapes of kRegionInteriorArea cells and more everywhere, whatever bricks lie in it.
     std::vector<std::uint8_t> nearEdge(kind.size(), 0);
     for (const std::int32_t c : members) {
       const std::int32_t cx = c % w;
@@ -133,7 +164,10 @@ std::vector<LocalSearch::WindowPiece> LocalSearch::windowPieces(std::int32_t x0,
         }
         if (!fits) continue;
         const Placement* old = oldAt[local(cx, cy)];
-        if (s.area() < kInteriorArea && (old == nullptr || old->ex != s.ex || old->ey != s.ey)) {
+        const bool small = wholeRegion ? s.area() < kRegionInteriorArea
+                                       : s.area() < kInteriorArea &&
+                                             (old == nullptr || old->ex != s.ex || old->ey != s.ey);
+        if (small) {
           bool edge = false;
           for (std::int32_t y = cy; y < cy + s.ey && !edge; ++y) {
             for (std::int32_t x = cx; x < cx + s.ex && !edge; ++x)
@@ -166,35 +200,54 @@ std::vector<LocalSearch::WindowPiece> LocalSearch::windowPieces(std::int32_t x0,
   return pieces;
 }
 
-bool LocalSearch::replace(const WindowPiece& piece, const std::vector<std::int32_t>& chosen) {
+std::optional<std::int64_t> LocalSearch::squaresOf(const WindowPiece& piece,
+                                                   const std::vector<std::int32_t>& chosen) const {
   const CoverProblem& model = piece.model;
   std::vector<std::uint8_t> covered(static_cast<std::size_t>(model.rows), 0);
   std::int64_t squares = 0;
   for (const std::int32_t k : chosen) {
-    if (k < 0 || k >= model.columns()) return false;
+    if (k < 0 || k >= model.columns()) return std::nullopt;
     for (std::int32_t e = model.start[static_cast<std::size_t>(k)];
          e < model.start[static_cast<std::size_t>(k) + 1]; ++e) {
       auto& cell = covered[static_cast<std::size_t>(model.index[static_cast<std::size_t>(e)])];
-      if (cell != 0) return false;
+      if (cell != 0) return std::nullopt;
       cell = 1;
     }
     const Placement& p = piece.columns[static_cast<std::size_t>(k)];
     squares += std::int64_t{p.ex} * p.ey * p.ex * p.ey;
   }
   for (std::size_t r = 0; r < covered.size(); ++r) {
-    if (model.must[r] != 0 && covered[r] == 0) return false;
+    if (model.must[r] != 0 && covered[r] == 0) return std::nullopt;
   }
+  return squares;
+}
+
+bool LocalSearch::replace(const WindowPiece& piece, const std::vector<std::int32_t>& chosen) {
+  const auto squares = squaresOf(piece, chosen);
+  if (!squares) return false;
   std::int64_t oldSquares = 0;
   for (const std::int32_t id : piece.old) {
     const Placement& p = bricks_[static_cast<std::size_t>(id)];
     oldSquares += std::int64_t{p.ex} * p.ey * p.ex * p.ey;
   }
-  if (StripCost(static_cast<std::int64_t>(chosen.size()), squares) >=
+  if (StripCost(static_cast<std::int64_t>(chosen.size()), *squares) >=
       StripCost(static_cast<std::int64_t>(piece.old.size()), oldSquares)) {
     return false;
   }
   for (const std::int32_t id : piece.old) remove(id);
   for (const std::int32_t k : chosen) add(piece.columns[static_cast<std::size_t>(k)]);
+  return true;
+}
+
+bool LocalSearch::markLeast(const WindowPiece& piece, const std::vector<std::int32_t>& chosen) {
+  if (chosen.size() > piece.old.size() || !squaresOf(piece, chosen)) return false;
+  for (const std::int32_t k : chosen) {
+    const Placement& p = piece.columns[static_cast<std::size_t>(k)];
+    for (std::int32_t y = p.y0; y < p.y0 + p.ey; ++y) {
+      std::fill_n(least_.begin() + static_cast<std::ptrdiff_t>(y) * problem_.width + p.x0, p.ex,
+                  std::uint8_t{1});
+    }
+  }
   return true;
 }
 

@@ -89,7 +89,7 @@ std::optional<std::vector<std::int32_t>> SolveCoverByLp(const CoverProblem& prob
 }
 
 std::optional<std::vector<std::int32_t>> SolveCoverDiving(const CoverProblem& problem) {
-  return SolveAndDive(problem, kDiveRounds);
+  return SolveAndDive(problem, problem.leastOnly ? 0 : kDiveRounds);
 }
 
 }  // namespace tilemond

@@ -25,7 +25,8 @@ inline constexpr int kDiveRounds = 5;
 // the model, but not always a least one (the fixed columns may not belong to any); nothing when
 // the rounds end first or the fixed columns leave a must row uncoverable. Deterministic, like
 // SolveCoverByLp. The fewest-bricks layout keeps an answer only where it ranks better than the
-// bricks it would replace.
+// bricks it would replace. A model that asks for a least solution only (leastOnly) gets no dive:
+// SolveCoverByLp.
 std::optional<std::vector<std::int32_t>> SolveCoverDiving(const CoverProblem& problem);
 
 }  // namespace tilemond

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <tuple>
 #include <random>
 #include <utility>
@@ -166,6 +168,74 @@ TEST(FewestWithLp, ReachesTheOptimumWhereTheStripsStopShort) {
   EXPECT_GE(shortOfIt, 5);
 }
 
+// A region of 865 cells from a photo (kodim12 at 96 x 64 studs), the cells around it open: its
+// least layout (80 bricks, the LP of the whole picture is integral) needs bricks of three cells
+// inside it, which windows offer near a piece's edge only (they stop at 84). Solved whole, it
+// is laid at its least.
+TEST(FewestWithLp, LaysARegionWiderThanTheWindowsAtItsLeast) {
+  const char* const rows[] = {
+      "#######..........#....................",
+      "#########################.............",
+      "##########################............",
+      "#############################.........",
+      "############################..........",
+      ".###########################..........",
+      ".############################.........",
+      ".###############################.###..",
+      "..#################################...",
+      "..##############################.##...",
+      "..#################################...",
+      "..###############################.####",
+      "..#################################...",
+      "..#################################...",
+      "....############################..#...",
+      "....###########################.......",
+      "....############################......",
+      "..###############################.....",
+      "...##########################.#.#.....",
+      "...##########################.........",
+      "...##########################.........",
+      "...########################.#.........",
+      "..############################........",
+      "..#########################.###.......",
+      "...#########################..........",
+      "...##########################.........",
+      ".......###############.####...........",
+      ".......####################...........",
+      "........##################............",
+      "........############.#####............",
+      ".........#..############..............",
+      ".......##########..#####..............",
+      "........#######...######..............",
+      "........#####...######................",
+      ".........##....####...................",
+      "..............##......................",
+  };
+  const auto height = static_cast<std::int32_t>(std::size(rows));
+  const auto width = static_cast<std::int32_t>(std::string_view(rows[0]).size());
+  TilingProblem p = ClassicTypes(width, height, 1);
+  for (std::int32_t y = 0; y < height; ++y) {
+    for (std::int32_t x = 0; x < width; ++x) {
+      p.cells[static_cast<std::size_t>(y) * width + x] = rows[y][x] == '#' ? 0 : -1;
+    }
+  }
+  const auto whole = SolveCoverByLp(WholePicture(p));
+  ASSERT_TRUE(whole.has_value());
+  // Once the region is laid at its least, no window asks about it.
+  std::atomic<int> regions{0};
+  std::atomic<int> windows{0};
+  const CoverSolver counting = [&](const CoverProblem& m) {
+    ++(m.leastOnly ? regions : windows);
+    return SolveCoverDiving(m);
+  };
+  const auto laid = FewestPlacements(p, {}, counting);
+  EXPECT_EQ(laid.size(), whole->size());
+  EXPECT_EQ(CheckRules(p, laid).size(), 865U);
+  EXPECT_EQ(regions.load(), 1);
+  EXPECT_EQ(windows.load(), 0);
+  EXPECT_EQ(FewestPlacements(p, {}, SolveCoverDiving), laid);
+}
+
 // No exact work at all: the windows are never asked, and the strips' layout stays.
 TEST(FewestWithLp, NoExactWorkLeavesTheStripsLayout) {
   std::mt19937 random(5);
@@ -188,13 +258,18 @@ CoverProblem TriangleWithSingles() {
 }
 
 // Where the LP optimum is fractional the dive fixes columns at 1 until it is integral; where
-// those columns leave a must row that nothing else can cover, it declines as the LP does.
+// those columns leave a must row that nothing else can cover, it declines as the LP does, and
+// so it does for a model that asks for a least solution only.
 TEST(CoverDive, AnswersWhereTheLpIsFractionalAndDeclinesWhereNothingFits) {
   const CoverProblem singles = TriangleWithSingles();
   EXPECT_FALSE(SolveCoverByLp(singles).has_value());
   const auto dived = SolveCoverDiving(singles);
   ASSERT_TRUE(dived.has_value());
   EXPECT_DOUBLE_EQ(CostOf(singles, *dived), 2.0);
+  // A model that asks for a least solution only gets no dive.
+  CoverProblem leastOnly = singles;
+  leastOnly.leastOnly = true;
+  EXPECT_FALSE(SolveCoverDiving(leastOnly).has_value());
 
   CoverProblem triangle = singles;
   triangle.start.resize(4);
