@@ -264,8 +264,13 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem, const Fewe
   }
   std::vector<std::optional<std::optional<std::vector<std::int32_t>>>> regionAnswers(
       wholeRegions.size());
+  // Under the clock a model is begun only in the budget's first half: one takes Clp up to about
+  // half a second, and the windows wait for the last one begun.
+  auto regionsLate = [&] {
+    return timed && std::chrono::steady_clock::now() - start >= limits.budget / 2;
+  };
   auto solveRegions = [&] {
-    for (std::size_t k = 0; k < wholeRegions.size() && !outOfTime(); ++k) {
+    for (std::size_t k = 0; k < wholeRegions.size() && !regionsLate(); ++k) {
       regionAnswers[k] = exact(wholeRegions[k].model);
     }
   };
