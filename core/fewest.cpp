@@ -105,21 +105,25 @@ namespace {
 constexpr std::int32_t kStripSide = 6;
 // Entries one piece of a strip may hold (about 32 bytes each); a piece beyond it keeps its bricks.
 constexpr std::size_t kStripEntries = 1 << 20;
-// Regions (cells of one colour joined side by side) of at most this many cells that no first
-// window holds whole are solved whole, shapes of three cells and more offered everywhere: where
-// a region's least layout needs them inside it, windows that offer shapes of fewer than six
-// cells near a piece's edge only cannot find it. Clp takes about 0.4 s for a model of 900 cells
-// and seconds for one of 1500.
-constexpr std::int32_t kRegionCells = 1000;
+// Regions (cells of one colour joined side by side) of at most this many cells that no window
+// holds whole are solved whole, shapes of three cells and more offered everywhere: where a
+// region's least layout needs them inside it, windows that offer shapes of fewer than six cells
+// near a piece's edge only cannot find it. Clp takes about 0.4 s for a model of 900 cells and
+// seconds for one of 1500.
+constexpr std::int32_t kRegionCells = 900;
 // Whole regions take at most this share of the exact solver's work: 1 / kRegionShare.
 constexpr std::int64_t kRegionShare = 4;
+// A region's answer costs the windows this many times its model's work: Clp's time per unit of
+// work on a model of several hundred rows runs about three times that on a window's. A region
+// with no answer costs them nothing.
+constexpr std::int64_t kRegionWeight = 3;
 // The sides of the square windows handed to the exact solver, one round after the other: the
 // first wide enough to turn plates across several strips while its models solve in
 // milliseconds, the second for what still needs a wider view.
 constexpr std::int32_t kWindowSides[] = {20, 32};
 
-// A region of at most kRegionCells cells too wide or too tall for the first windows: the box
-// that holds it and its first cell (y * width + x).
+// A region of at most kRegionCells cells too wide or too tall for the windows: the box that
+// holds it and its first cell (y * width + x).
 struct WideRegion {
   LocalSearch::Rect box;
   std::int32_t cell;
@@ -146,7 +150,7 @@ std::vector<WideRegion> WideRegions(const TilingProblem& problem) {
   for (std::size_t r = 0; r < all.size(); ++r) {
     const LocalSearch::Rect& box = all[r].box;
     if (cells[r] <= kRegionCells &&
-        std::max(box.x1 - box.x0, box.y1 - box.y0) > kWindowSides[0]) {
+        std::max(box.x1 - box.x0, box.y1 - box.y0) > kWindowSides[1]) {
       wide.push_back(all[r]);
     }
   }
@@ -242,7 +246,8 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem, const Fewe
   // Every model the solver has answered, with its answer (nothing where it declined).
   std::map<ModelKey, std::optional<std::vector<std::int32_t>>> answered;
 
-  // Whole regions (WideRegions) while their share of the work lasts. A region's model holds
+  // Whole regions (WideRegions) while their share of the work lasts (counted in the windows'
+  // work once answered: kRegionWeight). A region's model holds
   // every cell the layout covers and its shapes whatever bricks lie there (regionPiece), so it
   // does not change as the strips lay the region anew: the models
   // made from the start are solved on a thread of their own while the strips run on two, and
@@ -253,12 +258,13 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem, const Fewe
     CoverProblem model;
   };
   std::vector<WholeRegion> wholeRegions;
+  std::int64_t regionWork = 0;
   for (const WideRegion& r : WideRegions(problem)) {
     if (outOfTime()) break;
     auto piece = search.regionPiece(r.box, r.cell);
     if (!piece) continue;
-    if (exactSpent + WorkOf(piece->model) > limits.exactWork / kRegionShare) break;
-    exactSpent += WorkOf(piece->model);
+    if (regionWork + WorkOf(piece->model) > limits.exactWork / kRegionShare) break;
+    regionWork += WorkOf(piece->model);
     piece->model.leastOnly = true;
     wholeRegions.push_back({r, std::move(piece->model)});
   }
@@ -282,6 +288,7 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem, const Fewe
   bool regionsChanged = false;
   for (std::size_t k = 0; k < wholeRegions.size(); ++k) {
     if (!regionAnswers[k]) continue;
+    if (*regionAnswers[k]) exactSpent += kRegionWeight * WorkOf(wholeRegions[k].model);
     answered.emplace(KeyOf(wholeRegions[k].model), *regionAnswers[k]);
     // The region as the strips left it: the same model where they covered no cell more.
     auto piece = search.regionPiece(wholeRegions[k].region.box, wholeRegions[k].region.cell);
