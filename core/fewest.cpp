@@ -115,7 +115,7 @@ constexpr std::int32_t kRegionCells = 900;
 constexpr std::int64_t kRegionShare = 4;
 // A region's answer costs the windows this many times its model's work: Clp's time per unit of
 // work on a model of several hundred rows runs about three times that on a window's. A region
-// with no answer costs them nothing.
+// with no answer (a fractional LP) costs them its work once: they still have it to lay.
 constexpr std::int64_t kRegionWeight = 3;
 // The sides of the square windows handed to the exact solver, one round after the other: the
 // first wide enough to turn plates across several strips while its models solve in
@@ -288,7 +288,7 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem, const Fewe
   bool regionsChanged = false;
   for (std::size_t k = 0; k < wholeRegions.size(); ++k) {
     if (!regionAnswers[k]) continue;
-    if (*regionAnswers[k]) exactSpent += kRegionWeight * WorkOf(wholeRegions[k].model);
+    exactSpent += (*regionAnswers[k] ? kRegionWeight : 1) * WorkOf(wholeRegions[k].model);
     answered.emplace(KeyOf(wholeRegions[k].model), *regionAnswers[k]);
     // The region as the strips left it: the same model where they covered no cell more.
     auto piece = search.regionPiece(wholeRegions[k].region.box, wholeRegions[k].region.cell);
