@@ -134,8 +134,7 @@ std::vector<WideRegion> WideRegions(const TilingProblem& problem) {
   const std::int32_t w = problem.width;
   std::int32_t count = 0;
   const std::vector<std::int32_t> region = RegionsOf(problem, count);
-  std::vector<WideRegion> all(static_cast<std::size_t>(count),
-                              {{w, problem.height, 0, 0}, -1});
+  std::vector<WideRegion> all(static_cast<std::size_t>(count), {{w, problem.height, 0, 0}, -1});
   std::vector<std::int32_t> cells(static_cast<std::size_t>(count), 0);
   for (std::int32_t c = 0; c < w * problem.height; ++c) {
     const std::int32_t r = region[static_cast<std::size_t>(c)];
@@ -149,8 +148,7 @@ std::vector<WideRegion> WideRegions(const TilingProblem& problem) {
   std::vector<WideRegion> wide;
   for (std::size_t r = 0; r < all.size(); ++r) {
     const LocalSearch::Rect& box = all[r].box;
-    if (cells[r] <= kRegionCells &&
-        std::max(box.x1 - box.x0, box.y1 - box.y0) > kWindowSides[1]) {
+    if (cells[r] <= kRegionCells && std::max(box.x1 - box.x0, box.y1 - box.y0) > kWindowSides[1]) {
       wide.push_back(all[r]);
     }
   }

@@ -71,7 +71,8 @@ std::optional<std::vector<std::int32_t>> SolveAndDive(const CoverProblem& proble
     for (const auto& [value, c] : fractions) {
       const auto first = problem.index.begin() + problem.start[static_cast<std::size_t>(c)];
       const auto last = problem.index.begin() + problem.start[static_cast<std::size_t>(c) + 1];
-      if (std::any_of(first, last, [&](std::int32_t r) { return taken[static_cast<std::size_t>(r)] != 0; })) {
+      if (std::any_of(first, last,
+                      [&](std::int32_t r) { return taken[static_cast<std::size_t>(r)] != 0; })) {
         continue;
       }
       std::for_each(first, last, [&](std::int32_t r) { taken[static_cast<std::size_t>(r)] = 1; });

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <random>
 #include <set>
 #include <string_view>
 #include <tuple>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -173,6 +173,8 @@ TEST(FewestWithLp, ReachesTheOptimumWhereTheStripsStopShort) {
 // inside it, which windows offer near a piece's edge only (they stop at 84). Solved whole, it
 // is laid at its least.
 TEST(FewestWithLp, LaysARegionWiderThanTheWindowsAtItsLeast) {
+  // One row of the picture to a line.
+  // clang-format off
   const char* const rows[] = {
       "#######..........#....................",
       "#########################.............",
@@ -211,6 +213,7 @@ TEST(FewestWithLp, LaysARegionWiderThanTheWindowsAtItsLeast) {
       ".........##....####...................",
       "..............##......................",
   };
+  // clang-format on
   const auto height = static_cast<std::int32_t>(std::size(rows));
   const auto width = static_cast<std::int32_t>(std::string_view(rows[0]).size());
   TilingProblem p = ClassicTypes(width, height, 1);
