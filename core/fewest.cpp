@@ -190,7 +190,14 @@ std::vector<std::optional<std::optional<std::vector<std::int32_t>>>> SolveAll(
     const std::vector<LocalSearch::WindowPiece>& batch, const std::vector<std::size_t>& todo,
     const CoverSolver& exact, const Stop& stop) {
   std::vector<std::optional<std::optional<std::vector<std::int32_t>>>> answers(todo.size());
-  RunSideBySide(todo.size(), [&](std::size_t k, int) {
+  // The largest models first, so that the two threads end together.
+  std::vector<std::size_t> order(todo.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return WorkOf(batch[todo[a]].model) > WorkOf(batch[todo[b]].model);
+  });
+  RunSideBySide(todo.size(), [&](std::size_t i, int) {
+    const std::size_t k = order[i];
     if (!stop()) answers[k] = exact(batch[todo[k]].model);
   });
   return answers;

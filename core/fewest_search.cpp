@@ -224,9 +224,10 @@ bool LocalSearch::improveStrips(const std::vector<Rect>& rects, std::size_t maxE
   });
   std::vector<LaidPiece> answers(todo.size());
   std::vector<std::uint8_t> done(todo.size(), 0);
-  RunSideBySide(todo.size(), [&](std::size_t k, int) {
+  RunSideBySide(todo.size(), [&](std::size_t k, int worker) {
     if (stop() || late()) return;
-    answers[k] = LayPiece(*todo[k].second, maxEntries, late);
+    answers[k] =
+        LayPiece(*todo[k].second, maxEntries, late, &scratch_[static_cast<std::size_t>(worker)]);
     done[k] = 1;
   });
   for (std::size_t k = 0; k < todo.size(); ++k) {

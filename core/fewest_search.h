@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -136,6 +137,8 @@ class LocalSearch {
   std::int64_t changes_ = 0;
   std::int64_t workSpent_ = 0;
   StripMemo memo_;
+  // The strip programme's memory for each of RunSideBySide's two workers.
+  std::array<StripScratch, 2> scratch_;
   // Rectangles solved, with the change counter at that time: strips and windows apart.
   std::map<Key, std::int64_t> settled_;
   std::map<Key, std::int64_t> windowsSettled_;

@@ -23,13 +23,7 @@ std::uint64_t WithLine(std::uint64_t state, std::int32_t v, std::uint64_t value)
   return (state & ~(kLineMask << (v * kBits))) | (value << (v * kBits));
 }
 
-struct Entry {
-  std::uint64_t state;
-  std::int64_t cost;
-  std::int32_t count;
-  std::uint32_t parent;  // index of the entry one position back
-  std::int32_t choice;   // the shape laid at this position, -1 for none
-};
+using Entry = StripScratch::Entry;
 
 }  // namespace
 
@@ -42,7 +36,8 @@ namespace {
 // The dynamic programme on one strip whose usable cells all have one colour.
 std::optional<std::vector<StripBrick>> SolvePiece(const StripProblem& strip, std::size_t maxEntries,
                                                   std::int64_t& work,
-                                                  const std::function<bool()>& stop) {
+                                                  const std::function<bool()>& stop,
+                                                  StripScratch& scratch) {
   const std::int32_t across = strip.across;
   const std::int32_t length = strip.length;
   if (across < 1 || across > kMaxStripAcross || length < 1) return std::nullopt;
@@ -128,14 +123,12 @@ std::optional<std::vector<StripBrick>> SolvePiece(const StripProblem& strip, std
     return static_cast<std::int32_t>(std::ceil(rest - 1e-9));
   };
 
-  // Kept between calls: a strip programme runs thousands of times, and growing fresh memory
-  // each time cost more than the programme itself.
-  thread_local std::vector<Entry> entries;
+  std::vector<Entry>& entries = scratch.entries;
   entries.assign(1, Entry{0, 0, 0, 0, -1});
   std::vector<std::size_t> layerStart{0, 1};
-  // Open addressing from state to entry index + 1, emptied after each position.
+  // The table is emptied after each position.
   std::size_t slots = 1024;
-  thread_local std::vector<std::uint32_t> table;
+  std::vector<std::uint32_t>& table = scratch.table;
   table.assign(slots, 0);
   std::vector<std::size_t> filled;
   for (std::size_t i = 0; i < cellCount; ++i) {
@@ -313,9 +306,14 @@ std::vector<StripPiece> PiecesOf(const StripProblem& strip) {
 }
 
 LaidPiece LayPiece(const StripPiece& piece, std::size_t maxEntries,
-                   const std::function<bool()>& stop) {
+                   const std::function<bool()>& stop, StripScratch* scratch) {
   LaidPiece laid;
-  laid.laid = SolvePiece(piece.cells, maxEntries, laid.work, stop);
+  if (scratch != nullptr) {
+    laid.laid = SolvePiece(piece.cells, maxEntries, laid.work, stop, *scratch);
+  } else {
+    StripScratch own;
+    laid.laid = SolvePiece(piece.cells, maxEntries, laid.work, stop, own);
+  }
   return laid;
 }
 
@@ -344,10 +342,13 @@ std::optional<std::vector<StripBrick>> SolveStrip(const StripProblem& strip, std
                                                   std::int64_t& work, StripMemo& memo) {
   const std::vector<StripPiece> pieces = PiecesOf(strip);
   std::unordered_map<std::string, LaidPiece> laid;
+  StripScratch scratch;
   for (const StripPiece& piece : pieces) {
     if (memo.contains(piece.key) || laid.contains(piece.key)) continue;
     // The pieces after one that fails are not needed.
-    if (!laid.emplace(piece.key, LayPiece(piece, maxEntries)).first->second.laid) break;
+    if (!laid.emplace(piece.key, LayPiece(piece, maxEntries, {}, &scratch)).first->second.laid) {
+      break;
+    }
   }
   return CollectStrip(pieces, laid, memo, work);
 }

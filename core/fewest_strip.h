@@ -79,14 +79,29 @@ struct StripPiece {
 // strip the programme cannot represent.
 std::vector<StripPiece> PiecesOf(const StripProblem& strip);
 
+// Memory the programme keeps from one piece to the next on one thread: growing fresh tables for
+// each of thousands of pieces costs more than the programme itself.
+struct StripScratch {
+  struct Entry {
+    std::uint64_t state;
+    std::int64_t cost;
+    std::int32_t count;
+    std::uint32_t parent;  // index of the entry one position back
+    std::int32_t choice;   // the shape laid at this position, -1 for none
+  };
+  std::vector<Entry> entries;
+  std::vector<std::uint32_t> table;  // open addressing from state to entry index + 1
+};
+
 // A piece laid: its bricks (nothing when its states exceeded the limit) and the work it took.
 struct LaidPiece {
   std::optional<std::vector<StripBrick>> laid;
   std::int64_t work = 0;
 };
 // `stop` (where given) is asked before each position along the piece; a piece it ends fails.
+// `scratch` (where given) is the calling thread's own.
 LaidPiece LayPiece(const StripPiece& piece, std::size_t maxEntries,
-                   const std::function<bool()>& stop = {});
+                   const std::function<bool()>& stop = {}, StripScratch* scratch = nullptr);
 
 // The strip's bricks from its pieces, in order: a piece found in `memo` costs no work; any other
 // must be in `laid`, its work counts into `work` and it is kept in `memo`. Nothing when a piece
