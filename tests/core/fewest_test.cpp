@@ -105,6 +105,63 @@ TEST(FewestStart, TakesTheBestGreedyViewPerRegionWithoutLosingACoveredCell) {
   }
 }
 
+// The contact rule keeps every rule, covers every cell a brick of its colour may take when the
+// 1x1 is allowed, and lays the same bricks every time.
+TEST(FewestStart, ContactRuleKeepsEveryRule) {
+  std::mt19937 random(31);
+  for (int round = 0; round < 40; ++round) {
+    const bool singles = round % 2 == 0;
+    const TilingProblem p =
+        RandomProblem(random, 5 + round % 13, 4 + round % 7, 1 + round % 4, singles);
+    const auto shapes = ShapesOf(p);
+    const auto laid = ContactPlacements(p, shapes);
+    ASSERT_TRUE(laid.has_value());
+    const std::set<std::int32_t> covers = CheckRules(p, *laid);
+    if (singles) {
+      for (std::size_t c = 0; c < p.cells.size(); ++c) {
+        EXPECT_EQ(covers.contains(static_cast<std::int32_t>(c)), p.cells[c] >= 0)
+            << "round " << round << ", cell " << c;
+      }
+    }
+    EXPECT_EQ(ContactPlacements(p, shapes), laid) << "round " << round << ": not deterministic";
+  }
+  EXPECT_FALSE(ContactPlacements(ClassicTypes(8, 8, 1), ShapesOf(ClassicTypes(8, 8, 1)), [] {
+                 return true;
+               }).has_value());
+}
+
+// A region with a ragged outline, every type allowed: every classic view lays 13 bricks, the
+// contact rule fits the 4x6 plates to the outline and lays 12, and the start takes its layout.
+TEST(FewestStart, TakesTheContactLayoutWhereItFitsTheOutlineMuchBetter) {
+  // clang-format off
+  const char* rows[] = {
+      "###########..",
+      "..###########",
+      "#############",
+      "#############",
+      "###########..",
+      "..##########.",
+      "#############",
+      "..###########",
+  };
+  // clang-format on
+  TilingProblem p = ClassicTypes(13, 8, 1);
+  for (std::int32_t y = 0; y < p.height; ++y) {
+    for (std::int32_t x = 0; x < p.width; ++x) {
+      if (rows[y][x] == '.') p.cells[static_cast<std::size_t>(y) * p.width + x] = -1;
+    }
+  }
+  const auto shapes = ShapesOf(p);
+  const auto contact = ContactPlacements(p, shapes);
+  ASSERT_TRUE(contact.has_value());
+  CheckRules(p, *contact);
+  EXPECT_EQ(contact->size(), 12u);
+  EXPECT_EQ(GreedyPlacements(p).size(), 13u);
+  const auto start = StartPlacements(p, shapes);
+  CheckRules(p, start);
+  EXPECT_EQ(start.size(), 12u);
+}
+
 // The strip programme on a whole small picture (every coloured cell must be covered, the
 // strip runs along the longer side) against trying every layout.
 TEST(FewestStrip, FindsTheOptimumOfSmallStripsAlongEitherSide) {
