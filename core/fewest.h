@@ -98,7 +98,8 @@ struct FewestLimits {
 };
 
 // A layout with as few bricks as the search finds: starts from the best greedy layout of each
-// region among eight views of the picture (StartPlacements) and re-solves strips of the picture
+// region among eight views of the picture, or the contact rule's where it lays far fewer
+// (StartPlacements), and re-solves strips of the picture
 // exactly, then (given `exact`) with that solver whole regions too wide for the windows (solved
 // beside the strips) and square windows, keeping every change that saves bricks (or, at the same
 // count, merges them into larger ones). Covers every cell the greedy
