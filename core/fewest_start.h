@@ -9,6 +9,17 @@
 
 namespace tilemond {
 
+// The contact rule: bricks of one area at a time, the largest area first; of the placements of
+// that area that lie on uncovered cells of one colour in a shape the colour allows, the one
+// whose edge touches the most of what no brick of its colour may still cover there (the
+// picture's edge, another colour, a covered cell), as a share of its edge, is laid first (ties:
+// the upper, then the further left, then the earlier shape). A wide region so gets its large
+// bricks fitted to its outline from the outline in, where the classic rule packs them in rows
+// from one corner. Nothing when `stop` (where given) ends it first.
+std::optional<std::vector<Placement>> ContactPlacements(
+    const TilingProblem& problem, const std::vector<std::vector<Shape>>& shapes,
+    const std::function<bool()>& stop = {});
+
 // The layout the fewest-bricks search starts from. The classic greedy rule is applied to eight
 // views of the picture (as it is, mirrored across, down, both, and each of these turned a
 // quarter) and each view's bricks are taken back onto the picture. Regions (cells of one colour
@@ -24,17 +35,6 @@ namespace tilemond {
 // two threads; a view that `stop` (where given, asked before each column of each pass, and now
 // and then by the contact rule) ends before it is laid whole is left out; the picture as it is
 // is always laid and always counts.
-// The contact rule: bricks of one area at a time, the largest area first; of the placements of
-// that area that lie on uncovered cells of one colour in a shape the colour allows, the one
-// whose edge touches the most of what no brick of its colour may still cover there (the
-// picture's edge, another colour, a covered cell), as a share of its edge, is laid first (ties:
-// the upper, then the further left, then the earlier shape). A wide region so gets its large
-// bricks fitted to its outline from the outline in, where the classic rule packs them in rows
-// from one corner. Nothing when `stop` (where given) ends it first.
-std::optional<std::vector<Placement>> ContactPlacements(
-    const TilingProblem& problem, const std::vector<std::vector<Shape>>& shapes,
-    const std::function<bool()>& stop = {});
-
 std::vector<Placement> StartPlacements(const TilingProblem& problem,
                                        const std::vector<std::vector<Shape>>& shapes,
                                        const std::function<bool()>& stop = {});
