@@ -6,9 +6,9 @@
 #include <mutex>
 #include <thread>
 
-#include "core/brightness.h"
-#include "core/error.h"
-#include "core/reduction.h"
+#include "core/colour/brightness.h"
+#include "core/base/error.h"
+#include "core/colour/reduction.h"
 #include "imaging/picture_files.h"
 
 namespace tilemond {

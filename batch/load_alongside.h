@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "batch/options.h"
-#include "core/layout.h"
-#include "core/picture.h"
-#include "core/workspace.h"
+#include "core/layout/layout.h"
+#include "core/base/picture.h"
+#include "core/layout/workspace.h"
 
 namespace tilemond {
 

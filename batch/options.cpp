@@ -8,7 +8,7 @@
 #include <map>
 #include <string_view>
 
-#include "core/brightness.h"
+#include "core/colour/brightness.h"
 
 namespace tilemond {
 

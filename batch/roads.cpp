@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/error.h"
-#include "core/version.h"
+#include "core/base/error.h"
+#include "core/base/version.h"
 
 namespace tilemond {
 

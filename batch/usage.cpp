@@ -1,7 +1,7 @@
 #include <string>
 
 #include "batch/options.h"
-#include "core/limits.h"
+#include "core/base/size_limits.h"
 
 namespace tilemond {
 

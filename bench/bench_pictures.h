@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/picture.h"
+#include "core/base/picture.h"
 
 namespace tilemond {
 

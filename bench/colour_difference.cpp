@@ -10,7 +10,7 @@
 #include <exception>
 #include <vector>
 
-#include "core/lab.h"
+#include "core/colour/lab.h"
 #include "imaging/picture_files.h"
 
 namespace tilemond {

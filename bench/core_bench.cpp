@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "bench_pictures.h"
-#include "core/catalogue.h"
-#include "core/drawing.h"
-#include "core/layout.h"
-#include "core/matching.h"
-#include "core/reduction.h"
+#include "core/catalogue/catalogue.h"
+#include "core/layout/drawing.h"
+#include "core/layout/layout.h"
+#include "core/colour/matching.h"
+#include "core/colour/reduction.h"
 
 namespace tilemond {
 namespace {

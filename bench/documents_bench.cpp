@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/layout.h"
-#include "core/reduction.h"
-#include "core/workspace.h"
+#include "core/catalogue/catalogue.h"
+#include "core/layout/layout.h"
+#include "core/colour/reduction.h"
+#include "core/layout/workspace.h"
 #include "documents/instructions_pdf.h"
 #include "documents/preview.h"
 

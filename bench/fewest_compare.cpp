@@ -27,11 +27,11 @@
 #include <string>
 #include <vector>
 
-#include "core/fewest.h"
-#include "core/fewest_layout.h"
-#include "core/fewest_shapes.h"
-#include "core/layout.h"
-#include "core/reduction.h"
+#include "core/tiling/fewest.h"
+#include "core/layout/fewest_layout.h"
+#include "core/tiling/fewest_shapes.h"
+#include "core/layout/layout.h"
+#include "core/colour/reduction.h"
 #include "exact/cover_lp.h"
 #include "imaging/picture_files.h"
 

@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/catalogue_file.h"
-#include "core/lab.h"
-#include "core/matching.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/catalogue_file.h"
+#include "core/colour/lab.h"
+#include "core/colour/matching.h"
 
 namespace tilemond {
 namespace {

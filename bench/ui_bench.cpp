@@ -20,7 +20,7 @@
 #include <string>
 
 #include "bench_pictures.h"
-#include "core/layout.h"
+#include "core/layout/layout.h"
 #include "imaging/picture_files.h"
 #include "ui/Bild.h"
 #include "ui/Unit1.h"

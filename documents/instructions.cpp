@@ -5,7 +5,7 @@
 #include <map>
 #include <tuple>
 
-#include "core/error.h"
+#include "core/base/error.h"
 
 namespace tilemond {
 

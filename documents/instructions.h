@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/drawing.h"
+#include "core/catalogue/catalogue.h"
+#include "core/layout/drawing.h"
 
 namespace tilemond {
 

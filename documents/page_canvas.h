@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/colour.h"
+#include "core/base/colour.h"
 
 namespace tilemond {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "core/error.h"
-#include "core/files.h"
+#include "core/base/error.h"
+#include "core/base/files.h"
 
 namespace tilemond {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/fewest_cover.h"
+#include "core/tiling/fewest_cover.h"
 
 namespace tilemond {
 

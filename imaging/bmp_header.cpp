@@ -1,7 +1,7 @@
 #include <bit>
 #include <string>
 
-#include "core/error.h"
+#include "core/base/error.h"
 #include "imaging/bmp_reader.h"
 
 namespace tilemond {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/picture.h"
+#include "core/base/picture.h"
 #include "imaging/bmp_reader.h"
 
 namespace tilemond {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/error.h"
+#include "core/base/error.h"
 #include "imaging/bmp_pixels.h"
 
 namespace tilemond {

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "core/error.h"
+#include "core/base/error.h"
 #include "imaging/jpeg_glue.h"
 
 namespace tilemond {

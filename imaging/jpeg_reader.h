@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/picture.h"
+#include "core/base/picture.h"
 #include "imaging/byte_view.h"
 #include "imaging/picture_files.h"
 

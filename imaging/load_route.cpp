@@ -4,7 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "core/files.h"
+#include "core/base/files.h"
 #include "imaging/bmp_reader.h"
 #include "imaging/jpeg_reader.h"
 #include "imaging/picture_files.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/picture.h"
+#include "core/base/picture.h"
 #include "imaging/byte_view.h"
 #include "imaging/picture_files.h"
 

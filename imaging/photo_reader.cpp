@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
-#include "core/files.h"
+#include "core/base/error.h"
+#include "core/base/files.h"
 #include "imaging/area_average.h"
 #include "imaging/bmp_reader.h"
 #include "imaging/photo.h"

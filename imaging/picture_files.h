@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "core/colour.h"
-#include "core/error.h"
-#include "core/limits.h"
-#include "core/picture.h"
+#include "core/base/colour.h"
+#include "core/base/error.h"
+#include "core/base/size_limits.h"
+#include "core/base/picture.h"
 
 namespace tilemond {
 

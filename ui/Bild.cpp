@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/limits.h"
+#include "core/base/size_limits.h"
 #include "imaging/picture_files.h"
 #include "ui/Unit1.h"
 #include "ui/controls.h"

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "core/drawing.h"
+#include "core/layout/drawing.h"
 #include "ui/dialogs.h"
 
 class QCheckBox;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/colour_choice.h"
-#include "core/exports.h"
-#include "core/layout.h"
-#include "core/workspace.h"
+#include "core/colour/colour_choice.h"
+#include "core/export/exports.h"
+#include "core/layout/layout.h"
+#include "core/layout/workspace.h"
 #include "ui/command_gate.h"
 #include "ui/dialogs.h"
 

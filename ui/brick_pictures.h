@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "core/catalogue.h"
+#include "core/catalogue/catalogue.h"
 
 namespace tilemond {
 

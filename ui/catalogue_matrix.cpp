@@ -11,7 +11,7 @@
 #include <QStyle>
 #include <iterator>
 
-#include "core/catalogue.h"
+#include "core/catalogue/catalogue.h"
 #include "ui/Bild.h"
 #include "ui/Unit1.h"
 #include "ui/brick_pictures.h"

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QMenu>
 
-#include "core/catalogue_file.h"
+#include "core/catalogue/catalogue_file.h"
 #include "ui/Unit1.h"
 
 namespace tilemond {

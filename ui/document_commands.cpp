@@ -2,7 +2,7 @@
 // instructions and the preview picture.
 #include <QLocale>
 
-#include "core/error.h"
+#include "core/base/error.h"
 #include "documents/instructions_pdf.h"
 #include "documents/preview.h"
 #include "ui/Bild.h"

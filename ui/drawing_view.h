@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <cstddef>
 
-#include "core/drawing.h"
+#include "core/layout/drawing.h"
 
 namespace tilemond {
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <new>
 
-#include "core/error.h"
+#include "core/base/error.h"
 #include "imaging/picture_files.h"
 #include "ui/dialogs.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/version.h"
+#include "core/base/version.h"
 #include "ui/Bild.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"

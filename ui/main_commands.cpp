@@ -6,13 +6,13 @@
 #include <QSlider>
 #include <algorithm>
 
-#include "core/brightness.h"
-#include "core/colour_choice.h"
-#include "core/error.h"
-#include "core/exports.h"
-#include "core/fewest_layout.h"
-#include "core/files.h"
-#include "core/layout.h"
+#include "core/colour/brightness.h"
+#include "core/colour/colour_choice.h"
+#include "core/base/error.h"
+#include "core/export/exports.h"
+#include "core/layout/fewest_layout.h"
+#include "core/base/files.h"
+#include "core/layout/layout.h"
 #include "exact/cover_lp.h"
 #include "imaging/photo.h"
 #include "imaging/picture_files.h"

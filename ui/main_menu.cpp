@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QtGlobal>
 
-#include "core/version.h"
+#include "core/base/version.h"
 #include "imaging/picture_files.h"
 #include "ui/Unit1.h"
 #include "ui/dialogs.h"

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "core/error.h"
+#include "core/base/error.h"
 #include "imaging/photo.h"
 #include "imaging/picture_files.h"
 #include "ui/Unit1.h"

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "core/picture.h"
+#include "core/base/picture.h"
 
 namespace tilemond {
 

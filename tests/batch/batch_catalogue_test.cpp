@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "batch_process.h"
-#include "core/catalogue_file.h"
-#include "core/exports.h"
-#include "core/files.h"
-#include "core/layout.h"
-#include "core/reduction.h"
-#include "core/workspace.h"
+#include "core/catalogue/catalogue_file.h"
+#include "core/export/exports.h"
+#include "core/base/files.h"
+#include "core/layout/layout.h"
+#include "core/colour/reduction.h"
+#include "core/layout/workspace.h"
 #include "imaging/picture_files.h"
 
 namespace tilemond::test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "batch_process.h"
-#include "core/picture.h"
+#include "core/base/picture.h"
 #include "imaging/picture_files.h"
 
 namespace tilemond::test {

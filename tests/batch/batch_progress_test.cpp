@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "batch_process.h"
-#include "core/picture.h"
-#include "core/version.h"
+#include "core/base/picture.h"
+#include "core/base/version.h"
 #include "imaging/picture_files.h"
 
 namespace tilemond::test {

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/error.h"
+#include "core/base/error.h"
 #include "laid_mosaic.h"
 #include "tests/support/temp_dir.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/drawing.h"
-#include "core/workspace.h"
+#include "core/layout/drawing.h"
+#include "core/layout/workspace.h"
 
 namespace tilemond::test {
 

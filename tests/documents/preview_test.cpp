@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/error.h"
+#include "core/base/error.h"
 #include "tests/support/temp_dir.h"
 
 namespace tilemond {

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/fewest.h"
-#include "core/fewest_shapes.h"
-#include "tests/core/fewest_fixture.h"
+#include "core/tiling/fewest.h"
+#include "core/tiling/fewest_shapes.h"
+#include "tests/core/tiling/fewest_fixture.h"
 
 namespace tilemond {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/picture.h"
+#include "core/base/picture.h"
 
 namespace tilemond::test {
 

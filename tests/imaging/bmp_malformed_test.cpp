@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bmp_builder.h"
-#include "core/error.h"
+#include "core/base/error.h"
 #include "imaging/bmp_reader.h"
 #include "imaging/picture_files.h"
 

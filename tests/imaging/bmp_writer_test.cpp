@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
+#include "core/base/error.h"
 #include "imaging/bmp_reader.h"
 #include "imaging/picture_files.h"
 #include "tests/support/temp_dir.h"

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/error.h"
+#include "core/base/error.h"
 #include "imaging/load_route.h"
 #include "imaging/photo.h"
 #include "tests/support/temp_dir.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/error.h"
+#include "core/base/error.h"
 #include "imaging/picture_files.h"
 #include "jpeg_fixture.h"
 

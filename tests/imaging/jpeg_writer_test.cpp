@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/error.h"
+#include "core/base/error.h"
 #include "imaging/jpeg_reader.h"
 #include "imaging/picture_files.h"
 #include "jpeg_fixture.h"

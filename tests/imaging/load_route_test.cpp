@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bmp_builder.h"
-#include "core/error.h"
+#include "core/base/error.h"
 #include "imaging/picture_files.h"
 #include "jpeg_fixture.h"
 #include "tests/support/temp_dir.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bmp_builder.h"
-#include "core/error.h"
+#include "core/base/error.h"
 #include "exif_orientations.h"
 
 namespace tilemond {

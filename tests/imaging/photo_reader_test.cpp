@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bmp_builder.h"
-#include "core/error.h"
+#include "core/base/error.h"
 #include "exif_orientations.h"
 #include "imaging/photo.h"
 #include "imaging/picture_files.h"

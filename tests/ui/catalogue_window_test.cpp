@@ -12,11 +12,11 @@
 #include <QWheelEvent>
 #include <set>
 
-#include "core/catalogue_file.h"
-#include "core/exports.h"
-#include "core/files.h"
-#include "core/layout.h"
-#include "core/reduction.h"
+#include "core/catalogue/catalogue_file.h"
+#include "core/export/exports.h"
+#include "core/base/files.h"
+#include "core/layout/layout.h"
+#include "core/colour/reduction.h"
 #include "forms_fixture.h"
 #include "ui/picture_view.h"
 

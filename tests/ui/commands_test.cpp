@@ -9,12 +9,12 @@
 #include <QSlider>
 #include <algorithm>
 
-#include "core/brightness.h"
-#include "core/catalogue.h"
-#include "core/exports.h"
-#include "core/files.h"
-#include "core/ldraw.h"
-#include "core/reduction.h"
+#include "core/colour/brightness.h"
+#include "core/catalogue/catalogue.h"
+#include "core/export/exports.h"
+#include "core/base/files.h"
+#include "core/export/ldraw.h"
+#include "core/colour/reduction.h"
 #include "forms_fixture.h"
 #include "imaging/picture_files.h"
 #include "ui/picture_view.h"

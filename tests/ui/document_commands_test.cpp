@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/error.h"
+#include "core/base/error.h"
 #include "documents/instructions_pdf.h"
 #include "documents/preview.h"
 #include "forms_fixture.h"

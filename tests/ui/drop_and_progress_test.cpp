@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/files.h"
+#include "core/base/files.h"
 #include "forms_fixture.h"
 #include "imaging/photo.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/picture.h"
+#include "core/base/picture.h"
 #include "ui/Bild.h"
 #include "ui/Unit1.h"
 #include "ui/dialogs.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "core/files.h"
+#include "core/base/files.h"
 #include "forms_fixture.h"
 #include "imaging/photo.h"
 #include "imaging/picture_files.h"

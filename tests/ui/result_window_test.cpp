@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/colour.h"
+#include "core/base/colour.h"
 #include "documents/preview.h"
 #include "forms_fixture.h"
 #include "ui/drawing_view.h"

@@ -1,0 +1,187 @@
+#include "core/catalogue/catalogue_file.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+#include "core/base/error.h"
+#include "core/base/files.h"
+
+namespace tilemond {
+
+namespace {
+
+std::vector<std::string> Fields(std::string_view line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t semicolon = line.find(';', start);
+    fields.emplace_back(line.substr(start, semicolon - start));
+    if (semicolon == std::string_view::npos) return fields;
+    start = semicolon + 1;
+  }
+}
+
+// A field of decimal digits only, in 0..high; an Error names `what` otherwise.
+std::int32_t Number(const std::string& field, const std::string& what, std::int32_t high) {
+  std::int32_t value = 0;
+  const char* end = field.data() + field.size();
+  const bool digits = !field.empty() && field.find_first_not_of("0123456789") == std::string::npos;
+  const auto [stop, error] = std::from_chars(field.data(), end, value);
+  if (!digits || error != std::errc() || stop != end || value > high) {
+    throw Error("the " + what + " '" + field + "' is no whole number in 0.." +
+                std::to_string(high));
+  }
+  return value;
+}
+
+Colour ColourValue(const std::string& field) {
+  const bool hex = field.size() == 7 && field[0] == '#' &&
+                   field.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+  if (!hex) throw Error("the colour value '" + field + "' is not of the form #RRGGBB");
+  int rgb = 0;
+  std::from_chars(field.data() + 1, field.data() + field.size(), rgb, 16);
+  return MakeColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+void CheckFieldCount(const std::vector<std::string>& fields, const char* form) {
+  if (fields.size() != 5) {
+    throw Error("the line has " + std::to_string(fields.size()) + " fields, not the 5 of " + form);
+  }
+}
+
+class CatalogueReader {
+ public:
+  void line(std::string_view text) {
+    const std::vector<std::string> fields = Fields(text);
+    if (fields[0] == "colour") {
+      colour(fields);
+    } else if (fields[0] == "type") {
+      type(fields);
+    } else {
+      throw Error("'" + fields[0] + "' is neither colour nor type");
+    }
+  }
+
+  Catalogue finish() {
+    if (colours_.empty()) throw Error("it lists no colour");
+    if (types_.empty()) throw Error("it lists no type");
+    return MakeCatalogue(std::move(types_), std::move(colours_));
+  }
+
+ private:
+  void colour(const std::vector<std::string>& fields) {
+    CheckFieldCount(fields, "colour;NAME;#RRGGBB;BRICKLINK-COLOUR-ID;LDRAW-COLOUR-CODE");
+    if (colours_.size() == kMaxColours) {
+      throw Error("more than " + std::to_string(kMaxColours) + " colours");
+    }
+    PaletteColour colour;
+    colour.Name = fields[1];
+    colour.Value = ColourValue(fields[2]);
+    colour.BrickLinkCode = Number(fields[3], "BrickLink colour id", INT32_MAX);
+    colour.LDrawCode = Number(fields[4], "LDraw colour code", INT32_MAX);
+    if (const std::string problem = ColourProblem(colour); !problem.empty()) throw Error(problem);
+    colours_.push_back(std::move(colour));
+  }
+
+  void type(const std::vector<std::string>& fields) {
+    CheckFieldCount(fields, "type;NAME;ROWS;COLUMNS;PART-NUMBER");
+    if (types_.size() == kMaxTypes) {
+      throw Error("more than " + std::to_string(kMaxTypes) + " types");
+    }
+    BrickType type;
+    type.Name = fields[1];
+    type.Rows = Number(fields[2], "number of rows", kMaxTypeSide);
+    type.Columns = Number(fields[3], "number of columns", kMaxTypeSide);
+    type.PartNumber = fields[4];
+    const BrickType* previous = types_.empty() ? nullptr : &types_.back();
+    if (const std::string problem = TypeProblem(type, previous); !problem.empty()) {
+      throw Error(problem);
+    }
+    types_.push_back(std::move(type));
+  }
+
+  std::vector<PaletteColour> colours_;
+  std::vector<BrickType> types_;
+};
+
+std::string Hex2(int value) {
+  char text[3];
+  std::snprintf(text, sizeof text, "%02X", value & 0xFF);
+  return text;
+}
+
+}  // namespace
+
+Catalogue ParseCatalogue(std::string_view text, const std::string& fileName) {
+  const std::string where = "The catalogue file \"" + fileName + "\"";
+  if (text.size() > kMaxCatalogueFileBytes) {
+    throw Error(where + " is larger than " + std::to_string(kMaxCatalogueFileBytes) +
+                " bytes; it is no catalogue.");
+  }
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark
+  CatalogueReader reader;
+  std::size_t number = 0;
+  while (!text.empty()) {
+    ++number;
+    const std::size_t newline = text.find('\n');
+    std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    try {
+      reader.line(line);
+    } catch (const Error& error) {
+      throw Error(where + ", line " + std::to_string(number) + ": " + error.what() + ".");
+    }
+  }
+  try {
+    return reader.finish();
+  } catch (const Error& error) {
+    throw Error(where + ": " + error.what() + ".");
+  }
+}
+
+std::string CatalogueText(const Catalogue& catalogue) {
+  std::string text;
+  for (int c = 0; c < catalogue.ColourCount; ++c) {
+    const PaletteColour& colour = catalogue.Palette[c];
+    text += "colour;" + colour.Name + ";#" + Hex2(RedOf(colour.Value)) +
+            Hex2(GreenOf(colour.Value)) + Hex2(BlueOf(colour.Value)) + ";" +
+            std::to_string(colour.BrickLinkCode) + ";" + std::to_string(colour.LDrawCode) + "\n";
+  }
+  for (int t = 0; t < catalogue.BrickTypeCount; ++t) {
+    const BrickType& type = catalogue.BrickTypes[t];
+    text += "type;" + type.Name + ";" + std::to_string(type.Rows) + ";" +
+            std::to_string(type.Columns) + ";" + type.PartNumber + "\n";
+  }
+  return text;
+}
+
+Catalogue ReadCatalogueFile(const std::string& path) {
+  // Checked before reading, so that a device or pipe named by mistake is not read without end.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+      !std::filesystem::is_directory(status)) {
+    throw Error("The catalogue file \"" + path + "\" is no regular file.");
+  }
+  if (std::filesystem::is_regular_file(status) &&
+      std::filesystem::file_size(path, ec) > kMaxCatalogueFileBytes && !ec) {
+    throw Error("The catalogue file \"" + path + "\" is larger than " +
+                std::to_string(kMaxCatalogueFileBytes) + " bytes; it is no catalogue.");
+  }
+  const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+  return ParseCatalogue(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                        path);
+}
+
+Catalogue ChooseCatalogue(const std::string& nameOrPath) {
+  for (const std::string& name : BuiltInCatalogueNames()) {
+    if (name == nameOrPath) return BuiltInCatalogue(name);
+  }
+  return ReadCatalogueFile(nameOrPath);
+}
+
+}  // namespace tilemond

@@ -1,0 +1,122 @@
+#include "core/colour/dithering.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/colour/lab.h"
+
+namespace tilemond {
+
+namespace {
+
+LinearRgb& operator+=(LinearRgb& x, const LinearRgb& y) {
+  x.red += y.red;
+  x.green += y.green;
+  x.blue += y.blue;
+  return x;
+}
+
+LinearRgb operator-(const LinearRgb& x, const LinearRgb& y) {
+  return {x.red - y.red, x.green - y.green, x.blue - y.blue};
+}
+
+LinearRgb operator*(const LinearRgb& x, double factor) {
+  return {x.red * factor, x.green * factor, x.blue * factor};
+}
+
+LinearRgb Clamped(const LinearRgb& x, double low, double high) {
+  return {std::clamp(x.red, low, high), std::clamp(x.green, low, high),
+          std::clamp(x.blue, low, high)};
+}
+
+// How much farther, in linear light, the colour the matching picks may lie from the wanted
+// colour than the nearest colour in linear light does (as a difference of squared distances,
+// kSlack^2) before the nearest is taken instead. Both matchings measure on other scales than
+// the one the error is carried on: sRGB and CIEDE2000 (which weighs chroma lightly where it is
+// high) can keep picking a colour that leaves the carried error growing in a direction they
+// never correct, until the bound below drops it and the mean colour is lost. Within the slack
+// the matching decides, so its character stays; beyond it, the error is diffused as plain
+// error diffusion in linear light would, which keeps it small for a colour the enabled ones can
+// mix.
+constexpr double kSlack = 0.2;
+
+double Distance2(const LinearRgb& x, const LinearRgb& y) {
+  const LinearRgb d = x - y;
+  return d.red * d.red + d.green * d.green + d.blue * d.blue;
+}
+
+// How far the wanted colour, with its carried error, may leave the colour cube. Matching in
+// sRGB or L*a*b* puts the thresholds away from the middle of linear light, so the wanted colour
+// leaves the cube in a plain grey already; clamping it to the cube would lose error and
+// brighten the mean. A colour the enabled ones cannot mix keeps carrying error one way; this
+// bound stops it from growing without end and smearing across the picture.
+constexpr double kOvershoot = 0.5;
+
+}  // namespace
+
+Picture ReducePictureDithered(const Catalogue& catalogue, const Picture& source,
+                              Matching matching) {
+  RequireEnabledColour(catalogue);
+  ColourMatcher matcher(catalogue, matching);
+  std::vector<LinearRgb> paletteLinear;
+  std::vector<std::int32_t> enabled;
+  paletteLinear.reserve(static_cast<std::size_t>(catalogue.ColourCount));
+  for (int i = 0; i < catalogue.ColourCount; ++i) {
+    paletteLinear.push_back(LinearOf(catalogue.Palette[i].Value));
+    if (catalogue.Palette[i].Enabled) enabled.push_back(i);
+  }
+  // The enabled colour nearest to `wanted` in linear light; the first of equals.
+  const auto nearestLinear = [&](const LinearRgb& wanted, double& distance2) {
+    std::int32_t result = kNoColour;
+    for (const std::int32_t i : enabled) {
+      const double d = Distance2(wanted, paletteLinear[i]);
+      if (result == kNoColour || d < distance2) {
+        distance2 = d;
+        result = i;
+      }
+    }
+    return result;
+  };
+
+  const int width = source.width();
+  Picture reduced(width, source.height());
+  // Errors carried to this row and the next, one spare entry at either end for the neighbours
+  // beyond the edges.
+  std::vector<LinearRgb> here(static_cast<std::size_t>(width) + 2);
+  std::vector<LinearRgb> below(here.size());
+  for (int y = 0; y < source.height(); ++y) {
+    const Colour* in = source.row(y);
+    Colour* out = reduced.row(y);
+    const bool rightwards = y % 2 == 0;
+    const int step = rightwards ? 1 : -1;
+    for (int k = 0; k < width; ++k) {
+      const int x = rightwards ? k : width - 1 - k;
+      const Colour colour = in[x] & 0xFFFFFF;
+      const Colour own = catalogue.Palette[matcher.nearest(colour)].Value;
+      if (own == colour) {
+        out[x] = own;
+        continue;
+      }
+      LinearRgb wanted = LinearOf(colour);
+      wanted += here[x + 1];
+      wanted = Clamped(wanted, -kOvershoot, 1 + kOvershoot);
+      std::int32_t index = matcher.nearest(wanted);
+      double linearDistance2 = 0;
+      const std::int32_t linear = nearestLinear(wanted, linearDistance2);
+      if (Distance2(wanted, paletteLinear[index]) > linearDistance2 + kSlack * kSlack) {
+        index = linear;
+      }
+      out[x] = catalogue.Palette[index].Value;
+      const LinearRgb error = wanted - paletteLinear[index];
+      here[x + 1 + step] += error * (7.0 / 16);
+      below[x + 1 - step] += error * (3.0 / 16);
+      below[x + 1] += error * (5.0 / 16);
+      below[x + 1 + step] += error * (1.0 / 16);
+    }
+    std::swap(here, below);
+    std::fill(below.begin(), below.end(), LinearRgb{});
+  }
+  return reduced;
+}
+
+}  // namespace tilemond

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/tiling/fewest_cover.h"
+
+namespace tilemond {
+
+// The fewest-bricks layout as a pure problem on a grid of palette indices: no pictures, no
+// workspace. The catalogue enters only as each type's two dimensions and the allowed matrix, so
+// any number of colours and types works.
+
+// One brick as laid: origin cell, extents along x and y, type index, palette index and the
+// orientation of the greedy pass that lays this shape (1: Columns along x, 2: turned).
+struct Placement {
+  std::int32_t x0 = 0;
+  std::int32_t y0 = 0;
+  std::int32_t ex = 0;
+  std::int32_t ey = 0;
+  std::int32_t type = 0;
+  std::int32_t colour = 0;
+  std::int32_t orientation = 1;
+  friend bool operator==(const Placement&, const Placement&) = default;
+};
+
+struct TilingProblem {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  // Palette index of cell (x, y) at y * width + x; -1 for a cell no brick may cover.
+  std::vector<std::int32_t> cells;
+  // rows[t] and columns[t]: the dimensions of type t.
+  std::vector<std::int32_t> rows;
+  std::vector<std::int32_t> columns;
+  // allowed[c * types + t] != 0 where type t may be laid in colour c.
+  std::vector<std::uint8_t> allowed;
+  std::int32_t colourCount = 0;
+
+  std::int32_t typeCount() const { return static_cast<std::int32_t>(rows.size()); }
+  std::int32_t colourAt(std::int32_t x, std::int32_t y) const {
+    return cells[static_cast<std::size_t>(y) * width + x];
+  }
+  bool isAllowed(std::int32_t colour, std::int32_t type) const {
+    return allowed[static_cast<std::size_t>(colour) * rows.size() + type] != 0;
+  }
+};
+
+// Calls visit(nx, ny) for each of the four neighbours of cell (x, y) that lie inside a grid of
+// `width` x `height` cells, in the order left, right, up, down.
+template <typename Visit>
+void ForEachNeighbour(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                      Visit&& visit) {
+  if (x > 0) visit(x - 1, y);
+  if (x + 1 < width) visit(x + 1, y);
+  if (y > 0) visit(x, y - 1);
+  if (y + 1 < height) visit(x, y + 1);
+}
+
+// The classic greedy rule on the problem: types from the largest index down, each in a first
+// pass (Columns along x) and a second (turned), each pass in scan order (x outer, y inner),
+// every placement laid where all its cells are free and of its origin's colour. Returns the
+// bricks in the order laid.
+std::vector<Placement> GreedyPlacements(const TilingProblem& problem);
+
+// The same rule on a grid of `width` x `height` cells given column by column, as the passes scan
+// it: the palette index of cell (x, y) at x * height + y, -1 for a cell no brick may cover; the
+// types and the allowed matrix are those of `types`. Nothing once `stop` (where given; asked
+// before each column of each pass) says so.
+std::optional<std::vector<Placement>> GreedyOnColumns(std::vector<std::int16_t> cells,
+                                                      std::int32_t width, std::int32_t height,
+                                                      const TilingProblem& types,
+                                                      const std::function<bool()>& stop);
+
+// Region number per cell (-1 for cells of no colour): cells of one colour joined side by side,
+// numbered from 0 in the order of their first cell; `count` is set to the number of regions.
+std::vector<std::int32_t> RegionsOf(const TilingProblem& problem, std::int32_t& count);
+
+// Mosaics of at most this many cells end on their work limit alone: their layout depends on
+// nothing but the input.
+inline constexpr std::int64_t kUntimedCells = 128 * 128;
+
+struct FewestLimits {
+  // Search effort per cell of the picture, counted in steps of the exact solvers (transitions of
+  // the strip programme, nodes of the window search).
+  std::int64_t workPerCell = 3000;
+  // Wall-clock budget for mosaics of more than kUntimedCells cells; when it runs out the best
+  // layout found so far is returned.
+  std::chrono::milliseconds budget{1500};
+  // Effort of the exact solver for the whole run, counted as the entries times the rows of the
+  // models handed to it (about what a simplex method's time grows with; a model answered before
+  // is answered from memory and counts nothing): about 1 s of one core's
+  // time at rest, half of it on each of the two threads the windows use. The strips' two threads
+  // left room for half as much again as when they ran on one.
+  std::int64_t exactWork = 450'000'000;
+};
+
+// A layout with as few bricks as the search finds: starts from the best greedy layout of each
+// region among eight views of the picture, or the contact rule's where it lays far fewer
+// (StartPlacements), and re-solves strips of the picture
+// exactly, then (given `exact`) with that solver whole regions too wide for the windows (solved
+// beside the strips) and square windows, keeping every change that saves bricks (or, at the same
+// count, merges them into larger ones). Covers every cell the greedy
+// layout covers (and possibly more where the allowed matrix leaves greedy holes), never with more
+// bricks. Deterministic up to kUntimedCells cells. Returns the bricks in no particular order.
+std::vector<Placement> FewestPlacements(const TilingProblem& problem,
+                                        const FewestLimits& limits = {},
+                                        const CoverSolver& exact = {});
+
+// A lower bound on the bricks of any layout that covers every cell of `mustCover` (cells listed
+// as y * width + x): each such cell weighs 1 / the largest placement that could cover it, and
+// a brick's cells weigh at most 1 together. Rounded up.
+std::int64_t CountingLowerBound(const TilingProblem& problem,
+                                const std::vector<std::int32_t>& mustCover);
+
+}  // namespace tilemond
