@@ -13,10 +13,10 @@
 #include "batch/load_alongside.h"
 #include "batch/progress.h"
 #include "batch/roads.h"
+#include "core/base/files.h"
 #include "core/colour/brightness.h"
 #include "core/colour/colour_choice.h"
 #include "core/export/exports.h"
-#include "core/base/files.h"
 #include "core/layout/workspace.h"
 #include "imaging/photo.h"
 #include "imaging/picture_files.h"
@@ -145,16 +145,17 @@ void MakeOutputs(const BatchOptions& options, const Workspace& ws, const ResultD
   if (options.xml) {
     files.make(options.xml, text(WantedListLines(ws, counts, options.wantedQuantity)));
   }
-  files.make(options.ldr, [&ws](AtomicFileWriter& writer) { WriteTextItems(writer, ws.LDrawLines); });
-  files.make(options.result, [&options, &drawing, &progress, width,
-                              resultRows](AtomicFileWriter& writer) {
-    const std::int64_t height = drawing.pixelHeight();
-    if (options.format == ResultFormat::kBmp) {
-      WriteBmp(writer, width, height, progress.rows(height, resultRows));
-    } else {
-      WriteJpeg(writer, width, height, options.quality, progress.rows(height, resultRows));
-    }
-  });
+  files.make(options.ldr,
+             [&ws](AtomicFileWriter& writer) { WriteTextItems(writer, ws.LDrawLines); });
+  files.make(
+      options.result, [&options, &drawing, &progress, width, resultRows](AtomicFileWriter& writer) {
+        const std::int64_t height = drawing.pixelHeight();
+        if (options.format == ResultFormat::kBmp) {
+          WriteBmp(writer, width, height, progress.rows(height, resultRows));
+        } else {
+          WriteJpeg(writer, width, height, options.quality, progress.rows(height, resultRows));
+        }
+      });
   // The documents are made one after the other, on the run's own thread.
   files.make(
       options.instructions,

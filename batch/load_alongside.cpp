@@ -6,8 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include "core/colour/brightness.h"
 #include "core/base/error.h"
+#include "core/colour/brightness.h"
 #include "core/colour/reduction.h"
 #include "imaging/picture_files.h"
 

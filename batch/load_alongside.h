@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "batch/options.h"
-#include "core/layout/layout.h"
 #include "core/base/picture.h"
+#include "core/layout/layout.h"
 #include "core/layout/workspace.h"
 
 namespace tilemond {

@@ -8,10 +8,10 @@
 
 #include "batch/batch_run.h"
 #include "batch/options.h"
-#include "core/catalogue/catalogue.h"
-#include "core/catalogue/catalogue_file.h"
 #include "core/base/error.h"
 #include "core/base/version.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/catalogue_file.h"
 
 namespace {
 

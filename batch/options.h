@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/base/error.h"
+#include "core/base/size_limits.h"
 #include "core/catalogue/catalogue.h"
 #include "core/colour/colour_choice.h"
-#include "core/layout/drawing.h"
-#include "core/base/error.h"
 #include "core/export/exports.h"
+#include "core/layout/drawing.h"
 #include "core/layout/layout.h"
-#include "core/base/size_limits.h"
 #include "documents/instructions.h"
 #include "documents/instructions_pdf.h"
 #include "documents/preview.h"

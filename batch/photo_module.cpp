@@ -2,8 +2,7 @@
 #include "batch/roads.h"
 #include "core/base/version.h"
 
-extern "C" __attribute__((visibility("default"))) const tilemond::PhotoRoad*
-tilemond_photo_road() {
+extern "C" __attribute__((visibility("default"))) const tilemond::PhotoRoad* tilemond_photo_road() {
   static const tilemond::PhotoRoad road{tilemond::kVersion, &tilemond::LoadPhoto};
   return &road;
 }

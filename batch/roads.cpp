@@ -55,20 +55,20 @@ const Table& LoadTable(const char* file, const char* entry, const char* road) {
 }  // namespace
 
 const PhotoRoad& LoadedPhotoRoad() {
-  static const PhotoRoad& road = LoadTable<PhotoRoad>(kPhotoRoadModule, kPhotoRoadEntry,
-                                                      "photo road");
+  static const PhotoRoad& road =
+      LoadTable<PhotoRoad>(kPhotoRoadModule, kPhotoRoadEntry, "photo road");
   return road;
 }
 
 const DocumentRoad& LoadedDocumentRoad() {
-  static const DocumentRoad& road = LoadTable<DocumentRoad>(kDocumentRoadModule,
-                                                            kDocumentRoadEntry, "documents road");
+  static const DocumentRoad& road =
+      LoadTable<DocumentRoad>(kDocumentRoadModule, kDocumentRoadEntry, "documents road");
   return road;
 }
 
 const ExactRoad& LoadedExactRoad() {
-  static const ExactRoad& road = LoadTable<ExactRoad>(kExactRoadModule, kExactRoadEntry,
-                                                      "exact solver");
+  static const ExactRoad& road =
+      LoadTable<ExactRoad>(kExactRoadModule, kExactRoadEntry, "exact solver");
   return road;
 }
 

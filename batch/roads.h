@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/base/files.h"
+#include "core/base/picture.h"
 #include "core/catalogue/catalogue.h"
 #include "core/layout/drawing.h"
 #include "core/tiling/fewest_cover.h"
-#include "core/base/files.h"
-#include "core/base/picture.h"
 #include "documents/instructions_pdf.h"
 #include "imaging/photo.h"
 #include "imaging/picture_files.h"

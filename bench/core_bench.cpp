@@ -7,10 +7,10 @@
 
 #include "bench_pictures.h"
 #include "core/catalogue/catalogue.h"
-#include "core/layout/drawing.h"
-#include "core/layout/layout.h"
 #include "core/colour/matching.h"
 #include "core/colour/reduction.h"
+#include "core/layout/drawing.h"
+#include "core/layout/layout.h"
 
 namespace tilemond {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/catalogue/catalogue.h"
-#include "core/layout/layout.h"
 #include "core/colour/reduction.h"
+#include "core/layout/layout.h"
 #include "core/layout/workspace.h"
 #include "documents/instructions_pdf.h"
 #include "documents/preview.h"

@@ -19,19 +19,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/tiling/fewest.h"
-#include "core/layout/fewest_layout.h"
-#include "core/tiling/fewest_shapes.h"
-#include "core/layout/layout.h"
 #include "core/colour/reduction.h"
+#include "core/layout/fewest_layout.h"
+#include "core/layout/layout.h"
+#include "core/tiling/fewest.h"
+#include "core/tiling/fewest_shapes.h"
 #include "exact/cover_lp.h"
 #include "imaging/picture_files.h"
 
@@ -39,8 +39,8 @@ namespace tilemond {
 namespace {
 
 struct Bound {
-  double value = 0;    // no layout has fewer bricks
-  bool exact = true;   // every region solved to its integer optimum
+  double value = 0;   // no layout has fewer bricks
+  bool exact = true;  // every region solved to its integer optimum
   double seconds = 0;
 };
 
@@ -51,7 +51,9 @@ std::vector<std::vector<std::int32_t>> Regions(const TilingProblem& problem) {
   std::vector<std::int32_t> label(problem.cells.size(), -1);
   std::vector<std::vector<std::int32_t>> regions;
   for (std::int32_t first = 0; first < w * h; ++first) {
-    if (label[static_cast<std::size_t>(first)] >= 0 || problem.cells[static_cast<std::size_t>(first)] < 0) continue;
+    if (label[static_cast<std::size_t>(first)] >= 0 ||
+        problem.cells[static_cast<std::size_t>(first)] < 0)
+      continue;
     const auto id = static_cast<std::int32_t>(regions.size());
     auto& region = regions.emplace_back();
     std::vector<std::int32_t> stack{first};
@@ -62,11 +64,14 @@ std::vector<std::vector<std::int32_t>> Regions(const TilingProblem& problem) {
       region.push_back(c);
       const std::int32_t x = c % w;
       const std::int32_t y = c / w;
-      const std::pair<std::int32_t, std::int32_t> next[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+      const std::pair<std::int32_t, std::int32_t> next[] = {
+          {x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
       for (const auto& [nx, ny] : next) {
         if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
         const std::int32_t n = ny * w + nx;
-        if (label[static_cast<std::size_t>(n)] < 0 && problem.cells[static_cast<std::size_t>(n)] == problem.cells[static_cast<std::size_t>(c)]) {
+        if (label[static_cast<std::size_t>(n)] < 0 &&
+            problem.cells[static_cast<std::size_t>(n)] ==
+                problem.cells[static_cast<std::size_t>(c)]) {
           label[static_cast<std::size_t>(n)] = id;
           stack.push_back(n);
         }
@@ -89,20 +94,24 @@ RegionModel ModelOf(const TilingProblem& problem, const std::vector<std::vector<
                     const std::vector<std::int32_t>& region) {
   const std::int32_t w = problem.width;
   std::vector<int> row(problem.cells.size(), -1);
-  for (std::size_t i = 0; i < region.size(); ++i) row[static_cast<std::size_t>(region[i])] = static_cast<int>(i);
+  for (std::size_t i = 0; i < region.size(); ++i)
+    row[static_cast<std::size_t>(region[i])] = static_cast<int>(i);
   RegionModel m;
   for (const std::int32_t c : region) {
     const std::int32_t x0 = c % w;
     const std::int32_t y0 = c / w;
-    for (const Shape& s : shapes[static_cast<std::size_t>(problem.cells[static_cast<std::size_t>(c)])]) {
+    for (const Shape& s :
+         shapes[static_cast<std::size_t>(problem.cells[static_cast<std::size_t>(c)])]) {
       if (x0 + s.ex > w || y0 + s.ey > problem.height) continue;
       bool inside = true;
       for (std::int32_t y = y0; y < y0 + s.ey && inside; ++y) {
-        for (std::int32_t x = x0; x < x0 + s.ex && inside; ++x) inside = row[static_cast<std::size_t>(y * w + x)] >= 0;
+        for (std::int32_t x = x0; x < x0 + s.ex && inside; ++x)
+          inside = row[static_cast<std::size_t>(y * w + x)] >= 0;
       }
       if (!inside) continue;
       for (std::int32_t y = y0; y < y0 + s.ey; ++y) {
-        for (std::int32_t x = x0; x < x0 + s.ex; ++x) m.index.push_back(row[static_cast<std::size_t>(y * w + x)]);
+        for (std::int32_t x = x0; x < x0 + s.ex; ++x)
+          m.index.push_back(row[static_cast<std::size_t>(y * w + x)]);
       }
       m.start.push_back(static_cast<int>(m.index.size()));
     }
@@ -113,11 +122,11 @@ RegionModel ModelOf(const TilingProblem& problem, const std::vector<std::vector<
 // What CBC says about one region's model: the LP relaxation's value, or with `seconds` > 0 the
 // result of its branch and cut, which ends at the integer optimum or when the time runs out.
 struct CbcAnswer {
-  double lp = 0;             // the LP relaxation's optimum
-  double integerBound = 0;   // a proven lower bound on the integer optimum (rounded up)
-  double incumbent = 0;      // the best layout CBC found (0: none)
-  double reported = 0;       // CBC's best possible value as it reports it
-  bool optimal = false;      // integerBound is the integer optimum
+  double lp = 0;            // the LP relaxation's optimum
+  double integerBound = 0;  // a proven lower bound on the integer optimum (rounded up)
+  double incumbent = 0;     // the best layout CBC found (0: none)
+  double reported = 0;      // CBC's best possible value as it reports it
+  bool optimal = false;     // integerBound is the integer optimum
   double seconds = 0;
 };
 
@@ -156,7 +165,8 @@ CbcAnswer SolveRegion(const RegionModel& m, int rows, bool integer, double secon
       const double proved = Cbc_getBestPossibleObjValue(model);
       answer.reported = proved;
       const bool belowLayout = !found || proved < answer.incumbent - 1e-6;
-      if (std::isfinite(proved) && proved <= rows && belowLayout) answer.integerBound = std::ceil(proved - 1e-6);
+      if (std::isfinite(proved) && proved <= rows && belowLayout)
+        answer.integerBound = std::ceil(proved - 1e-6);
     }
   }
   Cbc_deleteModel(model);
@@ -165,9 +175,9 @@ CbcAnswer SolveRegion(const RegionModel& m, int rows, bool integer, double secon
 }
 
 struct BoundOptions {
-  double seconds = 0;       // > 0: CBC's branch and cut for that long on each chosen region
-  std::size_t above = 0;    // only regions of more cells than this are given branch and cut
-  bool regions = false;     // report every region given branch and cut
+  double seconds = 0;     // > 0: CBC's branch and cut for that long on each chosen region
+  std::size_t above = 0;  // only regions of more cells than this are given branch and cut
+  bool regions = false;   // report every region given branch and cut
 };
 
 Bound ProveBound(const TilingProblem& problem, const BoundOptions& options,
@@ -177,10 +187,12 @@ Bound ProveBound(const TilingProblem& problem, const BoundOptions& options,
   const auto regions = Regions(problem);
   std::vector<std::int32_t> label(problem.cells.size(), -1);
   for (std::size_t r = 0; r < regions.size(); ++r) {
-    for (const std::int32_t c : regions[r]) label[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(r);
+    for (const std::int32_t c : regions[r])
+      label[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(r);
   }
   std::vector<int> laid(regions.size(), 0);
-  for (const Placement& p : layout) ++laid[static_cast<std::size_t>(label[static_cast<std::size_t>(p.y0 * problem.width + p.x0)])];
+  for (const Placement& p : layout)
+    ++laid[static_cast<std::size_t>(label[static_cast<std::size_t>(p.y0 * problem.width + p.x0)])];
   Bound bound;
   for (std::size_t r = 0; r < regions.size(); ++r) {
     const auto& region = regions[r];
@@ -202,13 +214,14 @@ Bound ProveBound(const TilingProblem& problem, const BoundOptions& options,
     bound.exact = bound.exact && ip.optimal;
     if (options.regions) {
       const std::int32_t first = region.front();
-      std::fprintf(stderr,
-                   "  region at (%d, %d) colour %d, %zu studs: LP %.2f (bound %.0f), branch and cut "
-                   "%.0f%s (CBC's best possible %.2f, best found %.0f) in %.0f s, LP in %.0f s; layout %d\n",
-                   first % problem.width, first / problem.width,
-                   problem.cells[static_cast<std::size_t>(first)], region.size(), lp.lp, lpBound,
-                   std::max(lpBound, ip.integerBound), ip.optimal ? " optimum" : "", ip.reported, ip.incumbent,
-                   ip.seconds, lp.seconds, laid[r]);
+      std::fprintf(
+          stderr,
+          "  region at (%d, %d) colour %d, %zu studs: LP %.2f (bound %.0f), branch and cut "
+          "%.0f%s (CBC's best possible %.2f, best found %.0f) in %.0f s, LP in %.0f s; layout %d\n",
+          first % problem.width, first / problem.width,
+          problem.cells[static_cast<std::size_t>(first)], region.size(), lp.lp, lpBound,
+          std::max(lpBound, ip.integerBound), ip.optimal ? " optimum" : "", ip.reported,
+          ip.incumbent, ip.seconds, lp.seconds, laid[r]);
       std::fflush(stderr);
     }
   }
@@ -230,21 +243,25 @@ void CompareOne(const std::string& path, const BoundOptions& options) {
   const auto begin = std::chrono::steady_clock::now();
   FewestLimits limits;
   if (const char* work = std::getenv("FEWEST_WORK")) limits.workPerCell = std::atoll(work);
-  if (const char* ms = std::getenv("FEWEST_MS")) limits.budget = std::chrono::milliseconds(std::atoll(ms));
+  if (const char* ms = std::getenv("FEWEST_MS"))
+    limits.budget = std::chrono::milliseconds(std::atoll(ms));
   if (const char* work = std::getenv("FEWEST_EXACT")) limits.exactWork = std::atoll(work);
   const std::clock_t cpuBegin = std::clock();
   const auto fewest = FewestPlacements(problem, limits, SolveCoverDiving);
   const double fewestCpuMs = 1000.0 * static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
   const double fewestMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-  const Bound bound = options.seconds < 0 ? Bound{0, false, 0} : ProveBound(problem, options, fewest);
+  const Bound bound =
+      options.seconds < 0 ? Bound{0, false, 0} : ProveBound(problem, options, fewest);
   const double g = static_cast<double>(greedy.size());
   const double f = static_cast<double>(fewest.size());
-  std::printf("| %s | %d x %d | %zu | %zu (%.1f %%) | %.0f ms (%.0f ms CPU) | %.0f%s (%.1f %%) | %.1f %% | %.1f s |\n",
-              std::filesystem::path(path).stem().c_str(), problem.width, problem.height,
-              greedy.size(), fewest.size(), 100.0 * (g - f) / g, fewestMs, fewestCpuMs, bound.value,
-              bound.exact ? " optimum" : "", 100.0 * (g - bound.value) / g,
-              100.0 * (f - bound.value) / bound.value, bound.seconds);
+  std::printf(
+      "| %s | %d x %d | %zu | %zu (%.1f %%) | %.0f ms (%.0f ms CPU) | %.0f%s (%.1f %%) | %.1f %% | "
+      "%.1f s |\n",
+      std::filesystem::path(path).stem().c_str(), problem.width, problem.height, greedy.size(),
+      fewest.size(), 100.0 * (g - f) / g, fewestMs, fewestCpuMs, bound.value,
+      bound.exact ? " optimum" : "", 100.0 * (g - bound.value) / g,
+      100.0 * (f - bound.value) / bound.value, bound.seconds);
   std::fflush(stdout);
 }
 
@@ -267,7 +284,8 @@ int main(int argc, char** argv) {
     }
   }
   if (pictures.empty()) {
-    std::fprintf(stderr, "Usage: fewest_compare [--seconds N [--above STUDS] [--regions]] PICTURE...\n");
+    std::fprintf(stderr,
+                 "Usage: fewest_compare [--seconds N [--above STUDS] [--regions]] PICTURE...\n");
     return 2;
   }
   std::printf(

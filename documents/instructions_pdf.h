@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "core/base/files.h"
 #include "core/catalogue/catalogue.h"
 #include "core/layout/drawing.h"
-#include "core/base/files.h"
 #include "documents/instructions.h"
 #include "imaging/picture_files.h"
 

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/layout/drawing.h"
 #include "core/base/files.h"
+#include "core/layout/drawing.h"
 #include "imaging/picture_files.h"
 
 namespace tilemond {

@@ -17,8 +17,9 @@ PictureSize ReadJpegSize(Bytes bytes);
 
 // Decodes a whole JPEG picture (baseline, progressive or arithmetic-coded; greyscale, colour,
 // CMYK or YCCK) to 0x00BBGGRR colours. A width or height above `maxSide` is refused before any
-// pixel memory is allocated (ErrorKind::kPictureTooLarge). The markers are read once. Data lost to a cut-short or damaged file is refused, not filled in.
-// `loaded`, where given, is told of the rows as they are decoded (see RowsLoaded).
+// pixel memory is allocated (ErrorKind::kPictureTooLarge). The markers are read once. Data lost to
+// a cut-short or damaged file is refused, not filled in. `loaded`, where given, is told of the rows
+// as they are decoded (see RowsLoaded).
 Picture DecodeJpeg(Bytes bytes, int maxSide, const RowsLoaded& loaded = {});
 
 }  // namespace tilemond

@@ -54,14 +54,22 @@ Area CentredCrop(PhotoSize photo, StudCount mosaic) {
 
 Orientation OrientationOf(int exifOrientation) {
   switch (exifOrientation) {
-    case 2: return {false, true, false};  // mirrored across
-    case 3: return {false, true, true};   // turned half a turn
-    case 4: return {false, false, true};  // mirrored down
-    case 5: return {true, false, false};  // mirrored along the main diagonal
-    case 6: return {true, false, true};   // stored a quarter turn anticlockwise
-    case 7: return {true, true, true};    // mirrored along the other diagonal
-    case 8: return {true, true, false};   // stored a quarter turn clockwise
-    default: return {};
+    case 2:
+      return {false, true, false};  // mirrored across
+    case 3:
+      return {false, true, true};  // turned half a turn
+    case 4:
+      return {false, false, true};  // mirrored down
+    case 5:
+      return {true, false, false};  // mirrored along the main diagonal
+    case 6:
+      return {true, false, true};  // stored a quarter turn anticlockwise
+    case 7:
+      return {true, true, true};  // mirrored along the other diagonal
+    case 8:
+      return {true, true, false};  // stored a quarter turn clockwise
+    default:
+      return {};
   }
 }
 

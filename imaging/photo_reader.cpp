@@ -112,15 +112,17 @@ class PhotoFile {
     StartVips();
     SourceRef source = openSource();
     const unsigned char* head = nullptr;
-    const gint64 got = vips_source_sniff_at_most(source.get(), const_cast<unsigned char**>(&head), 2);
+    const gint64 got =
+        vips_source_sniff_at_most(source.get(), const_cast<unsigned char**>(&head), 2);
     if (got == 0) ThrowUnreadable(name_, "the file is empty.");
     bmp_ = got == 2 && head[0] == 'B' && head[1] == 'M';
     if (bmp_) return;
     const char* loader = vips_foreign_find_load_source(source.get());
     if (!loader) {
       vips_error_clear();
-      ThrowUnreadable(name_, std::string("the file holds no picture in a format that can be read (") +
-                                 kFormats + ").");
+      ThrowUnreadable(name_,
+                      std::string("the file holds no picture in a format that can be read (") +
+                          kFormats + ").");
     }
     if (Blocked(loader)) {
       ThrowUnreadable(name_, std::string("the file holds a picture of a kind that is not read (") +
@@ -152,9 +154,8 @@ class PhotoFile {
         return failed;
       });
     }
-    image = step(std::move(image), [](VipsImage* in, VipsImage** out) {
-      return vips_cast_uchar(in, out, nullptr);
-    });
+    image = step(std::move(image),
+                 [](VipsImage* in, VipsImage** out) { return vips_cast_uchar(in, out, nullptr); });
     if (image->Bands > 3) {
       image = step(std::move(image), [](VipsImage* in, VipsImage** out) {
         return vips_extract_band(in, out, 0, "n", 3, nullptr);
@@ -180,9 +181,9 @@ class PhotoFile {
     const int failed =
         jpeg_ ? vips_jpegload_source(source.get(), &image, "shrink", shrink, "access",
                                      VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_ERROR, nullptr)
-              : !(image = vips_image_new_from_source(source.get(), "", "access",
-                                                      VIPS_ACCESS_SEQUENTIAL, "fail_on",
-                                                      VIPS_FAIL_ON_ERROR, nullptr));
+              : !(image =
+                      vips_image_new_from_source(source.get(), "", "access", VIPS_ACCESS_SEQUENTIAL,
+                                                 "fail_on", VIPS_FAIL_ON_ERROR, nullptr));
     if (failed) fail();
     return ImageRef(image);
   }
@@ -221,8 +222,8 @@ int TakeRows(VipsRegion* region, VipsRect* area, void* job) {
   auto* sink = static_cast<SinkJob*>(job);
   try {
     for (int y = area->top; y < area->top + area->height; ++y) {
-      sink->average->addRow(reinterpret_cast<const std::uint8_t*>(
-          VIPS_REGION_ADDR(region, area->left, y)));
+      sink->average->addRow(
+          reinterpret_cast<const std::uint8_t*>(VIPS_REGION_ADDR(region, area->left, y)));
     }
   } catch (const std::exception& e) {
     sink->failure = e.what();

@@ -6,8 +6,8 @@
 
 #include "core/base/colour.h"
 #include "core/base/error.h"
-#include "core/base/size_limits.h"
 #include "core/base/picture.h"
+#include "core/base/size_limits.h"
 
 namespace tilemond {
 

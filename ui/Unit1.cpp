@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "core/catalogue/catalogue.h"
 #include "core/base/error.h"
 #include "core/base/size_limits.h"
+#include "core/catalogue/catalogue.h"
 #include "ui/controls.h"
 #include "ui/guard.h"
 #include "ui/picture_view.h"

@@ -29,9 +29,10 @@ void TMainForm::BuildChoiceMenus() {
   QMenu* colours = Menu(QStringLiteral("&Colours"));
   auto* matching = new QActionGroup(colours);
   const auto addMatching = [&](const QString& text, const QString& name, Matching m) {
-    matching->addAction(Checkable(
-        AddCommand(colours, text, [this, m] { colourChoice_.matching = m; }, false), name,
-        colourChoice_.matching == m));
+    matching->addAction(
+        Checkable(AddCommand(
+                      colours, text, [this, m] { colourChoice_.matching = m; }, false),
+                  name, colourChoice_.matching == m));
   };
   addMatching(QStringLiteral("Nearest by RGB"), QStringLiteral("MatchRgbItem"), Matching::kRgb);
   addMatching(QStringLiteral("Nearest as the eye sees (CIEDE2000)"),

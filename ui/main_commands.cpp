@@ -6,12 +6,12 @@
 #include <QSlider>
 #include <algorithm>
 
+#include "core/base/error.h"
+#include "core/base/files.h"
 #include "core/colour/brightness.h"
 #include "core/colour/colour_choice.h"
-#include "core/base/error.h"
 #include "core/export/exports.h"
 #include "core/layout/fewest_layout.h"
-#include "core/base/files.h"
 #include "core/layout/layout.h"
 #include "exact/cover_lp.h"
 #include "imaging/photo.h"

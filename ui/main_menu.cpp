@@ -83,8 +83,8 @@ void TMainForm::BuildMenuBar() {
   AddButtonCommand(file, Button8, &TMainForm::Button8Click, false, QKeySequence::Save);
   file->addSeparator();
   AddCommand(
-      file, QStringLiteral("Export instructions..."),
-      [this] { ExportInstructionsClick(this); }, true)
+      file, QStringLiteral("Export instructions..."), [this] { ExportInstructionsClick(this); },
+      true)
       ->setObjectName(QStringLiteral("ExportInstructionsItem"));
   AddCommand(
       file, QStringLiteral("Save preview..."), [this] { SavePreviewClick(this); }, true)

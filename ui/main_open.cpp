@@ -35,8 +35,9 @@ QString PhotoOffer(const QString& path, const PictureRefused& refused, PhotoSize
                 .arg(size.height)
                 .arg(kMaxLoadSide)
           : QStringLiteral("is in a format that \"Load...\" does not take (.bmp and .jpg files)");
-  return QStringLiteral("The picture \"%1\" %2.\n\nLoad it as a photo, scaled to a width in "
-                        "studs?")
+  return QStringLiteral(
+             "The picture \"%1\" %2.\n\nLoad it as a photo, scaled to a width in "
+             "studs?")
       .arg(path, why);
 }
 

@@ -16,9 +16,7 @@ namespace tilemond {
 
 namespace {
 
-QString Centimetres(int studs) {
-  return QString::number(studs * kStudMillimetres / 10.0, 'f', 1);
-}
+QString Centimetres(int studs) { return QString::number(studs * kStudMillimetres / 10.0, 'f', 1); }
 
 QSpinBox* StudSpin(QWidget* parent, const char* name) {
   auto* spin = new QSpinBox(parent);

@@ -1,7 +1,7 @@
 #include <utility>
 
-#include "core/catalogue/catalogue_file.h"
 #include "core/base/error.h"
+#include "core/catalogue/catalogue_file.h"
 
 namespace tilemond {
 

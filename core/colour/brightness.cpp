@@ -23,7 +23,8 @@ void ShiftRowBrightness(Colour* row, int width, std::int32_t step) {
 }
 
 void ShiftPictureBrightness(Picture& picture, std::int32_t step) {
-  for (int y = 0; y < picture.height(); ++y) ShiftRowBrightness(picture.row(y), picture.width(), step);
+  for (int y = 0; y < picture.height(); ++y)
+    ShiftRowBrightness(picture.row(y), picture.width(), step);
 }
 
 }  // namespace tilemond

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/base/picture.h"
 #include "core/catalogue/catalogue.h"
 #include "core/colour/dithering.h"
 #include "core/colour/matching.h"
-#include "core/base/picture.h"
 
 namespace tilemond {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/picture.h"
 #include "core/catalogue/catalogue.h"
 #include "core/colour/matching.h"
-#include "core/base/picture.h"
 
 namespace tilemond {
 

@@ -79,7 +79,6 @@ Lab LabOf(const LinearRgb& c) {
 
 Lab LabOf(Colour colour) { return LabOf(LinearOf(colour)); }
 
-
 double Ciede2000(const Lab& first, const Lab& second) {
   const HueFreeTerms t =
       TermsOf(first, Chroma(first.a, first.b), second, Chroma(second.a, second.b));

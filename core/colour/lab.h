@@ -90,8 +90,7 @@ HueFactors PairHueFactors(const LabChroma& first, const LabChroma& second,
 // beyond `limit`, the range is only that: from there up, without end.
 Interval Ciede2000Within(const Lab& first, const Lab& second, const HueFactors& factors,
                          double limit = std::numeric_limits<double>::infinity());
-Interval Ciede2000Within(const LabChroma& first, const LabChroma& second,
-                         const HueFactors& factors,
+Interval Ciede2000Within(const LabChroma& first, const LabChroma& second, const HueFactors& factors,
                          double limit = std::numeric_limits<double>::infinity());
 
 }  // namespace tilemond

@@ -95,9 +95,8 @@ struct WidePixel {
   const V lMean = _mm256_mul_pd(_mm256_add_pd(p.L, L), half);
   const V lOffset = _mm256_sub_pd(lMean, All(50));
   const V lOffset2 = _mm256_mul_pd(lOffset, lOffset);
-  const V sl = _mm256_add_pd(
-      one, _mm256_div_pd(_mm256_mul_pd(All(0.015), lOffset2),
-                         _mm256_sqrt_pd(_mm256_add_pd(All(20), lOffset2))));
+  const V sl = _mm256_add_pd(one, _mm256_div_pd(_mm256_mul_pd(All(0.015), lOffset2),
+                                                _mm256_sqrt_pd(_mm256_add_pd(All(20), lOffset2))));
   const V lightness = _mm256_div_pd(_mm256_sub_pd(L, p.L), sl);
   // TermsOf.
   const V chromaMean7 = Pow7(_mm256_mul_pd(_mm256_add_pd(p.chroma, Load(k.chroma)), half));
@@ -110,32 +109,34 @@ struct WidePixel {
   const V c1 = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(a1, a1), _mm256_mul_pd(p.b, p.b)));
   const V c2 = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(a2, a2), _mm256_mul_pd(b, b)));
   const V deltaH2 = Larger(
-      zero, _mm256_mul_pd(All(2), _mm256_sub_pd(_mm256_sub_pd(_mm256_mul_pd(c1, c2),
-                                                              _mm256_mul_pd(a1, a2)),
-                                                _mm256_mul_pd(p.b, b))));
+      zero, _mm256_mul_pd(All(2),
+                          _mm256_sub_pd(_mm256_sub_pd(_mm256_mul_pd(c1, c2), _mm256_mul_pd(a1, a2)),
+                                        _mm256_mul_pd(p.b, b))));
   // SquaredWithin.
   const V cMean = _mm256_mul_pd(_mm256_add_pd(c1, c2), half);
-  const V c = _mm256_div_pd(_mm256_sub_pd(c2, c1),
-                            _mm256_add_pd(one, _mm256_mul_pd(All(0.045), cMean)));
+  const V c =
+      _mm256_div_pd(_mm256_sub_pd(c2, c1), _mm256_add_pd(one, _mm256_mul_pd(All(0.045), cMean)));
   const V deltaH = _mm256_sqrt_pd(deltaH2);
   const V hueScale = _mm256_mul_pd(All(0.015), cMean);
-  const V hLeast = _mm256_div_pd(deltaH, _mm256_add_pd(one, _mm256_mul_pd(hueScale, Load(k.weightHigh))));
-  const V hMost = _mm256_div_pd(deltaH, _mm256_add_pd(one, _mm256_mul_pd(hueScale, Load(k.weightLow))));
+  const V hLeast =
+      _mm256_div_pd(deltaH, _mm256_add_pd(one, _mm256_mul_pd(hueScale, Load(k.weightHigh))));
+  const V hMost =
+      _mm256_div_pd(deltaH, _mm256_add_pd(one, _mm256_mul_pd(hueScale, Load(k.weightLow))));
   const V sineLow = Load(k.sineLow);
   const V sineHigh = Load(k.sineHigh);
   const V slight = _mm256_cmp_pd(sineHigh, All(1e-6), _CMP_LT_OQ);
   const V cMean7 = Pow7(cMean);
-  const V rotation = Pick(slight, All(2),
-                          _mm256_mul_pd(All(2), _mm256_sqrt_pd(_mm256_div_pd(
-                                                    cMean7, _mm256_add_pd(cMean7, k25)))));
+  const V rotation = Pick(
+      slight, All(2),
+      _mm256_mul_pd(All(2), _mm256_sqrt_pd(_mm256_div_pd(cMean7, _mm256_add_pd(cMean7, k25)))));
   const V kLeast = Pick(slight, zero, _mm256_mul_pd(Larger(zero, sineLow), rotation));
   const V kMost = _mm256_mul_pd(sineHigh, rotation);
   const V cross = _mm256_sub_pd(_mm256_mul_pd(a1, b), _mm256_mul_pd(p.b, a2));
   const V hueKnown =
       _mm256_cmp_pd(Magnitude(cross), _mm256_mul_pd(_mm256_mul_pd(All(1e-6), c1), c2), _CMP_GT_OQ);
   const V signKnown = _mm256_and_pd(hueKnown, _mm256_cmp_pd(c, zero, _CMP_NEQ_OQ));
-  const V same = _mm256_xor_pd(_mm256_cmp_pd(c, zero, _CMP_GT_OQ),
-                               _mm256_cmp_pd(cross, zero, _CMP_LE_OQ));
+  const V same =
+      _mm256_xor_pd(_mm256_cmp_pd(c, zero, _CMP_GT_OQ), _mm256_cmp_pd(cross, zero, _CMP_LE_OQ));
   const V positive = _mm256_and_pd(signKnown, same);
   const V negative = _mm256_andnot_pd(same, signKnown);
   const V ac = Magnitude(c);
@@ -151,14 +152,13 @@ struct WidePixel {
       _mm256_mul_pd(All(1e-9), _mm256_add_pd(_mm256_add_pd(base, _mm256_mul_pd(hMost, hMost)),
                                              _mm256_mul_pd(_mm256_mul_pd(kMost, ac), hMost))),
       All(1e-12));
-  *low = Larger(Larger(zero, _mm256_sub_pd(_mm256_add_pd(base, least), slack)),
-                    Load(k.leastSquared));
+  *low =
+      Larger(Larger(zero, _mm256_sub_pd(_mm256_add_pd(base, least), slack)), Load(k.leastSquared));
   *high = _mm256_add_pd(_mm256_add_pd(base, most), slack);
 }
 
 // Writes the four ranges to `ranges` and returns the least high end.
-[[gnu::target("avx2"), gnu::always_inline]] inline double Store(V low, V high,
-                                                                Interval* ranges) {
+[[gnu::target("avx2"), gnu::always_inline]] inline double Store(V low, V high, Interval* ranges) {
   alignas(32) double lows[4];
   alignas(32) double highs[4];
   _mm256_store_pd(lows, low);
@@ -171,7 +171,7 @@ struct WidePixel {
 // whose least over the box lies beyond the least high end so far: the groups come nearest over
 // the box first.
 [[gnu::target("avx2"), gnu::always_inline]] inline void GoOn(PerceptualBoxes::WideTest& test,
-                                                               const WidePixel& p) {
+                                                             const WidePixel& p) {
   for (; test.done < test.count &&
          test.groups[test.done].leastSquared[0] <= test.bound * PerceptualBoxes::kApart;
        ++test.done) {
@@ -205,8 +205,12 @@ struct WidePixel {
 
 PerceptualBoxes::WideTest PerceptualBoxes::wideTest(const LabChroma& colour, const Listed& listed,
                                                     Interval* ranges) const {
-  return {lanes_.data() + listed.lanes, (listed.count + 3) / 4, colour, ranges,
-          std::numeric_limits<double>::infinity(), 0};
+  return {lanes_.data() + listed.lanes,
+          (listed.count + 3) / 4,
+          colour,
+          ranges,
+          std::numeric_limits<double>::infinity(),
+          0};
 }
 
 std::int32_t NearestColourPerceptual(const Catalogue& catalogue, Colour colour) {
@@ -477,9 +481,8 @@ std::uint32_t PerceptualBoxes::fill(Colour colour) {
   }
   const std::size_t block = listed_.size() % kBlocksPerChunk;
   if (block == 0) answers_.push_back(std::make_unique<std::uint8_t[]>(kBlocksPerChunk * kBlock));
-  std::sort(kept_.begin() + first, kept_.end(), [](const Kept& x, const Kept& y) {
-    return x.leastSquared < y.leastSquared;
-  });
+  std::sort(kept_.begin() + first, kept_.end(),
+            [](const Kept& x, const Kept& y) { return x.leastSquared < y.leastSquared; });
   const auto lanes = static_cast<std::uint32_t>(lanes_.size());
   if (wide_) {
     for (std::uint32_t k = 0; k < kept; k += 4) {

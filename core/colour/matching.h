@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/picture.h"
 #include "core/catalogue/catalogue.h"
 #include "core/colour/lab.h"
 #include "core/colour/lab_bounds.h"
-#include "core/base/picture.h"
 #include "core/colour/reduction.h"
 
 namespace tilemond {
@@ -160,8 +160,8 @@ class PerceptualBoxes {
   void firstTest(const LabChroma& colour, const Listed& listed, Interval* ranges, double* bound,
                  std::uint32_t* count);
   // The rest of decide after the first test.
-  std::int32_t finish(const LabChroma& colour, const Listed& listed, Interval* ranges,
-                      double bound, std::uint32_t count);
+  std::int32_t finish(const LabChroma& colour, const Listed& listed, Interval* ranges, double bound,
+                      std::uint32_t count);
   // The wide first test of one colour, and of two side by side.
   static void RangesWide(WideTest& test);
   static void RangesWideTwo(WideTest& first, WideTest& second);

@@ -104,8 +104,8 @@ class NearestColourTable {
   [[gnu::noinline]] std::int32_t Slow(Colour colour, std::size_t box) {
     std::uint32_t entry = boxes_[box];
     if (entry == kUnknown) {
-      entry = boxes_[box] = Fill(BlueOf(colour) >> kShift, GreenOf(colour) >> kShift,
-                                 RedOf(colour) >> kShift);
+      entry = boxes_[box] =
+          Fill(BlueOf(colour) >> kShift, GreenOf(colour) >> kShift, RedOf(colour) >> kShift);
       if (entry & kSingle) return static_cast<std::int32_t>(entry & ~kSingle);
     }
     const int b = BlueOf(colour);
@@ -269,7 +269,8 @@ namespace {
 // itself: each pixel is read before it is written.
 void ReduceInto(const Catalogue& catalogue, const Picture& source, Picture& reduced) {
   RowReduction rows(catalogue);
-  for (int y = 0; y < source.height(); ++y) rows.reduce(source.row(y), reduced.row(y), source.width());
+  for (int y = 0; y < source.height(); ++y)
+    rows.reduce(source.row(y), reduced.row(y), source.width());
 }
 
 }  // namespace

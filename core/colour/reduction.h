@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/catalogue/catalogue.h"
 #include "core/base/picture.h"
+#include "core/catalogue/catalogue.h"
 
 namespace tilemond {
 

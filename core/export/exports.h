@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue/catalogue.h"
 #include "core/base/tables.h"
+#include "core/catalogue/catalogue.h"
 
 namespace tilemond {
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/layout/drawing.h"
-#include "core/tiling/fewest.h"
-#include "core/layout/layout.h"
 #include "core/base/picture.h"
+#include "core/layout/drawing.h"
+#include "core/layout/layout.h"
 #include "core/layout/workspace.h"
+#include "core/tiling/fewest.h"
 
 namespace tilemond {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/base/error.h"
+#include "core/export/ldraw.h"
 #include "core/layout/fewest_layout.h"
 #include "core/layout/fitting.h"
-#include "core/export/ldraw.h"
 #include "core/layout/model_alongside.h"
 
 namespace tilemond {

@@ -4,12 +4,12 @@
 #include <functional>
 #include <memory>
 
-#include "core/layout/drawing.h"
-#include "core/tiling/fewest_cover.h"
 #include "core/base/picture.h"
 #include "core/base/tables.h"
-#include "core/layout/workspace.h"
 #include "core/export/exports.h"
+#include "core/layout/drawing.h"
+#include "core/layout/workspace.h"
+#include "core/tiling/fewest_cover.h"
 
 namespace tilemond {
 

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/layout/drawing.h"
 #include "core/export/ldraw.h"
+#include "core/layout/drawing.h"
 #include "core/layout/workspace.h"
 
 namespace tilemond {

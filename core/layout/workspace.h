@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue/catalogue.h"
 #include "core/base/picture.h"
 #include "core/base/tables.h"
 #include "core/base/text_lines.h"
+#include "core/catalogue/catalogue.h"
 
 namespace tilemond {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "batch_process.h"
-#include "core/catalogue/catalogue_file.h"
-#include "core/export/exports.h"
 #include "core/base/files.h"
-#include "core/layout/layout.h"
+#include "core/catalogue/catalogue_file.h"
 #include "core/colour/reduction.h"
+#include "core/export/exports.h"
+#include "core/layout/layout.h"
 #include "core/layout/workspace.h"
 #include "imaging/picture_files.h"
 

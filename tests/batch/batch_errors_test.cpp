@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"pic.bmp", "--quality", "0"}, kUsage, "--quality: '0' is out of range 1..100"},
         ErrorCase{{"pic.bmp", "--quality=101"}, kUsage, "--quality: '101' is out of range 1..100"},
         ErrorCase{{"pic.bmp", "--format", "png"}, kUsage, "--format: 'png' is neither bmp nor jpg"},
-        ErrorCase{{"pic.bmp", "--match", "lab"}, kUsage, "--match: 'lab' is neither rgb nor perceptual"},
+        ErrorCase{
+            {"pic.bmp", "--match", "lab"}, kUsage, "--match: 'lab' is neither rgb nor perceptual"},
         ErrorCase{{"pic.bmp", "--match", "rgb", "--match", "rgb"},
                   kUsage,
                   "--match is given more than once"},
@@ -92,8 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
                   kUsage,
                   "--dither: 'fs' is neither none nor floyd-steinberg"},
         ErrorCase{{"pic.bmp", "--dither"}, kUsage, "--dither needs a value"},
-        ErrorCase{
-            {"pic.bmp", "--layout", "best"}, kUsage, "--layout: 'best' is neither greedy nor fewest"},
+        ErrorCase{{"pic.bmp", "--layout", "best"},
+                  kUsage,
+                  "--layout: 'best' is neither greedy nor fewest"},
         ErrorCase{{"pic.bmp", "--grid", "4"}, kUsage, "--grid: '4' is not X,Y"},
         ErrorCase{{"pic.bmp", "--grid", "4,4,4"}, kUsage, "--grid: '4,4,4' is not X,Y"},
         ErrorCase{{"pic.bmp", "--grid", "1,4"}, kUsage, "--grid: '1' is out of range 2..100"},
@@ -122,9 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"pic.bmp", "--deny", "3:8"}, kUsage, "--deny: '8' is out of range 0..7"},
         ErrorCase{{"pic.bmp", "--deny", "13:1"}, kUsage, "--deny: '13' is out of range 0..12"},
         ErrorCase{{"pic.bmp", "--studs", "0"}, kUsage, "--studs: '0' is out of range 1..999"},
-        ErrorCase{{"pic.bmp", "--studs", "48x1000"},
-                  kUsage,
-                  "--studs: '1000' is out of range 1..999"},
+        ErrorCase{
+            {"pic.bmp", "--studs", "48x1000"}, kUsage, "--studs: '1000' is out of range 1..999"},
         ErrorCase{{"pic.bmp", "--studs", "48x"}, kUsage, "--studs: '' is not a number"},
         ErrorCase{{"pic.bmp", "--studs", "x48"}, kUsage, "--studs: '' is not a number"},
         ErrorCase{{"pic.bmp", "--studs", "4*8"}, kUsage, "--studs: '4*8' is not a number"},
@@ -190,11 +191,29 @@ TEST(BatchHelp, DocumentsEveryOptionOnStandardOutput) {
     const BatchOutcome outcome = RunBatchTool({"pic.bmp", "--bogus", help}, folder.path());
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
-    for (const char* option :
-         {"--brighten", "--darken", "--colours LIST", "--types LIST", "--deny LIST",
-          "--stud-size N", "--layout greedy|fewest", "--grid X,Y", "--studs W[xH]", "--csv FILE", "--xml FILE", "--ldr FILE", "--reduced FILE",
-          "--result FILE", "--format bmp|jpg", "--quality Q", "--source FILE", "-h, --help",
-          "--progress", "--version", "12 Medium Blue", "7 Plate 4x6", "Exit status"}) {
+    for (const char* option : {"--brighten",
+                               "--darken",
+                               "--colours LIST",
+                               "--types LIST",
+                               "--deny LIST",
+                               "--stud-size N",
+                               "--layout greedy|fewest",
+                               "--grid X,Y",
+                               "--studs W[xH]",
+                               "--csv FILE",
+                               "--xml FILE",
+                               "--ldr FILE",
+                               "--reduced FILE",
+                               "--result FILE",
+                               "--format bmp|jpg",
+                               "--quality Q",
+                               "--source FILE",
+                               "-h, --help",
+                               "--progress",
+                               "--version",
+                               "12 Medium Blue",
+                               "7 Plate 4x6",
+                               "Exit status"}) {
       EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
     }
   }

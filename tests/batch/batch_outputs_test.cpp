@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "batch_process.h"
-#include "core/colour/brightness.h"
-#include "core/catalogue/catalogue.h"
-#include "core/colour/colour_choice.h"
-#include "core/layout/drawing.h"
-#include "core/export/exports.h"
 #include "core/base/files.h"
-#include "core/layout/layout.h"
+#include "core/catalogue/catalogue.h"
+#include "core/colour/brightness.h"
+#include "core/colour/colour_choice.h"
 #include "core/colour/reduction.h"
+#include "core/export/exports.h"
+#include "core/layout/drawing.h"
+#include "core/layout/layout.h"
 #include "core/layout/workspace.h"
 #include "documents/instructions_pdf.h"
 #include "documents/preview.h"
@@ -68,7 +68,8 @@ Picture LargePhoto() {
   Picture picture(1200, 900);
   for (int y = 0; y < picture.height(); ++y) {
     for (int x = 0; x < picture.width(); ++x) {
-      picture.setPixel(x, y, MakeColour(x * 255 / 1199, y * 255 / 899, (x / 40 + y / 30) % 2 * 255));
+      picture.setPixel(x, y,
+                       MakeColour(x * 255 / 1199, y * 255 / 899, (x / 40 + y / 30) % 2 * 255));
     }
   }
   return picture;
@@ -195,7 +196,9 @@ TEST(BatchFiles, AlongsideTheDecodingEqualWhatTheCoreWrites) {
   fewest.layout = LayoutStrategy::kFewest;
   const Case cases[] = {
       {"banded.jpg", {}, Choices{}},
-      {"banded.jpg", {"--brighten", "--darken", "--darken", "--colours", "0,1,3,4,5,6,11"}, pressed},
+      {"banded.jpg",
+       {"--brighten", "--darken", "--darken", "--colours", "0,1,3,4,5,6,11"},
+       pressed},
       {"blocks.bmp", {}, Choices{}},
       {"blocks.bmp", {"--layout", "fewest"}, fewest},
   };
@@ -205,9 +208,9 @@ TEST(BatchFiles, AlongsideTheDecodingEqualWhatTheCoreWrites) {
     TempDir expected;
     WriteExpectedFiles(picture, run.choices, expected);
     TempDir actual;
-    std::vector<std::string> args = {picture,       "--csv",     "parts.csv",   "--xml",
-                                     "wanted.xml",  "--ldr",     "model.ldr",   "--reduced",
-                                     "reduced.bmp", "--result",  "result"};
+    std::vector<std::string> args = {picture,       "--csv",    "parts.csv", "--xml",
+                                     "wanted.xml",  "--ldr",    "model.ldr", "--reduced",
+                                     "reduced.bmp", "--result", "result"};
     args.insert(args.end(), run.options.begin(), run.options.end());
     const BatchOutcome outcome = RunBatchTool(args, actual.path());
     ASSERT_EQ(outcome.status, 0) << outcome.err;
@@ -296,54 +299,54 @@ Choices BestQuality() {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, BatchFiles,
-    testing::Values(RunCase{"Defaults", "blocks.bmp", {}, Choices{}},
-                    RunCase{"BrightenThenDarken",
-                            "noise.bmp",
-                            {"--brighten", "--brighten", "--darken"},
-                            WithSteps({10, 10, -10})},
-                    RunCase{"DarkenThenBrighten",
-                            "noise.bmp",
-                            {"--darken", "--brighten", "--brighten"},
-                            WithSteps({-10, 10, 10})},
-                    RunCase{"RestrictedColoursTypesCellsWithGridAsBmp",
-                            "blocks.bmp",
-                            {"--colours", "red,4, BLUE,White", "--types", "0,1,3,7", "--deny",
-                             "3:1,black:0", "--stud-size", "7", "--grid", "3,5", "--format", "bmp"},
-                            Restricted()},
-                    RunCase{"FewestLayout", "noise.bmp", {"--layout", "fewest"}, Fewest({})},
-                    RunCase{"FewestLayoutWithRestrictedColoursTypesCells",
-                            "blocks.bmp",
-                            {"--colours", "red,4, BLUE,White", "--types", "0,1,3,7", "--deny",
-                             "3:1,black:0", "--stud-size", "7", "--grid", "3,5", "--format", "bmp",
-                             "--layout=FEWEST"},
-                            Fewest(Restricted())},
-                    RunCase{"JpegPictureWithLargestStudsAndLowestQuality",
-                            "gradient.jpg",
-                            {"--colours=0,1,2", "--stud-size=30", "--grid=2,2", "--quality", "1"},
-                            FromJpeg()},
-                    RunCase{"PerceptualMatching",
-                            "gradient.jpg",
-                            {"--colours", "0,1,3,4,5,11", "--match", "perceptual"},
-                            Coloured(Matching::kPerceptual, Dithering::kNone)},
-                    RunCase{"RgbDithered",
-                            "gradient.jpg",
-                            {"--colours", "0,1,3,4,5,11", "--dither=floyd-steinberg"},
-                            Coloured(Matching::kRgb, Dithering::kFloydSteinberg)},
-                    RunCase{"PerceptualDitheredNamedInAnyCase",
-                            "noise.bmp",
-                            {"--colours", "0,1,3,4,5,11", "--dither", "Floyd-Steinberg",
-                             "--match", "PERCEPTUAL"},
-                            Coloured(Matching::kPerceptual, Dithering::kFloydSteinberg)},
-                    RunCase{"SmallestStudsAndBestQuality",
-                            "noise.bmp",
-                            {"--stud-size", "5", "--format", "JPG", "--quality", "100"},
-                            BestQuality()},
-                    RunCase{"PhotoToStudsWideWithPresses",
-                            "photo.bmp",
-                            {"--studs", "40", "--darken"},
-                            Studs({40, 0}, {-10})},
-                    RunCase{"PhotoToStudsWideAndHigh", "photo.bmp", {"--studs=30X30"}, Studs({30, 30})},
-                    RunCase{"JpegThroughThePhotoRoad", "gradient.jpg", {"--studs", "5"}, Studs({5, 0})}),
+    testing::Values(
+        RunCase{"Defaults", "blocks.bmp", {}, Choices{}},
+        RunCase{"BrightenThenDarken",
+                "noise.bmp",
+                {"--brighten", "--brighten", "--darken"},
+                WithSteps({10, 10, -10})},
+        RunCase{"DarkenThenBrighten",
+                "noise.bmp",
+                {"--darken", "--brighten", "--brighten"},
+                WithSteps({-10, 10, 10})},
+        RunCase{"RestrictedColoursTypesCellsWithGridAsBmp",
+                "blocks.bmp",
+                {"--colours", "red,4, BLUE,White", "--types", "0,1,3,7", "--deny", "3:1,black:0",
+                 "--stud-size", "7", "--grid", "3,5", "--format", "bmp"},
+                Restricted()},
+        RunCase{"FewestLayout", "noise.bmp", {"--layout", "fewest"}, Fewest({})},
+        RunCase{"FewestLayoutWithRestrictedColoursTypesCells",
+                "blocks.bmp",
+                {"--colours", "red,4, BLUE,White", "--types", "0,1,3,7", "--deny", "3:1,black:0",
+                 "--stud-size", "7", "--grid", "3,5", "--format", "bmp", "--layout=FEWEST"},
+                Fewest(Restricted())},
+        RunCase{"JpegPictureWithLargestStudsAndLowestQuality",
+                "gradient.jpg",
+                {"--colours=0,1,2", "--stud-size=30", "--grid=2,2", "--quality", "1"},
+                FromJpeg()},
+        RunCase{"PerceptualMatching",
+                "gradient.jpg",
+                {"--colours", "0,1,3,4,5,11", "--match", "perceptual"},
+                Coloured(Matching::kPerceptual, Dithering::kNone)},
+        RunCase{"RgbDithered",
+                "gradient.jpg",
+                {"--colours", "0,1,3,4,5,11", "--dither=floyd-steinberg"},
+                Coloured(Matching::kRgb, Dithering::kFloydSteinberg)},
+        RunCase{
+            "PerceptualDitheredNamedInAnyCase",
+            "noise.bmp",
+            {"--colours", "0,1,3,4,5,11", "--dither", "Floyd-Steinberg", "--match", "PERCEPTUAL"},
+            Coloured(Matching::kPerceptual, Dithering::kFloydSteinberg)},
+        RunCase{"SmallestStudsAndBestQuality",
+                "noise.bmp",
+                {"--stud-size", "5", "--format", "JPG", "--quality", "100"},
+                BestQuality()},
+        RunCase{"PhotoToStudsWideWithPresses",
+                "photo.bmp",
+                {"--studs", "40", "--darken"},
+                Studs({40, 0}, {-10})},
+        RunCase{"PhotoToStudsWideAndHigh", "photo.bmp", {"--studs=30X30"}, Studs({30, 30})},
+        RunCase{"JpegThroughThePhotoRoad", "gradient.jpg", {"--studs", "5"}, Studs({5, 0})}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 TEST(BatchCounts, WithoutOutputsPrintsOneLinePerColourAndTypeThenTheTotal) {

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "core/catalogue/catalogue.h"
 #include "core/base/error.h"
+#include "core/catalogue/catalogue.h"
 #include "laid_mosaic.h"
 
 namespace tilemond {

@@ -1,8 +1,8 @@
 #include "laid_mosaic.h"
 
+#include "core/base/picture.h"
 #include "core/catalogue/catalogue.h"
 #include "core/layout/layout.h"
-#include "core/base/picture.h"
 
 namespace tilemond::test {
 

@@ -42,8 +42,8 @@ Picture Reference(const Picture& picture, StudCount cells, int k) {
           sum[2] += DecodeSrgb(BlueOf(c));
         }
       }
-      grid.setPixel(i, j, MakeColour(EncodeSrgb(sum[0] / n), EncodeSrgb(sum[1] / n),
-                                     EncodeSrgb(sum[2] / n)));
+      grid.setPixel(
+          i, j, MakeColour(EncodeSrgb(sum[0] / n), EncodeSrgb(sum[1] / n), EncodeSrgb(sum[2] / n)));
     }
   }
   return grid;
@@ -85,8 +85,8 @@ TEST(AreaAverage, ACheckerboardBecomesItsLinearLightGreyNotTheMeanOfItsValues) {
 TEST(AreaAverage, FlatColoursStayExact) {
   for (const Colour c : {kBlack, kWhite, MakeColour(1, 128, 254), MakeColour(37, 200, 99)}) {
     const Picture flat(7, 5, c);
-    for (const StudCount cells : {StudCount{1, 1}, StudCount{3, 2}, StudCount{7, 5},
-                                  StudCount{10, 9}}) {
+    for (const StudCount cells :
+         {StudCount{1, 1}, StudCount{3, 2}, StudCount{7, 5}, StudCount{10, 9}}) {
       EXPECT_EQ(Whole(flat, cells), Picture(cells.width, cells.height, c)) << c;
     }
   }
@@ -98,12 +98,11 @@ TEST(AreaAverage, CellsOnPartsOfPixelsWeighThemByTheirShare) {
     StudCount cells;
     int k;  // parts per pixel that put every cell boundary between parts
   } cases[] = {
-      {3, 2, {2, 1}, 2},     // boundary at 1.5
-      {5, 4, {3, 3}, 3},     // thirds
-      {7, 3, {2, 2}, 2},
-      {10, 7, {4, 3}, 12},   // 2.5 and 2.33 pixels per cell
-      {2, 2, {5, 3}, 15},    // cells smaller than pixels: one pixel reaches several cells
-      {16, 9, {16, 9}, 1},   // one pixel per cell
+      {3, 2, {2, 1}, 2},                         // boundary at 1.5
+      {5, 4, {3, 3}, 3},                         // thirds
+      {7, 3, {2, 2}, 2},   {10, 7, {4, 3}, 12},  // 2.5 and 2.33 pixels per cell
+      {2, 2, {5, 3}, 15},   // cells smaller than pixels: one pixel reaches several cells
+      {16, 9, {16, 9}, 1},  // one pixel per cell
   };
   for (const auto& c : cases) {
     const Picture picture = Noise(c.width, c.height);

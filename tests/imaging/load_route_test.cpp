@@ -177,9 +177,9 @@ TEST_F(LoadPictureTest, TellsOfRowsAsTheyComeAndEachStaysAsTold) {
   Bytes8 cut = test::ReadAll(jpeg);
   cut.resize(cut.size() * 4 / 5);
   std::vector<int> told;
-  EXPECT_THROW(LoadPicture(bytesNamed("cut.jpg", cut),
-                           [&](Picture&, int rows) { told.push_back(rows); }),
-               Error);
+  EXPECT_THROW(
+      LoadPicture(bytesNamed("cut.jpg", cut), [&](Picture&, int rows) { told.push_back(rows); }),
+      Error);
   ASSERT_GE(told.size(), 2u);
   EXPECT_EQ(told.back(), kRowsLost);
   EXPECT_GT(told[told.size() - 2], 0);

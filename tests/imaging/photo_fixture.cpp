@@ -36,8 +36,8 @@ std::vector<std::uint8_t> Save(VipsImage* image, const std::string& suffix) {
 
 ImageRef FromSamples(int width, int height, int bands, const std::vector<std::uint8_t>& samples) {
   Start();
-  VipsImage* image = vips_image_new_from_memory_copy(samples.data(), samples.size(), width,
-                                                     height, bands, VIPS_FORMAT_UCHAR);
+  VipsImage* image = vips_image_new_from_memory_copy(samples.data(), samples.size(), width, height,
+                                                     bands, VIPS_FORMAT_UCHAR);
   if (!image) Fail();
   image->Type = bands >= 3 ? VIPS_INTERPRETATION_sRGB : VIPS_INTERPRETATION_B_W;
   return ImageRef(image);
@@ -46,9 +46,9 @@ ImageRef FromSamples(int width, int height, int bands, const std::vector<std::ui
 std::vector<std::uint8_t> RgbOf(const Picture& picture) {
   std::vector<std::uint8_t> samples;
   for (const Colour c : picture.pixels()) {
-    samples.insert(samples.end(), {static_cast<std::uint8_t>(RedOf(c)),
-                                   static_cast<std::uint8_t>(GreenOf(c)),
-                                   static_cast<std::uint8_t>(BlueOf(c))});
+    samples.insert(samples.end(),
+                   {static_cast<std::uint8_t>(RedOf(c)), static_cast<std::uint8_t>(GreenOf(c)),
+                    static_cast<std::uint8_t>(BlueOf(c))});
   }
   return samples;
 }

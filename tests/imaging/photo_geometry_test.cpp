@@ -19,15 +19,13 @@ TEST(MosaicSize, HeightFollowsTheAspectToTheNearestStudHalvesUp) {
     StudCount asked;
     StudCount mosaic;
   } cases[] = {
-      {{768, 512}, {48, 0}, {48, 32}},
-      {{512, 768}, {48, 0}, {48, 72}},
-      {{6000, 4000}, {96, 0}, {96, 64}},
-      {{3, 2}, {2, 0}, {2, 1}},        // 1.33 down to 1
-      {{3, 2}, {1, 0}, {1, 1}},        // 0.67 up to 1
-      {{4, 2}, {3, 0}, {3, 2}},        // exactly 1.5: halves go up
-      {{4, 2}, {5, 0}, {5, 3}},        // exactly 2.5
-      {{1000, 1}, {10, 0}, {10, 1}},   // 0.01: at least one stud
-      {{768, 512}, {40, 40}, {40, 40}},  // both given: kept as they are
+      {{768, 512}, {48, 0}, {48, 32}},   {{512, 768}, {48, 0}, {48, 72}},
+      {{6000, 4000}, {96, 0}, {96, 64}}, {{3, 2}, {2, 0}, {2, 1}},  // 1.33 down to 1
+      {{3, 2}, {1, 0}, {1, 1}},                                     // 0.67 up to 1
+      {{4, 2}, {3, 0}, {3, 2}},                                     // exactly 1.5: halves go up
+      {{4, 2}, {5, 0}, {5, 3}},                                     // exactly 2.5
+      {{1000, 1}, {10, 0}, {10, 1}},                                // 0.01: at least one stud
+      {{768, 512}, {40, 40}, {40, 40}},                             // both given: kept as they are
       {{17, 16383}, {1, 0}, {1, 964}},  // 963.7 studs high: still in range
   };
   for (const auto& c : cases) {
@@ -42,10 +40,7 @@ TEST(MosaicSize, RefusesASideOutsideOneTo999Studs) {
     StudCount asked;
   } cases[] = {
       {{1, 1000}, {1, 0}},  // the height would be 1000
-      {{100, 300}, {400, 0}},
-      {{10, 10}, {1000, 0}},
-      {{10, 10}, {0, 0}},
-      {{10, 10}, {5, 1000}},
+      {{100, 300}, {400, 0}}, {{10, 10}, {1000, 0}}, {{10, 10}, {0, 0}}, {{10, 10}, {5, 1000}},
   };
   for (const auto& c : cases) {
     EXPECT_THROW(MosaicSize(c.photo, c.asked), Error) << c.photo.width << " " << c.asked.width;
@@ -66,12 +61,12 @@ TEST(CentredCrop, TakesTheLargestCentredPartOfTheMosaicsShape) {
     StudCount mosaic;
     Area area;
   } cases[] = {
-      {{768, 512}, {48, 32}, {0, 0, 768, 512}},     // same shape: all of it
-      {{768, 512}, {40, 40}, {128, 0, 512, 512}},   // wider: a band across the middle
-      {{512, 768}, {40, 40}, {0, 128, 512, 512}},   // taller: a band down the middle
+      {{768, 512}, {48, 32}, {0, 0, 768, 512}},    // same shape: all of it
+      {{768, 512}, {40, 40}, {128, 0, 512, 512}},  // wider: a band across the middle
+      {{512, 768}, {40, 40}, {0, 128, 512, 512}},  // taller: a band down the middle
       {{10, 3}, {2, 1}, {2, 0, 6, 3}},
       {{7, 3}, {1, 1}, {2, 0, 3, 3}},
-      {{4, 3}, {1, 1}, {0.5, 0, 3, 3}},             // not on whole pixels
+      {{4, 3}, {1, 1}, {0.5, 0, 3, 3}},  // not on whole pixels
       {{3, 4}, {3, 2}, {0, 1, 3, 2}},
   };
   for (const auto& c : cases) {

@@ -69,8 +69,13 @@ TEST(PhotoFormats, EveryFormatOfTheTableComesInWithItsColours) {
     const char* suffix;
     int tolerance;  // per channel and stud: lossy formats shift colours a little
   } cases[] = {
-      {".png", 0},      {".jpg[Q=95]", 12}, {".webp[lossless]", 0}, {".webp[Q=90]", 40},
-      {".tif", 0},      {".tif[compression=lzw]", 0},            {".gif", 0},
+      {".png", 0},
+      {".jpg[Q=95]", 12},
+      {".webp[lossless]", 0},
+      {".webp[Q=90]", 40},
+      {".tif", 0},
+      {".tif[compression=lzw]", 0},
+      {".gif", 0},
       {".jpg[Q=95,interlace]", 12},
   };
   for (const auto& c : cases) {
@@ -93,9 +98,9 @@ TEST(PhotoFormats, GreyAndGreyWithAlphaAndSixteenBitsBecomeRgb) {
   const Bytes8 grey = {0, 255, 255, 0};
   EXPECT_EQ(DecodePhoto("g", test::EncodeSamples(2, 2, 1, grey, ".png"), {1, 1}).pixel(0, 0),
             MakeColour(188, 188, 188));
-  EXPECT_EQ(DecodePhoto("g", test::EncodeSamples(2, 2, 1, grey, ".png[bitdepth=1]"), {1, 1})
-                .pixel(0, 0),
-            MakeColour(188, 188, 188));
+  EXPECT_EQ(
+      DecodePhoto("g", test::EncodeSamples(2, 2, 1, grey, ".png[bitdepth=1]"), {1, 1}).pixel(0, 0),
+      MakeColour(188, 188, 188));
 }
 
 TEST(PhotoFormats, ATransparentPhotoIsLaidOnWhite) {
@@ -195,7 +200,6 @@ TEST(PhotoRefusals, EachBadFileGetsItsMessage) {
     const std::string message = ErrorOf(c.bytes);
     EXPECT_TRUE(message.starts_with(c.message)) << c.what << ": " << message;
     EXPECT_GT(message.size(), std::string(c.message).size() - 1) << c.what;
-
   }
 }
 
@@ -213,8 +217,8 @@ TEST(PhotoRefusals, TheSizeRefusalIsTheLoadersOwnMessageBox) {
 TEST(PhotoRefusals, ADamagedExifBlockLeavesThePictureAsStored) {
   const Bytes8 jpeg = test::EncodePhoto(Blocks("ABCDEF", 3, 16), ".jpg[Q=95]");
   Bytes8 damaged(jpeg.begin(), jpeg.begin() + 2);  // SOI
-  const Bytes8 exif = {0xFF, 0xE1, 0x00, 0x18, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42,
-                       0xFF, 0xFF, 0xFF, 0xF0, 0x7F, 0xFF, 1, 2, 3, 4, 5, 6};
+  const Bytes8 exif = {0xFF, 0xE1, 0x00, 0x18, 'E',  'x',  'i',  'f', 0, 0, 'M', 'M', 0,
+                       42,   0xFF, 0xFF, 0xFF, 0xF0, 0x7F, 0xFF, 1,   2, 3, 4,   5,   6};
   damaged.insert(damaged.end(), exif.begin(), exif.end());
   damaged.insert(damaged.end(), jpeg.begin() + 2, jpeg.end());
   EXPECT_EQ(Letters(DecodePhoto("photo", damaged, {3, 0})), "ABCDEF");

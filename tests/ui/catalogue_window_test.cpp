@@ -12,11 +12,11 @@
 #include <QWheelEvent>
 #include <set>
 
-#include "core/catalogue/catalogue_file.h"
-#include "core/export/exports.h"
 #include "core/base/files.h"
-#include "core/layout/layout.h"
+#include "core/catalogue/catalogue_file.h"
 #include "core/colour/reduction.h"
+#include "core/export/exports.h"
+#include "core/layout/layout.h"
 #include "forms_fixture.h"
 #include "ui/picture_view.h"
 

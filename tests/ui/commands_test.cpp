@@ -9,12 +9,12 @@
 #include <QSlider>
 #include <algorithm>
 
-#include "core/colour/brightness.h"
-#include "core/catalogue/catalogue.h"
-#include "core/export/exports.h"
 #include "core/base/files.h"
-#include "core/export/ldraw.h"
+#include "core/catalogue/catalogue.h"
+#include "core/colour/brightness.h"
 #include "core/colour/reduction.h"
+#include "core/export/exports.h"
+#include "core/export/ldraw.h"
 #include "forms_fixture.h"
 #include "imaging/picture_files.h"
 #include "ui/picture_view.h"

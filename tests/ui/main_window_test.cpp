@@ -11,8 +11,8 @@
 #include <QStyle>
 #include <QTest>
 
-#include "core/catalogue/catalogue.h"
 #include "core/base/size_limits.h"
+#include "core/catalogue/catalogue.h"
 #include "forms_fixture.h"
 #include "ui/picture_view.h"
 #include "ui/up_down.h"

@@ -11,11 +11,11 @@
 #include <QSlider>
 #include <QTest>
 
-#include "core/colour/colour_choice.h"
 #include "core/base/error.h"
-#include "core/layout/layout.h"
-#include "core/colour/reduction.h"
 #include "core/base/version.h"
+#include "core/colour/colour_choice.h"
+#include "core/colour/reduction.h"
+#include "core/layout/layout.h"
 #include "forms_fixture.h"
 
 namespace tilemond {

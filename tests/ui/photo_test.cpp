@@ -1,4 +1,6 @@
 // "Load photo...": the open dialog, the studs dialog, and the scaled photo as the source.
+#include "imaging/photo.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -8,7 +10,6 @@
 
 #include "core/base/files.h"
 #include "forms_fixture.h"
-#include "imaging/photo.h"
 #include "imaging/picture_files.h"
 #include "ui/picture_view.h"
 #include "ui/studs_dialog.h"
@@ -88,8 +89,7 @@ TEST(StudsDialog, TheHeightFollowsUntilBothAreGiven) {
   auto* width = dialog.findChild<QSpinBox*>(QStringLiteral("StudsWidth"));
   auto* height = dialog.findChild<QSpinBox*>(QStringLiteral("StudsHeight"));
   auto* both = dialog.findChild<QCheckBox*>(QStringLiteral("StudsBoth"));
-  QPushButton* ok =
-      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
   ASSERT_TRUE(width && height && both && ok);
 
   EXPECT_EQ(dialog.studs(), (StudCount{48, 0}));

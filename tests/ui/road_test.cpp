@@ -6,12 +6,12 @@
 #include <QRadioButton>
 #include <QSlider>
 
-#include "core/colour/brightness.h"
-#include "core/catalogue/catalogue.h"
-#include "core/export/exports.h"
 #include "core/base/files.h"
-#include "core/layout/layout.h"
+#include "core/catalogue/catalogue.h"
+#include "core/colour/brightness.h"
 #include "core/colour/reduction.h"
+#include "core/export/exports.h"
+#include "core/layout/layout.h"
 #include "forms_fixture.h"
 #include "imaging/picture_files.h"
 #include "ui/drawing_view.h"

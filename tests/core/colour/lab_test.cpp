@@ -1,3 +1,5 @@
+#include "core/colour/lab.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/colour/lab.h"
 #include "core/colour/lab_terms.h"
 
 namespace tilemond {
@@ -117,7 +118,8 @@ TEST(CubeRoot, AgreesWithTheLibrarys) {
     values.push_back(upToWhite(random));
     values.push_back(std::pow(10.0, exponent(random)));
   }
-  for (const double t : values) ASSERT_NEAR(lab_terms::CubeRoot(t), std::cbrt(t), 1e-15 * std::cbrt(t)) << t;
+  for (const double t : values)
+    ASSERT_NEAR(lab_terms::CubeRoot(t), std::cbrt(t), 1e-15 * std::cbrt(t)) << t;
 }
 
 TEST(LabOf, ReferenceColours) {
@@ -129,8 +131,8 @@ TEST(LabOf, ReferenceColours) {
   const Case cases[] = {
       {0x000000, {0, 0, 0}},
       {0xFFFFFF, {100, 0, 0}},
-      {0x0000FF, {53.24, 80.09, 67.20}},  // red
-      {0x00FF00, {87.73, -86.18, 83.18}},  // green
+      {0x0000FF, {53.24, 80.09, 67.20}},    // red
+      {0x00FF00, {87.73, -86.18, 83.18}},   // green
       {0xFF0000, {32.30, 79.19, -107.86}},  // blue
       {0x808080, {53.59, 0, 0}},
   };

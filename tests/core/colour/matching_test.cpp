@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <random>
 
+#include "core/base/error.h"
 #include "core/catalogue/catalogue.h"
 #include "core/colour/colour_choice.h"
-#include "core/base/error.h"
 #include "core/colour/lab.h"
 #include "core/colour/reduction.h"
 #include "enabled_catalogue.h"

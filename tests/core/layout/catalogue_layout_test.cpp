@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/export/exports.h"
-#include "core/layout/layout.h"
 #include "core/export/ldraw.h"
+#include "core/layout/layout.h"
 
 namespace tilemond {
 namespace {

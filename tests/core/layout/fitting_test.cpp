@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/base/error.h"
-#include "core/layout/layout.h"
 #include "core/export/ldraw.h"
+#include "core/layout/layout.h"
 
 namespace tilemond {
 namespace {
@@ -349,8 +349,8 @@ TEST(Layout, CellsStartedAsRowsComeLayAsTheWholePicture) {
         ready = std::min(last, ready + 1 + static_cast<int>(random() % 80));
         cells.addRows(fed.row(0), ready);
       }
-      RunLayout(banded.ws, picture, 5, MatrixTicks(), banded.drawing, {},
-                LayoutStrategy::kGreedy, {}, &cells);
+      RunLayout(banded.ws, picture, 5, MatrixTicks(), banded.drawing, {}, LayoutStrategy::kGreedy,
+                {}, &cells);
       EXPECT_EQ(banded.ws.LDrawLines, plain.ws.LDrawLines);
       EXPECT_EQ(banded.drawing, plain.drawing);
       for (int x = 0; x < width; ++x) {

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "core/layout/fewest_layout.h"
+#include "core/layout/layout.h"
+#include "core/layout/workspace.h"
 #include "core/tiling/fewest_search.h"
 #include "core/tiling/fewest_shapes.h"
 #include "core/tiling/fewest_start.h"
 #include "core/tiling/fewest_strip.h"
-#include "core/layout/layout.h"
-#include "core/layout/workspace.h"
 #include "fewest_fixture.h"
 
 namespace tilemond {
