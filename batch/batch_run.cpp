@@ -14,6 +14,7 @@
 #include "batch/progress.h"
 #include "batch/roads.h"
 #include "core/base/files.h"
+#include "core/colour/adjustments.h"
 #include "core/colour/brightness.h"
 #include "core/colour/colour_choice.h"
 #include "core/export/exports.h"
@@ -205,9 +206,11 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
       return LoadReducedAlongside(*ws, options, cells);
     }
     progress.step("loading " + options.picture);
-    Picture picture = options.studs ? LoadedPhotoRoad().load(options.picture, *options.studs)
-                                    : LoadPicture(options.picture);
+    Picture picture = options.studs
+                          ? LoadedPhotoRoad().load(options.picture, *options.studs, options.crop)
+                          : LoadPicture(options.picture);
     for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(picture, step);
+    AdjustPicture(picture, options.adjustments);
     // The picture becomes the reduced one in place; the source is kept aside only to be written.
     if (options.source) source = picture;
     progress.step("reducing the colours");

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/base/error.h"
+#include "core/colour/adjustments.h"
 #include "core/colour/brightness.h"
 #include "core/colour/reduction.h"
 #include "imaging/picture_files.h"
@@ -50,6 +51,7 @@ void ReduceAsRowsCome(Handover& handover, const BatchOptions& options, RowReduct
     for (; done < rows; ++done) {
       Colour* row = pixels + static_cast<std::size_t>(done) * static_cast<std::size_t>(width);
       for (const std::int32_t step : options.brightnessSteps) ShiftRowBrightness(row, width, step);
+      AdjustRow(row, width, options.adjustments);
       reduction.reduce(row, row, width);
     }
     if (cells) cells->addRows(pixels, done);

@@ -53,7 +53,8 @@ int ParseNumber(const std::string& option, const std::string& text, int low, int
   }
   int value = 0;
   const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (negative || error == std::errc::result_out_of_range || value < low || value > high) {
+  if ((negative && low >= 0) || error == std::errc::result_out_of_range || value < low ||
+      value > high) {
     throw UsageError(option + ": " + Quoted(text) + " is out of range " + std::to_string(low) +
                      ".." + std::to_string(high));
   }
@@ -130,6 +131,7 @@ class Parser {
   void applyDeny(const std::string& option, const std::string& value);
   void applyGrid(const std::string& option, const std::string& value);
   void applyStuds(const std::string& option, const std::string& value);
+  void applyCrop(const std::string& option, const std::string& value);
 
   const Catalogue& catalogue_;
   BatchOptions options_;
@@ -209,6 +211,15 @@ void Parser::applyStuds(const std::string& option, const std::string& value) {
   options_.studs = studs;
 }
 
+void Parser::applyCrop(const std::string& option, const std::string& value) {
+  const std::vector<std::string> items = ListItems(option, value);
+  if (items.size() != 4) throw UsageError(option + ": " + Quoted(value) + " is not X,Y,W,H");
+  options_.crop = PhotoCrop{ParseNumber(option, items[0], 0, kMaxPhotoSide - 1),
+                            ParseNumber(option, items[1], 0, kMaxPhotoSide - 1),
+                            ParseNumber(option, items[2], 1, kMaxPhotoSide),
+                            ParseNumber(option, items[3], 1, kMaxPhotoSide)};
+}
+
 BatchOptions Parser::parse(const std::vector<std::string>& args) {
   const std::map<std::string, std::int32_t> presses = {{"--brighten", kBrightenStep},
                                                        {"--darken", kDarkenStep}};
@@ -243,6 +254,19 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
          options_.format = EitherOf(o, v, "bmp", ResultFormat::kBmp, "jpg", ResultFormat::kJpg);
        }},
       {"--studs", [this](auto& o, auto& v) { applyStuds(o, v); }},
+      {"--crop", [this](auto& o, auto& v) { applyCrop(o, v); }},
+      {"--brightness",
+       [this](auto& o, auto& v) {
+         options_.adjustments.brightness = ParseNumber(o, v, kMinAdjustment, kMaxAdjustment);
+       }},
+      {"--contrast",
+       [this](auto& o, auto& v) {
+         options_.adjustments.contrast = ParseNumber(o, v, kMinAdjustment, kMaxAdjustment);
+       }},
+      {"--saturation",
+       [this](auto& o, auto& v) {
+         options_.adjustments.saturation = ParseNumber(o, v, kMinAdjustment, kMaxAdjustment);
+       }},
       {"--quality",
        [this](auto& o, auto& v) { options_.quality = ParseNumber(o, v, kJpegQuality); }},
       {"--csv", [this](auto& o, auto& v) { setOutput(options_.csv, o, v); }},
@@ -322,6 +346,7 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
                      Quoted(pictures[0]));
   }
   if (!pictures.empty()) options_.picture = pictures[0];
+  if (options_.crop && !options_.studs) throw UsageError("--crop needs --studs (the photo road)");
   checkOutputsDiffer();
   return options_;
 }

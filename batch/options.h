@@ -8,6 +8,7 @@
 #include "core/base/error.h"
 #include "core/base/size_limits.h"
 #include "core/catalogue/catalogue.h"
+#include "core/colour/adjustments.h"
 #include "core/colour/colour_choice.h"
 #include "core/export/exports.h"
 #include "core/layout/drawing.h"
@@ -36,8 +37,12 @@ struct BatchOptions {
   bool progress = false;
   // Set by --studs: PICTURE goes the photo road and is scaled to this many studs.
   std::optional<StudCount> studs;
+  // Set by --crop (with --studs): the part of the upright photo the studs are made from.
+  std::optional<PhotoCrop> crop;
   // One entry per "Heller" or "Dunkler" press, in command-line order.
   std::vector<std::int32_t> brightnessSteps;
+  // --brightness, --contrast and --saturation, applied after the presses.
+  Adjustments adjustments;
   // The catalogue as named by --catalogue: a built-in name or a file path.
   std::string catalogue = "classic";
   bool printCatalogue = false;

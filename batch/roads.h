@@ -26,7 +26,7 @@ namespace tilemond {
 // built with: a module of another build is refused rather than called.
 struct PhotoRoad {
   const char* version;
-  Picture (*load)(const std::string& path, StudCount studs);
+  Picture (*load)(const std::string& path, StudCount studs, const std::optional<PhotoCrop>& crop);
 };
 
 struct DocumentRoad {

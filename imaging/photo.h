@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/base/picture.h"
@@ -31,20 +32,32 @@ struct PhotoSize {
   int height = 0;
 };
 
+// A rectangle of the upright photo (its EXIF orientation applied), in whole pixels: the part
+// that becomes the mosaic.
+struct PhotoCrop {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const PhotoCrop&, const PhotoCrop&) = default;
+};
+
 // Reads the header of the photo at `path` alone. Throws PictureRefused when it is larger than
 // kMaxPhotoSide per side, Error when it is no photo the road reads.
 PhotoSize ReadPhotoSize(const std::string& path);
 
 // Loads the photo at `path` whatever its name (the content decides the format: JPEG, PNG, WebP,
 // TIFF, GIF's first frame, HEIF/AVIF, BMP), stands it upright, lays a transparent one on white
-// and scales it to `studs` (MosaicSize, CentredCrop): each pixel of the result is the area
-// average, in linear light, of the part of the photo that its stud covers. Pixels are streamed,
-// never held whole (except for BMP, which our own reader decodes in memory). Throws
+// and scales it to `studs` (StudArea: the whole photo or `crop`): each pixel of the result is
+// the area average, in linear light, of the part of the photo that its stud covers. Pixels are
+// streamed, never held whole (except for BMP, which our own reader decodes in memory). Throws
 // PictureRefused for a photo too large, Error for one that cannot be read, with a message naming
-// the file and the cause.
-Picture LoadPhoto(const std::string& path, StudCount studs);
+// the file and the cause, also for a crop that does not lie inside the photo.
+Picture LoadPhoto(const std::string& path, StudCount studs,
+                  const std::optional<PhotoCrop>& crop = std::nullopt);
 
 // LoadPhoto on bytes already read; `name` names the file in messages.
-Picture DecodePhoto(const std::string& name, Bytes bytes, StudCount studs);
+Picture DecodePhoto(const std::string& name, Bytes bytes, StudCount studs,
+                    const std::optional<PhotoCrop>& crop = std::nullopt);
 
 }  // namespace tilemond

@@ -52,6 +52,30 @@ Area CentredCrop(PhotoSize photo, StudCount mosaic) {
   return {0, 0, w, h};
 }
 
+StudArea StudAreaOf(const std::string& name, PhotoSize photo, StudCount asked,
+                    const std::optional<PhotoCrop>& crop) {
+  if (!crop) {
+    const StudCount mosaic = MosaicSize(photo, asked);
+    return {mosaic, CentredCrop(photo, mosaic)};
+  }
+  const PhotoCrop& c = *crop;
+  const bool inside = c.x >= 0 && c.y >= 0 && c.width >= 1 && c.height >= 1 &&
+                      std::int64_t(c.x) + c.width <= photo.width &&
+                      std::int64_t(c.y) + c.height <= photo.height;
+  if (!inside) {
+    throw Error("The crop " + std::to_string(c.x) + "," + std::to_string(c.y) + "," +
+                std::to_string(c.width) + "," + std::to_string(c.height) +
+                " (left, top, width, height) does not lie inside the photo \"" + name + "\" of " +
+                std::to_string(photo.width) + " x " + std::to_string(photo.height) + " pixels.");
+  }
+  const PhotoSize part{c.width, c.height};
+  const StudCount mosaic = MosaicSize(part, asked);
+  Area area = CentredCrop(part, mosaic);
+  area.x += c.x;
+  area.y += c.y;
+  return {mosaic, area};
+}
+
 Orientation OrientationOf(int exifOrientation) {
   switch (exifOrientation) {
     case 2:

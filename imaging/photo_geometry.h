@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "imaging/photo.h"
 
 namespace tilemond {
@@ -22,6 +25,17 @@ StudCount MosaicSize(PhotoSize photo, StudCount asked);
 // The largest centred part of a `photo` that has the aspect of `mosaic` (both sides given): the
 // whole photo across and a centred band down, or the other way round.
 Area CentredCrop(PhotoSize photo, StudCount mosaic);
+
+// What the studs of a photo are made from: the mosaic (MosaicSize of the crop's size) and the
+// part of the upright photo averaged into it (the CentredCrop of the crop, placed in the photo).
+// Without a crop the whole photo is taken. Throws Error, naming the photo `name`, when the crop
+// does not lie inside the photo or has no pixels.
+struct StudArea {
+  StudCount mosaic;
+  Area area;
+};
+StudArea StudAreaOf(const std::string& name, PhotoSize photo, StudCount asked,
+                    const std::optional<PhotoCrop>& crop);
 
 // An EXIF orientation (1..8) as the steps that carry a point (a, b) of the upright picture to
 // the stored one: first swap a and b (`transpose`), then mirror across (`mirrorX`) and down

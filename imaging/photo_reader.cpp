@@ -135,6 +135,7 @@ class PhotoFile {
   }
 
   bool bmp() const { return bmp_; }
+  const std::string& name() const { return name_; }
 
   PhotoSize storedSize() const { return {header_->Xsize, header_->Ysize}; }
   Orientation orientation() const { return orientation_; }
@@ -268,12 +269,13 @@ auto ReadBmpPhoto(const std::string& name, Bytes bytes, Read read) {
   }
 }
 
-Picture ScaleBmp(const std::string& name, Bytes bytes, StudCount studs) {
+Picture ScaleBmp(const std::string& name, Bytes bytes, StudCount studs,
+                 const std::optional<PhotoCrop>& crop) {
   const Picture picture =
       ReadBmpPhoto(name, bytes, [&](const BmpHeader&) { return DecodeBmp(bytes, kMaxPhotoSide); });
   const PhotoSize size{picture.width(), picture.height()};
-  const StudCount mosaic = MosaicSize(size, studs);
-  AreaAverage average(size, CentredCrop(size, mosaic), mosaic);
+  const StudArea part = StudAreaOf(name, size, studs, crop);
+  AreaAverage average(size, part.area, part.mosaic);
   std::vector<std::uint8_t> rgb(std::size_t(size.width) * 3);
   for (int y = 0; y < size.height; ++y) {
     const Colour* row = picture.row(y);
@@ -287,12 +289,12 @@ Picture ScaleBmp(const std::string& name, Bytes bytes, StudCount studs) {
   return average.result();
 }
 
-Picture Scale(PhotoFile& file, StudCount studs) {
+Picture Scale(PhotoFile& file, StudCount studs, const std::optional<PhotoCrop>& crop) {
   const Orientation orientation = file.orientation();
   const PhotoSize stored = file.storedSize();
-  const StudCount mosaic = MosaicSize(Turned(stored, orientation), studs);
-  const StudCount cells = Turned(mosaic, orientation);
-  Area area = StoredArea(CentredCrop(Turned(stored, orientation), mosaic), stored, orientation);
+  const StudArea part = StudAreaOf(file.name(), Turned(stored, orientation), studs, crop);
+  const StudCount cells = Turned(part.mosaic, orientation);
+  Area area = StoredArea(part.area, stored, orientation);
 
   const int shrink = ShrinkFor(area, cells);
   ImageRef image = file.rgb(shrink);
@@ -327,19 +329,20 @@ PhotoSize ReadPhotoSize(const std::string& path) {
   });
 }
 
-Picture LoadPhoto(const std::string& path, StudCount studs) {
+Picture LoadPhoto(const std::string& path, StudCount studs, const std::optional<PhotoCrop>& crop) {
   PhotoFile file = OpenPhotoFile(path);
-  if (file.bmp()) return ScaleBmp(path, ReadFileBytes(path), studs);
-  return Scale(file, studs);
+  if (file.bmp()) return ScaleBmp(path, ReadFileBytes(path), studs, crop);
+  return Scale(file, studs, crop);
 }
 
-Picture DecodePhoto(const std::string& name, Bytes bytes, StudCount studs) {
+Picture DecodePhoto(const std::string& name, Bytes bytes, StudCount studs,
+                    const std::optional<PhotoCrop>& crop) {
   if (bytes.empty()) ThrowUnreadable(name, "the file is empty.");
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
-    return ScaleBmp(name, bytes, studs);
+    return ScaleBmp(name, bytes, studs, crop);
   }
   PhotoFile file(name, [bytes] { return vips_source_new_from_memory(bytes.data(), bytes.size()); });
-  return Scale(file, studs);
+  return Scale(file, studs, crop);
 }
 
 }  // namespace tilemond
