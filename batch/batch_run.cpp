@@ -14,13 +14,16 @@
 #include "batch/progress.h"
 #include "batch/roads.h"
 #include "core/base/files.h"
+#include "core/catalogue/owned_parts.h"
 #include "core/colour/adjustments.h"
 #include "core/colour/brightness.h"
 #include "core/colour/colour_choice.h"
 #include "core/export/exports.h"
+#include "core/export/owned_wanted.h"
 #include "core/layout/workspace.h"
 #include "imaging/photo.h"
 #include "imaging/picture_files.h"
+#include "inventory/inventory_file.h"
 
 namespace tilemond {
 
@@ -129,9 +132,10 @@ class OutputFiles {
   std::vector<File> files_;
 };
 
-// Makes the outputs that follow the layout.
+// Makes the outputs that follow the layout. With owned parts the wanted list holds only what is
+// missing.
 void MakeOutputs(const BatchOptions& options, const Workspace& ws, const ResultDrawing& drawing,
-                 Progress& progress, OutputFiles& files) {
+                 const OwnedParts* owned, Progress& progress, OutputFiles& files) {
   const CountTexts counts = CountTextsFromBrickCounts(ws);
   const std::int64_t width = drawing.pixelWidth();
   const RowSource resultRows = [&drawing, width](std::int64_t y, Colour* row) {
@@ -144,7 +148,8 @@ void MakeOutputs(const BatchOptions& options, const Workspace& ws, const ResultD
   };
   if (options.csv) files.make(options.csv, text(PartsListLines(ws, counts)));
   if (options.xml) {
-    files.make(options.xml, text(WantedListLines(ws, counts, options.wantedQuantity)));
+    files.make(options.xml, text(owned ? MissingWantedListLines(ws, counts, *owned)
+                                       : WantedListLines(ws, counts, options.wantedQuantity)));
   }
   files.make(options.ldr,
              [&ws](AtomicFileWriter& writer) { WriteTextItems(writer, ws.LDrawLines); });
@@ -188,10 +193,17 @@ MakeFile BmpOf(const Picture& picture, Progress& progress) {
 }  // namespace
 
 void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostream& out,
-              std::ostream* progressOut) {
+              std::ostream* progressOut, std::ostream* notes) {
   Progress progress(progressOut);
   auto ws = std::make_unique<Workspace>();
   static_cast<Catalogue&>(*ws) = catalogue;
+  // The inventory is read first: a refused one fails the run before any work is done.
+  std::optional<OwnedParts> owned;
+  if (options.owned) {
+    owned = MatchOwnedParts(catalogue, ReadInventoryFile(*options.owned));
+    const std::string warning = UnmatchedWarning(*owned);
+    if (notes && !warning.empty()) *notes << "tilemond-batch: warning: " << warning << '\n';
+  }
 
   // A module that is missing fails the run before any work is done.
   if (options.instructions || options.preview) LoadedDocumentRoad();
@@ -237,10 +249,14 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
   }
 
   if (files) {
-    MakeOutputs(options, *ws, drawing, progress, *files);
+    MakeOutputs(options, *ws, drawing, owned ? &*owned : nullptr, progress, *files);
     files->commit();
   } else {
     PrintCounts(*ws, out);
+  }
+  if (owned && options.needsLayout() && notes) {
+    *notes << "tilemond-batch: "
+           << OwnedSummaryText(SummariseOwned(*ws, CountTextsFromBrickCounts(*ws), *owned)) << '\n';
   }
   progress.step("done");
 }

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     return PrintAndFinish(tilemond::CatalogueText(catalogue), "the catalogue");
   }
   try {
-    tilemond::RunBatch(options, catalogue, std::cout, options.progress ? &std::cerr : nullptr);
+    tilemond::RunBatch(options, catalogue, std::cout, options.progress ? &std::cerr : nullptr,
+                       &std::cerr);
   } catch (const tilemond::Error& error) {
     std::cerr << "tilemond-batch: " << tilemond::Sentence(error) << '\n';
     return kExitFailed;

@@ -161,6 +161,10 @@ void Parser::checkOutputsDiffer() const {
       throw UsageError(outputs_[i].first + " names the PICTURE " + Quoted(options_.picture) +
                        " itself");
     }
+    if (options_.owned && SameFile(outputs_[i].second, *options_.owned)) {
+      throw UsageError(outputs_[i].first + " names the --owned inventory " +
+                       Quoted(*options_.owned) + " itself");
+    }
     for (std::size_t j = i + 1; j < outputs_.size(); ++j) {
       if (SameFile(outputs_[i].second, outputs_[j].second)) {
         throw UsageError(outputs_[i].first + " and " + outputs_[j].first + " name the same file " +
@@ -229,6 +233,11 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
   const std::map<std::string, Handler> valued = {
       {"--catalogue", [this](auto&, auto& v) { options_.catalogue = v; }},
       {"--colours", [this](auto& o, auto& v) { applyColours(o, v); }},
+      {"--owned",
+       [this](auto& o, auto& v) {
+         if (v.empty()) throw UsageError(o + ": the file name is empty");
+         options_.owned = v;
+       }},
       {"--match",
        [this](auto& o, auto& v) {
          options_.colourChoice.matching =

@@ -45,6 +45,9 @@ struct BatchOptions {
   Adjustments adjustments;
   // The catalogue as named by --catalogue: a built-in name or a file path.
   std::string catalogue = "classic";
+  // The inventory of owned parts named by --owned: the wanted list then holds only what is
+  // missing, and a summary of what is owned goes to the standard error.
+  std::optional<std::string> owned;
   bool printCatalogue = false;
   // The ticked column boxes; they become Palette[c].Enabled before the reduction.
   IndexLine<bool> colours{true};

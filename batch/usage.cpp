@@ -91,6 +91,10 @@ std::string UsageText(const Catalogue& catalogue) {
       "  --csv FILE          the parts list (\"Export CSV...\")\n"
       "  --xml FILE          the BrickLink wanted list (\"Export XML...\")\n"
       "  --xml-quantity      give each lot of the wanted list its quantity (MINQTY)\n"
+      "  --owned FILE        the parts you own, a BrickLink XML inventory or a CSV of\n"
+      "                      part,colour,quantity (BrickLink colour ids) under a header line:\n"
+      "                      --xml then lists only what is missing, each lot with its MINQTY,\n"
+      "                      and a summary of what you own goes to the standard error\n"
       "  --ldr FILE          the LDraw model (\"Export LDR...\")\n"
       "  --reduced FILE      the reduced picture as BMP (\"Save Picture...\")\n"
       "  --result FILE       the result drawing, grid included when asked (\"Save...\")\n"
@@ -131,9 +135,9 @@ std::string UsageText(const Catalogue& catalogue) {
       "  colour;NAME;#RRGGBB;BRICKLINK-COLOUR-ID;LDRAW-COLOUR-CODE\n"
       "  type;NAME;ROWS;COLUMNS;PART-NUMBER\n"
       "\n"
-      "Exit status: 0 done; 1 the picture or the catalogue could not be loaded or an output\n"
-      "could not be written (a file that cannot be replaced keeps its earlier content); 2 a\n"
-      "usage error.\n";
+      "Exit status: 0 done; 1 the picture, the catalogue or the inventory could not be loaded\n"
+      "or an output could not be written (a file that cannot be replaced keeps its earlier\n"
+      "content); 2 a usage error.\n";
   return text;
 }
 

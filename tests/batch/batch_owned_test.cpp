@@ -1,0 +1,117 @@
+// The batch tool with owned parts: the wanted list of only what is missing, the summary and the
+// warning on the standard error, and the refusal of a malformed inventory.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch_process.h"
+#include "core/base/files.h"
+#include "core/colour/reduction.h"
+#include "core/export/exports.h"
+#include "core/layout/layout.h"
+#include "core/layout/workspace.h"
+#include "imaging/picture_files.h"
+
+namespace tilemond::test {
+namespace {
+
+// A white field of 8 x 6 with a black 2 x 2 block and one red cell.
+Picture Field() {
+  Picture picture(8, 6, 0xFFFFFF);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) picture.setPixel(x, y, 0x000000);
+  picture.setPixel(7, 5, 0x0000FF);
+  return picture;
+}
+
+// The counts the layout gives Field with every colour and type, as the core makes them.
+CountTexts FieldCounts() {
+  auto ws = std::make_unique<Workspace>();
+  FillCatalogue(*ws);
+  for (PaletteColour& colour : ws->Palette) colour.Enabled = 1;
+  ResultDrawing drawing;
+  RunLayout(*ws, ReducePicture(*ws, Field()), 10, MatrixTicks(), drawing);
+  return CountTextsFromBrickCounts(*ws);
+}
+
+TEST(BatchOwned, WantedListIsNeedMinusOwnedForBothFormatsAndThePartsListStaysWhole) {
+  TempDir folder;
+  SaveBmp(folder / "pic.bmp", Field());
+  ASSERT_EQ(RunBatchTool({"pic.bmp", "--csv", "all.csv", "--xml", "all.xml", "--xml-quantity"},
+                         folder.path())
+                .status,
+            0);
+  const CountTexts counts = FieldCounts();
+  // Owned: all the red 1x1 and one of the black 2x2, and a part no catalogue type is.
+  ASSERT_EQ(counts[3][0], "1");
+  ASSERT_EQ(counts[4][3], "1");
+  WriteText(folder / "own.csv", "part,color,qty\n3005,5,4\n3003,11,1\n9999,1,2\n");
+  WriteText(folder / "own.xml",
+            "<INVENTORY>\n<ITEM><ITEMTYPE>P</ITEMTYPE><ITEMID>3005</ITEMID><COLOR>5</COLOR>"
+            "<QTY>4</QTY></ITEM>\n<ITEM><ITEMTYPE>P</ITEMTYPE><ITEMID>3003</ITEMID><COLOR>11"
+            "</COLOR><MINQTY>1</MINQTY></ITEM>\n<ITEM><ITEMTYPE>P</ITEMTYPE><ITEMID>9999</ITEMID>"
+            "<COLOR>1</COLOR><QTY>2</QTY></ITEM>\n</INVENTORY>\n");
+  std::string wanted;
+  for (const char* inventory : {"own.csv", "own.xml"}) {
+    SCOPED_TRACE(inventory);
+    const BatchOutcome outcome = RunBatchTool(
+        {"pic.bmp", "--owned", inventory, "--csv", "o.csv", "--xml", "o.xml"}, folder.path());
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(ReadText(folder / "o.csv"), ReadText(folder / "all.csv"));
+    // The wanted list with quantities, less the red and black lots.
+    std::string expected = ReadText(folder / "all.xml");
+    for (const char* lot : {"<ITEMID>3005</ITEMID>\r\n<COLOR>5</COLOR>",
+                            "<ITEMID>3003</ITEMID>\r\n<COLOR>11</COLOR>"}) {
+      const std::size_t at = expected.find(lot);
+      ASSERT_NE(at, std::string::npos);
+      const std::size_t begin = expected.rfind("<ITEM>\r\n", at);
+      const std::string end = "</ITEM>\r\n";
+      expected.erase(begin, expected.find(end, at) + end.size() - begin);
+    }
+    EXPECT_EQ(ReadText(folder / "o.xml"), expected);
+    wanted = expected;
+    // 7 bricks in 6 lots (four of white, the black 2x2, the red 1x1), of which the red and the
+    // black are owned.
+    EXPECT_EQ(outcome.err,
+              "tilemond-batch: warning: 1 lot matches no type and colour of the catalogue and is "
+              "left out: part 9999 in colour 1.\n"
+              "tilemond-batch: owned 2 of 7 bricks (28 %); 5 to buy in 4 lots\n");
+  }
+  EXPECT_EQ(wanted.find("<COLOR>5</COLOR>"), std::string::npos);
+}
+
+TEST(BatchOwned, AMalformedInventoryExitsOneNamingFileAndLineAndWritesNothing) {
+  TempDir folder;
+  SaveBmp(folder / "pic.bmp", Field());
+  WriteText(folder / "bad.csv", "part,color,qty\n3005,1,12\n3005;1;12\n");
+  WriteText(folder / "bad.xml", "<INVENTORY>\n<ITEM><ITEMID>3005</ITEMID></ITEM>\n</INVENTORY>\n");
+  const std::vector<std::string> before = folder.names();
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"pic.bmp", "--owned", "bad.csv", "--xml", "w.xml"},
+       "tilemond-batch: The inventory file \"bad.csv\", line 3: the line has 1 fields"},
+      {{"pic.bmp", "--owned", "bad.xml", "--xml", "w.xml"},
+       "tilemond-batch: The inventory file \"bad.xml\", line 2: the item has no <ITEMTYPE>."},
+      {{"pic.bmp", "--owned", "none.csv"}, "tilemond-batch: Cannot open \"none.csv\""},
+  };
+  for (const auto& c : cases) {
+    const BatchOutcome outcome = RunBatchTool(c.args, folder.path());
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err.rfind(c.message, 0), 0u) << outcome.err;
+  }
+  EXPECT_EQ(folder.names(), before);
+  const BatchOutcome same =
+      RunBatchTool({"pic.bmp", "--owned", "bad.csv", "--xml", "bad.csv"}, folder.path());
+  EXPECT_EQ(same.status, 2);
+  EXPECT_EQ(same.err.rfind("tilemond-batch: --xml names the --owned inventory 'bad.csv' itself", 0),
+            0u);
+}
+
+}  // namespace
+}  // namespace tilemond::test
