@@ -37,6 +37,15 @@ QString ColourBoxName(int c) { return QStringLiteral("CBoxcolor%1").arg(c); }
 QString RowBoxName(int t) { return QStringLiteral("CBoxsteine%1").arg(t); }
 namespace {
 
+// A cell of a pair the catalogue denies: unticked and disabled, so nothing lays it, with the
+// reason on its tooltip.
+void ShowNotMade(QCheckBox* box, const BrickType& type, const PaletteColour& colour) {
+  box->setChecked(false);
+  box->setEnabled(false);
+  box->setToolTip(QStringLiteral("%1 is not made in %2.")
+                      .arg(QString::fromStdString(type.Name), QString::fromStdString(colour.Name)));
+}
+
 QString TwoIndexName(const char* prefix, int c, int t, int typeCount) {
   const QString form = typeCount > 10 ? QStringLiteral("%1%2_%3") : QStringLiteral("%1%2%3");
   return form.arg(QString::fromLatin1(prefix)).arg(c).arg(t);
@@ -246,6 +255,7 @@ void TMainForm::BuildSelectionMatrix() {
       CurrentBox->setText(QString());
       CurrentBox->setChecked(true);
       CurrentBox->setGeometry(QRect(QPoint(32 * c + 8, 40 * t + 14) - rowOrigin, QSize(15, 17)));
+      if (IsDenied(ws_, c, t)) ShowNotMade(CurrentBox, ws_.BrickTypes[t], ws_.Palette[c]);
       CurrentBox->show();
       KeepMatrixControl(CurrentBox);
 

@@ -1,5 +1,7 @@
 #include "core/catalogue/catalogue.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "core/base/error.h"
@@ -140,7 +142,8 @@ std::string ColourProblem(const PaletteColour& colour) {
   return {};
 }
 
-Catalogue MakeCatalogue(std::vector<BrickType> types, std::vector<PaletteColour> colours) {
+Catalogue MakeCatalogue(std::vector<BrickType> types, std::vector<PaletteColour> colours,
+                        std::vector<DeniedPair> denied) {
   if (colours.empty()) throw Error("A catalogue needs at least one colour.");
   if (types.empty()) throw Error("A catalogue needs at least one type.");
   if (colours.size() > kMaxColours) {
@@ -158,7 +161,18 @@ Catalogue MakeCatalogue(std::vector<BrickType> types, std::vector<PaletteColour>
     if (!problem.empty()) throw Error("Colour " + std::to_string(c) + ": " + problem + ".");
   }
 
+  for (const DeniedPair& pair : denied) {
+    if (pair.Colour < 0 || pair.Colour >= std::ssize(colours) || pair.Type < 0 ||
+        pair.Type >= std::ssize(types)) {
+      throw Error("The denied pair of colour " + std::to_string(pair.Colour) + " and type " +
+                  std::to_string(pair.Type) + " names no colour and type of the catalogue.");
+    }
+  }
+  std::sort(denied.begin(), denied.end());
+  denied.erase(std::unique(denied.begin(), denied.end()), denied.end());
+
   Catalogue catalogue;
+  catalogue.Denied = std::move(denied);
   catalogue.BrickTypes = std::move(types);
   catalogue.Palette = std::move(colours);
   catalogue.BrickTypeCount = static_cast<std::int32_t>(catalogue.BrickTypes.size());
@@ -170,6 +184,11 @@ Catalogue MakeCatalogue(std::vector<BrickType> types, std::vector<PaletteColour>
     colour.Red = RedOf(colour.Value);
   }
   return catalogue;
+}
+
+bool IsDenied(const Catalogue& catalogue, std::int32_t colour, std::int32_t type) {
+  return std::binary_search(catalogue.Denied.begin(), catalogue.Denied.end(),
+                            DeniedPair{colour, type});
 }
 
 }  // namespace tilemond

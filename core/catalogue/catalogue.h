@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,15 +36,25 @@ struct PaletteColour {
   friend bool operator==(const PaletteColour&, const PaletteColour&) = default;
 };
 
+// A colour and type pair that is never laid: Colour indexes the palette, Type the brick types.
+struct DeniedPair {
+  std::int32_t Colour = 0;
+  std::int32_t Type = 0;
+  friend auto operator<=>(const DeniedPair&, const DeniedPair&) = default;
+};
+
 // The brick types and colours the system lays, as data. Every index below BrickTypeCount and
 // ColourCount names one entry; the counts equal the sizes of the two lists. Table order is
 // visible everywhere: matrix rows and columns, order of laying (from the last type to the
 // first), order of the exported lines, and ties in colour reduction (the first colour wins).
+// Denied lists the pairs not to be laid (parts not made in that colour), by colour and then type,
+// each once; no selection lets them be laid.
 struct Catalogue {
   std::vector<BrickType> BrickTypes;
   std::vector<PaletteColour> Palette;
   std::int32_t BrickTypeCount = 0;
   std::int32_t ColourCount = 0;
+  std::vector<DeniedPair> Denied;
   friend bool operator==(const Catalogue&, const Catalogue&) = default;
 };
 
@@ -52,9 +63,14 @@ struct Catalogue {
 void FillCatalogue(Catalogue& catalogue);
 
 // A catalogue of `types` and `colours` in the order given, counts set and colour bytes derived
-// from each Value (Enabled 0). Throws Error naming the first entry that breaks a rule of
-// TypeProblem or ColourProblem, or when either list is empty or longer than its limit.
-Catalogue MakeCatalogue(std::vector<BrickType> types, std::vector<PaletteColour> colours);
+// from each Value (Enabled 0), and the pairs of `denied` in order, each once. Throws Error
+// naming the first entry that breaks a rule of TypeProblem or ColourProblem, when either list is
+// empty or longer than its limit, or when a denied pair names a colour or type there is not.
+Catalogue MakeCatalogue(std::vector<BrickType> types, std::vector<PaletteColour> colours,
+                        std::vector<DeniedPair> denied = {});
+
+// True iff `catalogue` denies type `type` in colour `colour`.
+bool IsDenied(const Catalogue& catalogue, std::int32_t colour, std::int32_t type);
 
 // What is wrong with `type` listed after `previous` (nullptr for the first type), or "" when
 // nothing is: the name is empty or holds ';', control characters or no valid UTF-8; a side is

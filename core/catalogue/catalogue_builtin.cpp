@@ -2,6 +2,7 @@
 
 #include "core/base/error.h"
 #include "core/catalogue/catalogue_file.h"
+#include "core/catalogue/made.h"
 
 namespace tilemond {
 
@@ -15,12 +16,13 @@ struct ColourRow {
 };
 
 // Today's solid colours: opaque colours made in recent years in at least one 1x1 plate, tile or
-// brick. Names and colour ids are BrickLink's; the RGB values are the LDraw library's
-// (LDConfig.ldr, 2024 and 2025 releases), which follow the manufacturer's palette. Each
-// BrickLink/LDraw id pair is one that two independent mapping tables agree on (Rebrickable's
-// colour table with external ids, the BrickUtils table), so colours that only one of them lists
-// yet are left out. The retired Brown, Light Gray and Dark Gray of the classic catalogue appear
-// as their successors Reddish Brown, Light Bluish Gray and Dark Bluish Gray.
+// brick. Each catalogue keeps those in which its 1x1 part is made and denies its parts that are
+// not made in a colour (MadeCatalogue). Names and colour ids are BrickLink's; the RGB values are
+// the LDraw library's (LDConfig.ldr, 2024 and 2025 releases), which follow the manufacturer's
+// palette. Each BrickLink/LDraw id pair is one that two independent mapping tables agree on
+// (Rebrickable's colour table with external ids, the BrickUtils table), so colours that only one of
+// them lists yet are left out. The retired Brown, Light Gray and Dark Gray of the classic catalogue
+// appear as their successors Reddish Brown, Light Bluish Gray and Dark Bluish Gray.
 constexpr ColourRow kTodaysColours[] = {
     {"White", 0xF4F4F4, 1, 15},
     {"Tan", 0xD7BA8C, 2, 19},
@@ -103,7 +105,7 @@ Catalogue TodaysCatalogue(const char* kind, const TypeRow (&rows)[N]) {
     colour.LDrawCode = row.ldraw;
     colours.push_back(std::move(colour));
   }
-  return MakeCatalogue(std::move(types), std::move(colours));
+  return MadeCatalogue(std::move(types), std::move(colours));
 }
 
 }  // namespace

@@ -45,6 +45,36 @@ Colour ColourValue(const std::string& field) {
   return MakeColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
+bool AllDigits(const std::string& field) {
+  return !field.empty() && field.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The index of the entry that `field` names in `entries` (colours or types): its index in
+// decimal digits, else its name as listed (the first of that name). An Error says which
+// `what` it is not.
+template <typename T>
+std::int32_t EntryIndex(const std::string& field, const std::vector<T>& entries, const char* what) {
+  const auto count = static_cast<std::int32_t>(entries.size());
+  if (AllDigits(field)) return Number(field, std::string(what) + " index", count - 1);
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (entries[i].Name == field) return i;
+  }
+  throw Error("'" + field + "' is no " + what + " index 0.." + std::to_string(count - 1) +
+              " and no " + what + " name of the file");
+}
+
+// How a deny line names entry `index` of `entries`: by its name where the name reads back as
+// that entry, else by its index.
+template <typename T>
+std::string EntryField(std::int32_t index, const std::vector<T>& entries) {
+  const std::string& name = entries[index].Name;
+  if (AllDigits(name)) return std::to_string(index);
+  for (std::int32_t i = 0; i < index; ++i) {
+    if (entries[i].Name == name) return std::to_string(index);
+  }
+  return name;
+}
+
 void CheckFieldCount(const std::vector<std::string>& fields, const char* form) {
   if (fields.size() != 5) {
     throw Error("the line has " + std::to_string(fields.size()) + " fields, not the 5 of " + form);
@@ -53,21 +83,42 @@ void CheckFieldCount(const std::vector<std::string>& fields, const char* form) {
 
 class CatalogueReader {
  public:
-  void line(std::string_view text) {
+  void line(std::string_view text, std::size_t number) {
     const std::vector<std::string> fields = Fields(text);
     if (fields[0] == "colour") {
       colour(fields);
     } else if (fields[0] == "type") {
       type(fields);
+    } else if (fields[0] == "deny") {
+      if (fields.size() != 3) {
+        throw Error("the line has " + std::to_string(fields.size()) +
+                    " fields, not the 3 of deny;COLOUR;TYPE");
+      }
+      denyLines_.push_back({number, fields[1], fields[2]});
     } else {
-      throw Error("'" + fields[0] + "' is neither colour nor type");
+      throw Error("'" + fields[0] + "' is neither colour, type nor deny");
     }
   }
 
-  Catalogue finish() {
-    if (colours_.empty()) throw Error("it lists no colour");
-    if (types_.empty()) throw Error("it lists no type");
-    return MakeCatalogue(std::move(types_), std::move(colours_));
+  // The catalogue read; `where` opens the message of an Error, which names the line of a deny
+  // line that names no colour or type of the file.
+  Catalogue finish(const std::string& where) {
+    if (colours_.empty()) throw Error(where + ": it lists no colour.");
+    if (types_.empty()) throw Error(where + ": it lists no type.");
+    std::vector<DeniedPair> denied;
+    for (const DenyLine& deny : denyLines_) {
+      try {
+        denied.push_back(
+            {EntryIndex(deny.colour, colours_, "colour"), EntryIndex(deny.type, types_, "type")});
+      } catch (const Error& error) {
+        throw Error(where + ", line " + std::to_string(deny.number) + ": " + error.what() + ".");
+      }
+    }
+    try {
+      return MakeCatalogue(std::move(types_), std::move(colours_), std::move(denied));
+    } catch (const Error& error) {
+      throw Error(where + ": " + error.what());
+    }
   }
 
  private:
@@ -102,8 +153,15 @@ class CatalogueReader {
     types_.push_back(std::move(type));
   }
 
+  struct DenyLine {
+    std::size_t number;
+    std::string colour;
+    std::string type;
+  };
+
   std::vector<PaletteColour> colours_;
   std::vector<BrickType> types_;
+  std::vector<DenyLine> denyLines_;
 };
 
 std::string Hex2(int value) {
@@ -131,16 +189,12 @@ Catalogue ParseCatalogue(std::string_view text, const std::string& fileName) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line.front() == '#') continue;
     try {
-      reader.line(line);
+      reader.line(line, number);
     } catch (const Error& error) {
       throw Error(where + ", line " + std::to_string(number) + ": " + error.what() + ".");
     }
   }
-  try {
-    return reader.finish();
-  } catch (const Error& error) {
-    throw Error(where + ": " + error.what() + ".");
-  }
+  return reader.finish(where);
 }
 
 std::string CatalogueText(const Catalogue& catalogue) {
@@ -155,6 +209,10 @@ std::string CatalogueText(const Catalogue& catalogue) {
     const BrickType& type = catalogue.BrickTypes[t];
     text += "type;" + type.Name + ";" + std::to_string(type.Rows) + ";" +
             std::to_string(type.Columns) + ";" + type.PartNumber + "\n";
+  }
+  for (const DeniedPair& pair : catalogue.Denied) {
+    text += "deny;" + EntryField(pair.Colour, catalogue.Palette) + ";" +
+            EntryField(pair.Type, catalogue.BrickTypes) + "\n";
   }
   return text;
 }

@@ -12,7 +12,10 @@ namespace tilemond {
 // and lines starting with '#' ignored, lines ending in LF or CR LF:
 //   colour;NAME;#RRGGBB;BRICKLINK-COLOUR-ID;LDRAW-COLOUR-CODE
 //   type;NAME;ROWS;COLUMNS;PART-NUMBER
-// Colours and types may be interleaved; each list keeps the order of its lines.
+//   deny;COLOUR;TYPE
+// Colours and types may be interleaved; each list keeps the order of its lines. A deny line
+// keeps that type from being laid in that colour (a part not made in it); it names a colour
+// and a type of the file, anywhere in it, each by its index (decimal digits) or its name.
 
 // The largest catalogue file read; a real one is a few kilobytes.
 inline constexpr std::size_t kMaxCatalogueFileBytes = 1 << 20;
@@ -21,14 +24,17 @@ inline constexpr std::size_t kMaxCatalogueFileBytes = 1 << 20;
 // wrong with the first line that breaks a rule of the format or of MakeCatalogue.
 Catalogue ParseCatalogue(std::string_view text, const std::string& fileName);
 
-// The catalogue in the file format: every colour, then every type, one line each.
+// The catalogue in the file format: every colour, then every type, then every denied pair, one
+// line each; a denied pair names each entry by its name, or by its index where the name would
+// read back as another entry or as an index.
 std::string CatalogueText(const Catalogue& catalogue);
 
 // Reads and parses the catalogue file at `path`. Throws Error.
 Catalogue ReadCatalogueFile(const std::string& path);
 
 // The names of the built-in catalogues: "classic" (FillCatalogue's, the default), then
-// "bricks", "plates" and "tiles" in today's solid colours.
+// "bricks", "plates" and "tiles" in those of today's solid colours in which their 1x1 part is
+// made, each denying its parts that are not made in a colour.
 std::vector<std::string> BuiltInCatalogueNames();
 
 // The built-in catalogue `name`. Throws Error for a name that is none.

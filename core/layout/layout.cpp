@@ -252,7 +252,7 @@ void StartCells(Workspace& ws, const Picture& reduced) {
 void FillAllowedMatrix(Workspace& ws, const MatrixTicks& ticks) {
   for (std::int32_t c = 0; c < ws.ColourCount; ++c) {
     for (std::int32_t t = 0; t < ws.BrickTypeCount; ++t) {
-      ws.AllowedMatrix[c][t] = ticks.cell[c][t] && ticks.row[t] ? 1 : 0;
+      ws.AllowedMatrix[c][t] = ticks.cell[c][t] && ticks.row[t] && !IsDenied(ws, c, t) ? 1 : 0;
       ws.BrickCounts[t][c] = 0;
     }
   }

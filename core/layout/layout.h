@@ -21,7 +21,8 @@ struct MatrixTicks {
   IndexLine<bool> row{true};
 };
 
-// AllowedMatrix[c][t] := cell box and row box both ticked; BrickCounts[t][c] := 0.
+// AllowedMatrix[c][t] := cell box and row box both ticked and the catalogue denies no such pair;
+// BrickCounts[t][c] := 0.
 void FillAllowedMatrix(Workspace& ws, const MatrixTicks& ticks);
 
 // Called after each brick type is laid, with the type index; the windows repaint there.

@@ -71,6 +71,48 @@ TEST(BatchCatalogue, ClassicPrintedAndReadBackWritesTodaysFilesByteForByte) {
   EXPECT_NE(ReadText(folder / "a.ldr").find(" 3032.dat"), std::string::npos);
 }
 
+// The built-ins deny their parts that are not made; printed, the denials are deny lines, and a
+// printed catalogue read back lays what the built-in lays.
+TEST(BatchCatalogue, TodaysPrintedWithTheirDenyLinesAndReadBackWriteTheSameFiles) {
+  TempDir folder;
+  // Nougat, which has no 2x6 tile and no 4x6 plate, beside Light Bluish Gray.
+  Picture picture(14, 12, 0x969696);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 8; ++x) picture.setPixel(x, y, MakeColour(0xBB, 0x80, 0x5A));
+  SaveBmp(folder / "pic.bmp", picture);
+  for (const char* name : {"plates", "tiles"}) {
+    for (const char* layout : {"greedy", "fewest"}) {
+      SCOPED_TRACE(std::string(name) + " " + layout);
+      const std::string printed =
+          RunBatchTool({"--print-catalogue", "--catalogue", name}, folder.path()).out;
+      EXPECT_NE(printed.find(std::string("\ndeny;Nougat;") +
+                             (name == std::string("tiles") ? "Tile 2x6\n" : "Plate 4x6\n")),
+                std::string::npos);
+      WriteText(folder / "printed.txt", printed);
+      const auto run = [&](const std::string& catalogue, const std::string& out) {
+        const BatchOutcome outcome =
+            RunBatchTool({"pic.bmp", "--catalogue", catalogue, "--layout", layout, "--csv",
+                          out + ".csv", "--xml", out + ".xml", "--ldr", out + ".ldr"},
+                         folder.path());
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+      };
+      run(name, "a");
+      run("printed.txt", "b");
+      for (const char* ext : {".csv", ".xml", ".ldr"}) {
+        EXPECT_EQ(ReadText(folder / (std::string("a") + ext)),
+                  ReadText(folder / (std::string("b") + ext)))
+            << ext;
+      }
+      const std::string wanted = ReadText(folder / "a.xml");
+      EXPECT_EQ(wanted.find(name == std::string("tiles") ? "<ITEMID>69729</ITEMID>\r\n<COLOR>28<"
+                                                         : "<ITEMID>3032</ITEMID>\r\n<COLOR>28<"),
+                std::string::npos)
+          << "nothing laid that is not made";
+      EXPECT_NE(wanted.find("<COLOR>28</COLOR>"), std::string::npos);
+    }
+  }
+}
+
 TEST(BatchCatalogue, OptionsTakeTheChosenCataloguesIndicesAndNames) {
   TempDir folder;
   SaveBmp(folder / "pic.bmp", TodaysPicture());

@@ -113,9 +113,26 @@ TEST_F(CatalogueWindowTest, TodaysTilesGetAWholeMatrixWithScrollingHeadsAndNothi
   ASSERT_EQ(main->BrickImages.size(), static_cast<std::size_t>(types));
   for (QLabel* picture : main->BrickImages) EXPECT_FALSE(picture->pixmap().isNull());
   for (const std::string& text : countLabelTexts()) EXPECT_EQ(text, "");
-  for (QCheckBox* cell : main->findChildren<QCheckBox*>(QRegularExpression("^CBox"))) {
-    EXPECT_TRUE(cell->isChecked());
+  // Every cell is ticked but those of parts not made in their colour, which cannot be ticked
+  // and say why.
+  ASSERT_FALSE(tiles.Denied.empty());
+  for (QCheckBox* head : main->findChildren<QCheckBox*>(QRegularExpression("^CBox\\D"))) {
+    EXPECT_TRUE(head->isChecked());
   }
+  for (int c = 0; c < colours; ++c) {
+    for (int t = 0; t < types; ++t) {
+      const QCheckBox* cell = box(CellBoxName(c, t, types));
+      const bool denied = IsDenied(tiles, c, t);
+      EXPECT_EQ(cell->isChecked(), !denied);
+      EXPECT_EQ(cell->isEnabled(), !denied);
+      EXPECT_EQ(cell->toolTip().toStdString(),
+                denied ? tiles.BrickTypes[t].Name + " is not made in " + tiles.Palette[c].Name + "."
+                       : "");
+    }
+  }
+  const int sandGreen = ColourIndex(tiles, "Sand Green");
+  EXPECT_EQ(box(CellBoxName(sandGreen, types - 1, types))->toolTip(),
+            QStringLiteral("Tile 2x6 is not made in Sand Green."));
   EXPECT_EQ(main->Panel1->size(), QSize(32 * colours + 5, 42 * types));
   // The loaded picture stays; the reduced picture, the model and the result are gone.
   EXPECT_EQ(main->SourcePicture(), source);
@@ -189,6 +206,21 @@ TEST_F(CatalogueWindowTest, TodaysTilesGetAWholeMatrixWithScrollingHeadsAndNothi
     EXPECT_NE(wanted.find("<ITEMID>69729</ITEMID>\r\n<COLOR>11</COLOR>\r\n"), std::string::npos);
     EXPECT_EQ(wanted.find("<MINQTY>4</MINQTY>") != std::string::npos, quantities);
   }
+}
+
+// A picture in a colour that lacks the largest tile takes the tiles that are made in it.
+TEST_F(CatalogueWindowTest, APartNotMadeInAColourIsNotLaidInIt) {
+  trigger(QStringLiteral("CatalogueTilesItem"));
+  const Catalogue tiles = BuiltInCatalogue("tiles");
+  const int sandGreen = ColourIndex(tiles, "Sand Green");
+  const int types = tiles.BrickTypeCount;
+  ASSERT_TRUE(IsDenied(tiles, sandGreen, types - 1)) << "no 2x6 tile in Sand Green";
+  load(writeBmp(QStringLiteral("green.bmp"), Picture(12, 8, tiles.Palette[sandGreen].Value)));
+  click("Button1");
+  click("Button3");
+  EXPECT_EQ(main->workspace().BrickCounts[types - 1][sandGreen], 0);
+  EXPECT_EQ(label(CountLabelName(sandGreen, types - 1, types))->text(), QString());
+  EXPECT_GT(main->workspace().BrickCounts[types - 2][sandGreen], 0) << "2x4 tiles instead";
 }
 
 TEST_F(CatalogueWindowTest, NamesStayUniqueWithMoreThanTenTypes) {

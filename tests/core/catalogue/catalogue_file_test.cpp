@@ -66,9 +66,9 @@ TEST(CatalogueFile, EveryBrokenRuleIsRefusedWithFileLineAndCause) {
       {"type;Brick 1x1;1;1;3005\n", "The catalogue file \"cat.txt\": it lists no colour."},
       {"colour;White;#FFFFFF;1;15\n# no type\n",
        "The catalogue file \"cat.txt\": it lists no type."},
-      {good + "brick;Brick 1x2;1;2;3004\n", "line 3: 'brick' is neither colour nor type."},
-      {good + "Colour;Red;#FF0000;5;4\n", "line 3: 'Colour' is neither colour nor type."},
-      {good + " colour;Red;#FF0000;5;4\n", "line 3: ' colour' is neither colour nor type."},
+      {good + "brick;Brick 1x2;1;2;3004\n", "line 3: 'brick' is neither colour, type nor deny."},
+      {good + "Colour;Red;#FF0000;5;4\n", "line 3: 'Colour' is neither colour, type nor deny."},
+      {good + " colour;Red;#FF0000;5;4\n", "line 3: ' colour' is neither colour, type nor deny."},
       {good + "colour;Red;#FF0000;5\n", "line 3: the line has 4 fields, not the 5 of colour;"},
       {good + "colour;Red;#FF0000;5;4;x\n", "line 3: the line has 6 fields, not the 5 of colour;"},
       {good + "type;Brick 1x2;1;2\n", "line 3: the line has 4 fields, not the 5 of type;"},
@@ -99,6 +99,15 @@ TEST(CatalogueFile, EveryBrokenRuleIsRefusedWithFileLineAndCause) {
       {good + "type;Brick 1x2;1;2;30/04\n", "line 3: the part number '30/04' holds a character"},
       {good + "type;Brick 1x2;1;2;3004<\n", "line 3: the part number '3004<' holds a character"},
       {good + "type;Brick 1x2;1;2;3004 \n", "line 3: the part number '3004 ' holds a character"},
+      {good + "deny;White\n", "line 3: the line has 2 fields, not the 3 of deny;COLOUR;TYPE."},
+      {good + "deny;White;0;0\n", "line 3: the line has 4 fields, not the 3 of deny;COLOUR;TYPE."},
+      {"deny;Red;0\n" + good,
+       "line 1: 'Red' is no colour index 0..0 and no colour name of the file."},
+      {good + "deny;white;0\n", "line 3: 'white' is no colour index 0..0 and no colour name"},
+      {good + "deny;1;0\n", "line 3: the colour index '1' is no whole number in 0..0."},
+      {good + "deny;0;Brick 1x2\n",
+       "line 3: 'Brick 1x2' is no type index 0..0 and no type name of the file."},
+      {good + "deny;0;\n", "line 3: '' is no type index 0..0 and no type name of the file."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -106,6 +115,44 @@ TEST(CatalogueFile, EveryBrokenRuleIsRefusedWithFileLineAndCause) {
     EXPECT_EQ(message.rfind("The catalogue file \"cat.txt\"", 0), 0u) << message;
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
   }
+}
+
+TEST(CatalogueFile, DenyLinesNameColoursAndTypesByNameOrIndexAnywhereInTheFile) {
+  const Catalogue catalogue = ParseCatalogue(
+      "deny;Red;Plate 1x2\n"  // before the entries it names
+      "colour;White;#FFFFFF;1;15\n"
+      "colour;Red;#FF0000;5;4\n"
+      "type;Plate 1x1;1;1;3024\n"
+      "deny;0;1\n"
+      "type;Plate 1x2;1;2;3023\n"
+      "deny;1;Plate 1x2\n",  // the first line's pair again
+      "cat.txt");
+  EXPECT_EQ(catalogue.Denied, (std::vector<DeniedPair>{{0, 1}, {1, 1}}));
+  EXPECT_TRUE(IsDenied(catalogue, 0, 1));
+  EXPECT_TRUE(IsDenied(catalogue, 1, 1));
+  EXPECT_FALSE(IsDenied(catalogue, 0, 0));
+  EXPECT_FALSE(IsDenied(catalogue, 1, 0));
+  EXPECT_EQ(CatalogueText(catalogue).substr(CatalogueText(catalogue).find("deny")),
+            "deny;White;Plate 1x2\ndeny;Red;Plate 1x2\n");
+}
+
+TEST(CatalogueFile, DeniedPairsPrintedAndReadBackAreTheSamePairs) {
+  // Names that would read back as another entry or as an index are printed as indices.
+  const Catalogue catalogue = ParseCatalogue(
+      "colour;12;#000001;1;1\n"
+      "colour;Red;#FF0000;5;4\n"
+      "colour;Red;#EE0000;6;5\n"
+      "colour;Grün;#00FF00;7;6\n"
+      "type;0;1;1;3024\n"
+      "type;Tile 1x1;1;1;3070b\n"
+      "type;Tile 1x1;1;1;3070\n"
+      "deny;0;2\ndeny;2;0\ndeny;1;1\ndeny;3;2\ndeny;3;1\n",
+      "cat.txt");
+  const std::string text = CatalogueText(catalogue);
+  EXPECT_EQ(text.substr(text.find("deny")),
+            "deny;0;2\ndeny;Red;Tile 1x1\ndeny;2;0\ndeny;Grün;Tile 1x1\ndeny;Grün;2\n");
+  EXPECT_EQ(ParseCatalogue(text, "printed.txt"), catalogue);
+  EXPECT_EQ(CatalogueText(ParseCatalogue(text, "printed.txt")), text);
 }
 
 TEST(CatalogueFile, LimitsOfCountsAndSizeAreRefused) {

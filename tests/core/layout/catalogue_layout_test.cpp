@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/catalogue/catalogue_file.h"
 #include "core/export/exports.h"
 #include "core/export/ldraw.h"
 #include "core/layout/layout.h"
@@ -141,6 +142,41 @@ TEST(CatalogueLayout, RandomCataloguesGiveThePlainLayoutsOutputs) {
     EXPECT_EQ(PartsListLines(*ws, texts), PartsListLines(cat, plain.texts()));
     EXPECT_EQ(WantedListLines(*ws, texts, WantedQuantity::kMinQty),
               WantedListLines(cat, plain.texts(), WantedQuantity::kMinQty));
+  }
+}
+
+// A catalogue's denied pairs are laid by neither layout, with every box ticked, and the studs are
+// covered all the same: blocks of every colour of the tiles catalogue, each 6 x 5, where the
+// larger tiles fit and a colour without them takes the smaller ones.
+TEST(CatalogueLayout, DeniedPairsAreLaidByNeitherLayout) {
+  const Catalogue tiles = BuiltInCatalogue("tiles");
+  ASSERT_FALSE(tiles.Denied.empty());
+  Picture picture(48, 35);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      picture.setPixel(x, y, tiles.Palette[(x / 6 + y / 5 * 8) % tiles.ColourCount].Value);
+  Catalogue everything = tiles;
+  everything.Denied.clear();
+  for (const LayoutStrategy strategy : {LayoutStrategy::kGreedy, LayoutStrategy::kFewest}) {
+    SCOPED_TRACE(strategy == LayoutStrategy::kGreedy ? "greedy" : "fewest");
+    const auto laidInDenied = [&](const Catalogue& cat) {
+      auto ws = std::make_unique<Workspace>();
+      static_cast<Catalogue&>(*ws) = cat;
+      ResultDrawing drawing;
+      RunLayout(*ws, picture, 5, MatrixTicks(), drawing, {}, strategy);
+      std::int64_t studs = 0;
+      int denied = 0;
+      for (int t = 0; t < cat.BrickTypeCount; ++t)
+        for (int c = 0; c < cat.ColourCount; ++c) {
+          const std::int32_t n = ws->BrickCounts[t][c];
+          studs += std::int64_t{n} * cat.BrickTypes[t].Rows * cat.BrickTypes[t].Columns;
+          if (IsDenied(tiles, c, t)) denied += n;
+        }
+      EXPECT_EQ(studs, 48 * 35) << "every stud is covered";
+      return denied;
+    };
+    EXPECT_EQ(laidInDenied(tiles), 0);
+    EXPECT_GT(laidInDenied(everything), 0) << "the picture asks for the denied pairs";
   }
 }
 
