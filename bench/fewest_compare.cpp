@@ -46,38 +46,12 @@ struct Bound {
 
 // The regions of the problem: cells of one colour joined side by side, each listed in scan order.
 std::vector<std::vector<std::int32_t>> Regions(const TilingProblem& problem) {
-  const std::int32_t w = problem.width;
-  const std::int32_t h = problem.height;
-  std::vector<std::int32_t> label(problem.cells.size(), -1);
-  std::vector<std::vector<std::int32_t>> regions;
-  for (std::int32_t first = 0; first < w * h; ++first) {
-    if (label[static_cast<std::size_t>(first)] >= 0 ||
-        problem.cells[static_cast<std::size_t>(first)] < 0)
-      continue;
-    const auto id = static_cast<std::int32_t>(regions.size());
-    auto& region = regions.emplace_back();
-    std::vector<std::int32_t> stack{first};
-    label[static_cast<std::size_t>(first)] = id;
-    while (!stack.empty()) {
-      const std::int32_t c = stack.back();
-      stack.pop_back();
-      region.push_back(c);
-      const std::int32_t x = c % w;
-      const std::int32_t y = c / w;
-      const std::pair<std::int32_t, std::int32_t> next[] = {
-          {x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-      for (const auto& [nx, ny] : next) {
-        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-        const std::int32_t n = ny * w + nx;
-        if (label[static_cast<std::size_t>(n)] < 0 &&
-            problem.cells[static_cast<std::size_t>(n)] ==
-                problem.cells[static_cast<std::size_t>(c)]) {
-          label[static_cast<std::size_t>(n)] = id;
-          stack.push_back(n);
-        }
-      }
-    }
-    std::sort(region.begin(), region.end());
+  std::int32_t count = 0;
+  const std::vector<std::int32_t> label = RegionsOf(problem, count);
+  std::vector<std::vector<std::int32_t>> regions(static_cast<std::size_t>(count));
+  for (std::size_t c = 0; c < label.size(); ++c) {
+    if (label[c] >= 0)
+      regions[static_cast<std::size_t>(label[c])].push_back(static_cast<std::int32_t>(c));
   }
   return regions;
 }
@@ -102,13 +76,12 @@ RegionModel ModelOf(const TilingProblem& problem, const std::vector<std::vector<
     const std::int32_t y0 = c / w;
     for (const Shape& s :
          shapes[static_cast<std::size_t>(problem.cells[static_cast<std::size_t>(c)])]) {
-      if (x0 + s.ex > w || y0 + s.ey > problem.height) continue;
-      bool inside = true;
-      for (std::int32_t y = y0; y < y0 + s.ey && inside; ++y) {
-        for (std::int32_t x = x0; x < x0 + s.ex && inside; ++x)
-          inside = row[static_cast<std::size_t>(y * w + x)] >= 0;
+      if (!RectangleFits(x0, y0, s.ex, s.ey, w, problem.height,
+                         [&](std::int32_t x, std::int32_t y) {
+                           return row[static_cast<std::size_t>(y * w + x)] >= 0;
+                         })) {
+        continue;
       }
-      if (!inside) continue;
       for (std::int32_t y = y0; y < y0 + s.ey; ++y) {
         for (std::int32_t x = x0; x < x0 + s.ex; ++x)
           m.index.push_back(row[static_cast<std::size_t>(y * w + x)]);

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "core/base/error.h"
+#include "core/catalogue/palette_index.h"
 
 namespace tilemond {
 
@@ -31,11 +32,9 @@ std::int32_t TypeOfSize(const Catalogue& catalogue, std::int32_t ex, std::int32_
 }
 
 // Sort key of a colour: catalogue colours first in their order, then the others by value.
-std::int64_t ColourKey(const Catalogue& catalogue, Colour colour) {
-  for (int c = 0; c < catalogue.ColourCount; ++c) {
-    if (catalogue.Palette[c].Value == colour) return c;
-  }
-  return kMaxColours + std::int64_t{colour};
+std::int64_t ColourKey(const PaletteIndex& palette, Colour colour) {
+  const std::int32_t c = palette.index(colour);
+  return c >= 0 ? c : kMaxColours + std::int64_t{colour};
 }
 
 }  // namespace
@@ -66,7 +65,8 @@ InstructionsModel BuildInstructions(const Catalogue& catalogue, const ResultDraw
 
   // The legend: every colour laid, in catalogue order.
   std::map<std::int64_t, Colour> colours;
-  for (const LaidBrick& b : bricks) colours.emplace(ColourKey(catalogue, b.colour), b.colour);
+  const PaletteIndex palette(catalogue);
+  for (const LaidBrick& b : bricks) colours.emplace(ColourKey(palette, b.colour), b.colour);
   std::map<Colour, std::int32_t> legendOf;
   for (const auto& [key, colour] : colours) {
     LegendEntry entry;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/colour/lab.h"
+#include "core/colour/nearest.h"
 
 namespace tilemond {
 
@@ -59,23 +60,18 @@ Picture ReducePictureDithered(const Catalogue& catalogue, const Picture& source,
   RequireEnabledColour(catalogue);
   ColourMatcher matcher(catalogue, matching);
   std::vector<LinearRgb> paletteLinear;
-  std::vector<std::int32_t> enabled;
   paletteLinear.reserve(static_cast<std::size_t>(catalogue.ColourCount));
   for (int i = 0; i < catalogue.ColourCount; ++i) {
     paletteLinear.push_back(LinearOf(catalogue.Palette[i].Value));
-    if (catalogue.Palette[i].Enabled) enabled.push_back(i);
   }
-  // The enabled colour nearest to `wanted` in linear light; the first of equals.
+  // The enabled colour nearest to `wanted` in linear light.
   const auto nearestLinear = [&](const LinearRgb& wanted, double& distance2) {
-    std::int32_t result = kNoColour;
-    for (const std::int32_t i : enabled) {
-      const double d = Distance2(wanted, paletteLinear[i]);
-      if (result == kNoColour || d < distance2) {
-        distance2 = d;
-        result = i;
-      }
-    }
-    return result;
+    return FirstNearest(
+        catalogue,
+        [&](std::int32_t i) {
+          return Distance2(wanted, paletteLinear[static_cast<std::size_t>(i)]);
+        },
+        &distance2);
   };
 
   const int width = source.width();

@@ -532,22 +532,12 @@ std::int32_t ColourMatcher::nearest(const LinearRgb& colour) {
                               ChannelOfLinear(colour.blue)));
   }
   if (matching_ == Matching::kPerceptual) return last_ = perceptual_.nearest(LabOf(colour), last_);
-  const double r = EncodedOfLinear(colour.red);
-  const double g = EncodedOfLinear(colour.green);
-  const double b = EncodedOfLinear(colour.blue);
-  std::int32_t result = kNoColour;
-  double best = 0;
-  for (int i = 0; i < catalogue_.ColourCount; ++i) {
-    const PaletteColour& p = catalogue_.Palette[i];
-    if (!p.Enabled) continue;
-    const double d =
-        (p.Red - r) * (p.Red - r) + (p.Green - g) * (p.Green - g) + (p.Blue - b) * (p.Blue - b);
-    if (result == kNoColour || d < best) {
-      best = d;
-      result = i;
-    }
-  }
-  return result;
+  const double red = EncodedOfLinear(colour.red);
+  const double green = EncodedOfLinear(colour.green);
+  const double blue = EncodedOfLinear(colour.blue);
+  return FirstNearest(catalogue_, [&](std::int32_t i) {
+    return SquaredRgbDistance(catalogue_.Palette[i], red, green, blue);
+  });
 }
 
 void RequireEnabledColour(const Catalogue& catalogue) {

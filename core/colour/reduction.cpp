@@ -15,24 +15,12 @@
 namespace tilemond {
 
 std::int32_t NearestColour(const Catalogue& catalogue, Colour colour) {
-  const int b = BlueOf(colour);
-  const int g = GreenOf(colour);
-  const int r = RedOf(colour);
-  double best = 9999999.9;
-  std::int32_t result = kNoColour;
-  for (int i = 0; i < catalogue.ColourCount; ++i) {
-    const PaletteColour& p = catalogue.Palette[i];
-    if (!p.Enabled) continue;
-    const int db = p.Blue - b;
-    const int dg = p.Green - g;
-    const int dr = p.Red - r;
-    const double d = std::sqrt(static_cast<double>(db * db + dg * dg + dr * dr));
-    if (d < best) {
-      best = d;
-      result = i;
-    }
-  }
-  return result;
+  const int red = RedOf(colour);
+  const int green = GreenOf(colour);
+  const int blue = BlueOf(colour);
+  return FirstNearest(catalogue, [&](std::int32_t i) {
+    return SquaredRgbDistance(catalogue.Palette[i], red, green, blue);
+  });
 }
 
 namespace {

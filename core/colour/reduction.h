@@ -5,11 +5,9 @@
 
 #include "core/base/picture.h"
 #include "core/catalogue/catalogue.h"
+#include "core/colour/nearest.h"
 
 namespace tilemond {
-
-// Returned by NearestColour when no colour is enabled.
-inline constexpr std::int32_t kNoColour = -1;
 
 // Index of the enabled palette colour nearest to `colour` (bits 24-31 ignored) by Euclidean
 // distance in RGB; of two at the same distance the lower index wins. kNoColour when none is

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "core/catalogue/palette_index.h"
 #include "core/export/ldraw.h"
 
 namespace tilemond {
@@ -13,15 +14,11 @@ TilingProblem TilingProblemOf(const Workspace& ws, const Picture& reduced) {
   problem.height = ws.PictureHeight;
   problem.colourCount = ws.ColourCount;
   problem.cells.assign(static_cast<std::size_t>(problem.width) * problem.height, -1);
+  const PaletteIndex palette(ws);
   for (std::int32_t y = 0; y < problem.height; ++y) {
     for (std::int32_t x = 0; x < problem.width; ++x) {
-      const Colour pixel = reduced.pixel(x, y);
-      for (std::int32_t k = 0; k < ws.ColourCount; ++k) {
-        if (ws.Palette[k].Value == pixel) {
-          problem.cells[static_cast<std::size_t>(y) * problem.width + x] = k;
-          break;
-        }
-      }
+      problem.cells[static_cast<std::size_t>(y) * problem.width + x] =
+          palette.index(reduced.pixel(x, y));
     }
   }
   for (std::int32_t t = 0; t < ws.BrickTypeCount; ++t) {

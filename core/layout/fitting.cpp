@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/export/ldraw.h"
+#include "core/tiling/greedy_rule.h"
+#include "core/tiling/grid.h"
 
 namespace tilemond {
 
@@ -120,12 +122,12 @@ bool IsFree(const Workspace& ws, std::int32_t x, std::int32_t y) {
 bool TryPlaceBrick(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::int32_t y0,
                    std::int32_t ex, std::int32_t ey, std::int32_t type, std::int32_t colour,
                    std::int32_t orientation) {
-  if (x0 < 0 || y0 < 0 || ex < 1 || ey < 1) return false;
-  if (x0 + ex > ws.PictureWidth || y0 + ey > ws.PictureHeight) return false;
-  for (std::int32_t x = x0; x < x0 + ex; ++x) {
-    for (std::int32_t y = y0; y < y0 + ey; ++y) {
-      if (!IsFree(ws, x, y) || ws.ColourGrid(x, y) != colour) return false;
-    }
+  if (ex < 1 || ey < 1) return false;
+  if (!RectangleFits(x0, y0, ex, ey, ws.PictureWidth, ws.PictureHeight,
+                     [&](std::int32_t x, std::int32_t y) {
+                       return IsFree(ws, x, y) && ws.ColourGrid(x, y) == colour;
+                     })) {
+    return false;
   }
   const LDrawBrickLines lines(orientation, ws.BrickTypes[type].PartNumber);
   Lay(ws, drawing, x0, y0, ex, ey, colour, &lines);
@@ -146,18 +148,13 @@ void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type,
   std::vector<std::int32_t> counts(colours, 0);
 
   const BrickType& brick = ws.BrickTypes[type];
-  const std::int32_t passes[2][3] = {{brick.Columns, brick.Rows, 1},
-                                     {brick.Rows, brick.Columns, 2}};
-  // A square type's second pass retries the placements of its first: each laid one has its
-  // origin covered, each failed one still fails. It would lay nothing.
-  const int passCount = brick.Rows == brick.Columns ? 1 : 2;
   const int words = WordsOf(ws);
   ColumnBits fits;
-  for (int p = 0; p < passCount; ++p) {
-    const std::int32_t ex = passes[p][0];
-    const std::int32_t ey = passes[p][1];
+  for (const GreedyPass& pass : GreedyPassesOf(brick.Rows, brick.Columns)) {
+    const std::int32_t ex = pass.ex;
+    const std::int32_t ey = pass.ey;
     if (ey > ws.PictureHeight) continue;
-    const LDrawBrickLines passLines(passes[p][2], brick.PartNumber);
+    const LDrawBrickLines passLines(pass.orientation, brick.PartNumber);
     // With the model written alongside, the pass's lines are its thread's to write.
     if (alongside) alongside->startPass(passLines);
     const LDrawBrickLines* lines = alongside ? nullptr : &passLines;

@@ -8,8 +8,9 @@
 
 namespace tilemond {
 
-// Lays every brick of `type` that still fits, greedily in scan order (x outer, y inner): the
-// whole first pass (Columns along x, orientation 1), then the whole second pass (turned, 2).
+// Lays every brick of `type` that still fits by the classic greedy rule (greedy_rule.h): the
+// whole first pass (Columns along x, orientation 1), then the whole second pass (turned, 2),
+// each in scan order (x outer, y inner).
 // Each laid brick is marked in ws.CoveredCells (and its free bits), drawn into `drawing`,
 // counted in ws.BrickCounts and written to ws.LDrawLines, by `alongside` when given. Takes time
 // in proportion to the cells of the picture, whatever the size of the brick.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/error.h"
+#include "core/catalogue/palette_index.h"
 #include "core/export/ldraw.h"
 #include "core/layout/fewest_layout.h"
 #include "core/layout/fitting.h"
@@ -32,40 +33,7 @@ void CheckLayoutInputs(const Picture& reduced, std::int32_t studSize) {
 }
 
 // A palette slot in a byte; kNoSlot for a pixel of no palette colour.
-constexpr std::uint8_t kNoSlot = 0xFF;
-static_assert(kMaxColours <= kNoSlot, "a palette index never reads as no slot");
-
-// The palette index of a pixel: the first slot whose Value equals it. The values are kept in a
-// table open by their hash, so a pixel is found in a probe or two, however long the palette.
-class SlotTable {
- public:
-  explicit SlotTable(const Catalogue& catalogue) {
-    for (std::int32_t k = 0; k < catalogue.ColourCount; ++k) {
-      const Colour value = catalogue.Palette[k].Value;
-      std::size_t i = Hash(value);
-      while (entries_[i].slot != kNoSlot && entries_[i].value != value) i = (i + 1) % kSize;
-      if (entries_[i].slot == kNoSlot) entries_[i] = {value, static_cast<std::uint8_t>(k)};
-    }
-  }
-
-  std::uint8_t slot(Colour pixel) const {
-    for (std::size_t i = Hash(pixel);; i = (i + 1) % kSize) {
-      if (entries_[i].slot == kNoSlot || entries_[i].value == pixel) return entries_[i].slot;
-    }
-  }
-
- private:
-  static constexpr int kBits = 9;
-  static constexpr std::size_t kSize = std::size_t{1} << kBits;  // at least twice kMaxColours
-  static std::size_t Hash(Colour value) {
-    return (static_cast<std::uint32_t>(value) * 0x9E3779B1u) >> (32 - kBits);
-  }
-  struct Entry {
-    Colour value = 0;
-    std::uint8_t slot = kNoSlot;
-  };
-  std::array<Entry, kSize> entries_{};
-};
+constexpr std::uint8_t kNoSlot = PaletteIndex::kNoSlot;
 
 }  // namespace
 
@@ -101,7 +69,7 @@ struct CellStart::Bands {
   void matchRow(const Colour* pixels, std::int32_t y, std::int32_t r) {
     std::uint8_t* out = slotRow(r);
     const std::int32_t w = width;
-    const SlotTable& slots = table;
+    const PaletteIndex& slots = table;
     out[w] = kNoSlot;
     noneInRow[r] = true;
     if (y >= height) {
@@ -199,7 +167,7 @@ struct CellStart::Bands {
   const std::size_t stride;  // a slot of none at the right end
   const std::size_t columns;
   std::vector<std::uint8_t> slots;
-  const SlotTable table;
+  const PaletteIndex table;
   // Whether a row matched has a pixel of no palette colour.
   bool noneInRow[kBand + 1] = {};
   std::vector<std::uint8_t> freeRows;

@@ -12,6 +12,7 @@
 #include "core/tiling/fewest_search.h"
 #include "core/tiling/fewest_shapes.h"
 #include "core/tiling/fewest_start.h"
+#include "core/tiling/greedy_rule.h"
 
 namespace tilemond {
 
@@ -21,38 +22,29 @@ std::optional<std::vector<Placement>> GreedyOnColumns(std::vector<std::int16_t> 
                                                       const std::function<bool()>& stop) {
   const std::int32_t h = height;
   auto at = [h](std::int32_t x, std::int32_t y) { return static_cast<std::size_t>(x) * h + y; };
-  // A covered cell is marked as no colour, which no brick matches.
-  auto fits = [&](std::int32_t x0, std::int32_t y0, std::int32_t ex, std::int32_t ey,
-                  std::int32_t colour) {
-    if (x0 + ex > width || y0 + ey > height) return false;
-    for (std::int32_t x = x0; x < x0 + ex; ++x) {
-      const auto first = cells.begin() + static_cast<std::ptrdiff_t>(at(x, y0));
-      if (std::any_of(first, first + ey, [colour](std::int16_t c) { return c != colour; })) {
-        return false;
-      }
-    }
-    return true;
-  };
   std::vector<Placement> laid;
   std::vector<std::uint8_t> allowed(static_cast<std::size_t>(types.colourCount), 0);
   for (std::int32_t t = types.typeCount() - 1; t >= 0; --t) {
     for (std::int32_t c = 0; c < types.colourCount; ++c) {
       allowed[static_cast<std::size_t>(c)] = types.isAllowed(c, t) ? 1 : 0;
     }
-    const std::int32_t passes[2][3] = {{types.columns[t], types.rows[t], 1},
-                                       {types.rows[t], types.columns[t], 2}};
-    for (const auto& pass : passes) {
+    for (const GreedyPass& pass : GreedyPassesOf(types.rows[t], types.columns[t])) {
       for (std::int32_t x = 0; x < width; ++x) {
         if (stop && stop()) return std::nullopt;
         for (std::int32_t y = 0; y < height; ++y) {
           const std::int32_t colour = cells[at(x, y)];
           if (colour < 0 || allowed[static_cast<std::size_t>(colour)] == 0) continue;
-          if (!fits(x, y, pass[0], pass[1], colour)) continue;
-          for (std::int32_t i = x; i < x + pass[0]; ++i) {
-            std::fill_n(cells.begin() + static_cast<std::ptrdiff_t>(at(i, y)), pass[1],
+          // A covered cell is marked as no colour, which no brick matches.
+          if (!RectangleFits(
+                  x, y, pass.ex, pass.ey, width, height,
+                  [&](std::int32_t i, std::int32_t j) { return cells[at(i, j)] == colour; })) {
+            continue;
+          }
+          for (std::int32_t i = x; i < x + pass.ex; ++i) {
+            std::fill_n(cells.begin() + static_cast<std::ptrdiff_t>(at(i, y)), pass.ey,
                         std::int16_t{-1});
           }
-          laid.push_back({x, y, pass[0], pass[1], t, colour, pass[2]});
+          laid.push_back({x, y, pass.ex, pass.ey, t, colour, pass.orientation});
         }
       }
     }
@@ -82,17 +74,13 @@ std::vector<std::int32_t> RegionsOf(const TilingProblem& problem, std::int32_t& 
     const std::int32_t colour = problem.cells[static_cast<std::size_t>(first)];
     if (colour < 0 || region[static_cast<std::size_t>(first)] >= 0) continue;
     region[static_cast<std::size_t>(first)] = count;
-    stack.assign(1, first);
-    while (!stack.empty()) {
-      const std::int32_t c = stack.back();
-      stack.pop_back();
-      ForEachNeighbour(c % w, c / w, w, h, [&](std::int32_t nx, std::int32_t ny) {
-        const std::size_t n = static_cast<std::size_t>(ny) * w + nx;
-        if (region[n] >= 0 || problem.cells[n] != colour) return;
-        region[n] = count;
-        stack.push_back(static_cast<std::int32_t>(n));
-      });
-    }
+    auto claim = [&](std::int32_t n) {
+      const auto cell = static_cast<std::size_t>(n);
+      if (region[cell] >= 0 || problem.cells[cell] != colour) return false;
+      region[cell] = count;
+      return true;
+    };
+    FloodFill(first, w, h, stack, claim, [](std::int32_t) {});
     ++count;
   }
   return region;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/tiling/fewest_cover.h"
+#include "core/tiling/grid.h"
 
 namespace tilemond {
 
@@ -48,21 +49,7 @@ struct TilingProblem {
   }
 };
 
-// Calls visit(nx, ny) for each of the four neighbours of cell (x, y) that lie inside a grid of
-// `width` x `height` cells, in the order left, right, up, down.
-template <typename Visit>
-void ForEachNeighbour(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                      Visit&& visit) {
-  if (x > 0) visit(x - 1, y);
-  if (x + 1 < width) visit(x + 1, y);
-  if (y > 0) visit(x, y - 1);
-  if (y + 1 < height) visit(x, y + 1);
-}
-
-// The classic greedy rule on the problem: types from the largest index down, each in a first
-// pass (Columns along x) and a second (turned), each pass in scan order (x outer, y inner),
-// every placement laid where all its cells are free and of its origin's colour. Returns the
-// bricks in the order laid.
+// The classic greedy rule (greedy_rule.h) on the problem. Returns the bricks in the order laid.
 std::vector<Placement> GreedyPlacements(const TilingProblem& problem);
 
 // The same rule on a grid of `width` x `height` cells given column by column, as the passes scan

@@ -101,13 +101,9 @@ std::optional<std::vector<Placement>> ContactPlacements(
   for (std::size_t c = 0; c < open.size(); ++c) open[c] = problem.cells[c] >= 0 ? 1 : 0;
   auto at = [w](std::int32_t x, std::int32_t y) { return static_cast<std::size_t>(y) * w + x; };
   auto fits = [&](std::int32_t x0, std::int32_t y0, const Shape& s, std::int32_t colour) {
-    if (x0 < 0 || y0 < 0 || x0 + s.ex > w || y0 + s.ey > h) return false;
-    for (std::int32_t y = y0; y < y0 + s.ey; ++y) {
-      for (std::int32_t x = x0; x < x0 + s.ex; ++x) {
-        if (open[at(x, y)] == 0 || problem.colourAt(x, y) != colour) return false;
-      }
-    }
-    return true;
+    return RectangleFits(x0, y0, s.ex, s.ey, w, h, [&](std::int32_t x, std::int32_t y) {
+      return open[at(x, y)] != 0 && problem.colourAt(x, y) == colour;
+    });
   };
   // The cells along the brick's edge, just outside it, that no brick of its colour could still
   // take: the picture's edge, another colour, a cell already covered.

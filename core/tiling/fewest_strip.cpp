@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "core/tiling/counting_bound.h"
+#include "core/tiling/grid.h"
+
 namespace tilemond {
 
 namespace {
@@ -57,23 +60,22 @@ std::optional<std::vector<StripBrick>> SolvePiece(const StripProblem& strip, std
       const auto& shapes = strip.shapes[static_cast<std::size_t>(cell.colour)];
       for (std::size_t k = 0; k < shapes.size() && k < kMaxShapes; ++k) {
         const StripShape& s = shapes[k];
-        if (s.along > kMaxStripAlong || u + s.along > length || v + s.across > across) continue;
-        bool fit = true;
-        for (std::int32_t i = u; i < u + s.along && fit; ++i) {
-          for (std::int32_t j = v; j < v + s.across && fit; ++j) {
-            const StripCell& other = strip.cells[at(i, j)];
-            fit = other.kind != StripCell::kBlocked && other.colour == cell.colour;
-          }
+        if (s.along > kMaxStripAlong) continue;
+        if (RectangleFits(u, v, s.along, s.across, length, across,
+                          [&](std::int32_t i, std::int32_t j) {
+                            const StripCell& other = strip.cells[at(i, j)];
+                            return other.kind != StripCell::kBlocked && other.colour == cell.colour;
+                          })) {
+          fits[at(u, v)] |= std::uint64_t{1} << k;
         }
-        if (fit) fits[at(u, v)] |= std::uint64_t{1} << k;
       }
     }
   }
 
-  // A lower bound on the bricks still needed from position `pos` on in `state`: every must cell
-  // not yet covered weighs 1 / the largest shape that can cover it (no brick carries more than
-  // 1). `limit`: the bricks of the layout the strip had, which no better layout exceeds.
-  std::vector<double> weight(cellCount, 0.0);
+  // A lower bound on the bricks still needed from position `pos` on in `state`: the counting
+  // bound (CellWeight) of the must cells not yet covered. `limit`: the bricks of the layout the
+  // strip had, which no better layout exceeds.
+  std::vector<std::int32_t> largest(cellCount, 0);
   std::int32_t limit = 0;
   for (std::size_t i = 0; i < cellCount; ++i) {
     std::uint64_t candidates = fits[i];
@@ -86,17 +88,18 @@ std::optional<std::vector<StripBrick>> SolvePiece(const StripProblem& strip, std
     for (std::int32_t k = 0; candidates != 0; ++k, candidates >>= 1) {
       if ((candidates & 1u) == 0) continue;
       const StripShape& sh = shapes[static_cast<std::size_t>(k)];
-      const double share = 1.0 / (sh.along * sh.across);
       for (std::int32_t a = u; a < u + sh.along; ++a) {
         for (std::int32_t b = v; b < v + sh.across; ++b) {
           const std::size_t j = at(a, b);
           if (strip.cells[j].kind == StripCell::kMust) {
-            weight[j] = weight[j] == 0.0 ? share : std::min(weight[j], share);
+            largest[j] = std::max(largest[j], sh.along * sh.across);
           }
         }
       }
     }
   }
+  std::vector<double> weight(cellCount, 0.0);
+  for (std::size_t i = 0; i < cellCount; ++i) weight[i] = CellWeight(largest[i]);
   // line[v * (length + 1) + u]: the weight of cells (0 .. u - 1, v); after[i]: of positions i on.
   std::vector<double> line(static_cast<std::size_t>(across) * (length + 1), 0.0);
   for (std::int32_t v = 0; v < across; ++v) {
@@ -235,43 +238,38 @@ std::vector<StripPiece> PiecesOf(const StripProblem& strip) {
   // A brick lies on usable cells of one colour joined side by side, so each such piece is
   // solved alone, in its own bounding box: the states of different pieces never multiply.
   std::vector<std::int32_t> piece(cellCount, -1);
-  std::vector<std::size_t> stack;
+  std::vector<std::int32_t> stack;
   std::vector<std::size_t> members;
   std::int32_t pieces = 0;
   for (std::size_t first = 0; first < cellCount; ++first) {
     if (piece[first] >= 0 || strip.cells[first].kind == StripCell::kBlocked) continue;
     const std::int32_t colour = strip.cells[first].colour;
     members.clear();
-    stack.assign(1, first);
     piece[first] = pieces;
     bool must = false;
     std::int32_t u0 = length, u1 = -1, v0 = across, v1 = -1;
-    while (!stack.empty()) {
-      const std::size_t i = stack.back();
-      stack.pop_back();
+    auto claim = [&](std::int32_t n) {
+      const auto cell = static_cast<std::size_t>(n);
+      if (piece[cell] >= 0 || strip.cells[cell].kind == StripCell::kBlocked ||
+          strip.cells[cell].colour != colour) {
+        return false;
+      }
+      piece[cell] = pieces;
+      return true;
+    };
+    auto visit = [&](std::int32_t c) {
+      const auto i = static_cast<std::size_t>(c);
       members.push_back(i);
       must = must || strip.cells[i].kind == StripCell::kMust;
-      const auto u = static_cast<std::int32_t>(i / static_cast<std::size_t>(across));
-      const auto v = static_cast<std::int32_t>(i % static_cast<std::size_t>(across));
+      const std::int32_t u = c / across;
+      const std::int32_t v = c % across;
       u0 = std::min(u0, u);
       u1 = std::max(u1, u);
       v0 = std::min(v0, v);
       v1 = std::max(v1, v);
-      const std::pair<std::int32_t, std::int32_t> steps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-      for (const auto& [du, dv] : steps) {
-        const std::int32_t nu = u + du;
-        const std::int32_t nv = v + dv;
-        if (nu < 0 || nv < 0 || nu >= length || nv >= across) continue;
-        const std::size_t n = static_cast<std::size_t>(nu) * static_cast<std::size_t>(across) +
-                              static_cast<std::size_t>(nv);
-        if (piece[n] >= 0 || strip.cells[n].kind == StripCell::kBlocked ||
-            strip.cells[n].colour != colour) {
-          continue;
-        }
-        piece[n] = pieces;
-        stack.push_back(n);
-      }
-    }
+    };
+    // Cell (u, v) at u * across + v: v runs along the fill's rows.
+    FloodFill(static_cast<std::int32_t>(first), across, length, stack, claim, visit);
     ++pieces;
     if (!must) continue;  // nothing to cover: no brick is the best
     StripPiece& next = pieceList.emplace_back();

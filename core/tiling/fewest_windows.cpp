@@ -1,13 +1,14 @@
 // The window moves of LocalSearch: a rectangle's pieces handed to an exact set-partitioning
 // solver and the answer taken back.
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <utility>
 
+#include "core/tiling/counting_bound.h"
 #include "core/tiling/fewest_search.h"
 #include "core/tiling/fewest_strip.h"
+#include "core/tiling/grid.h"
 
 namespace tilemond {
 
@@ -83,20 +84,20 @@ std::vector<LocalSearch::WindowPiece> LocalSearch::piecesIn(const Rect& r, std::
     const std::int32_t colour = problem_.colourAt(x0 + static_cast<std::int32_t>(first) % w,
                                                   y0 + static_cast<std::int32_t>(first) / w);
     members.clear();
-    stack.assign(1, static_cast<std::int32_t>(first));
     row[first] = 0;
-    while (!stack.empty()) {
-      const std::int32_t c = stack.back();
-      stack.pop_back();
+    auto claim = [&](std::int32_t n) {
+      const auto cell = static_cast<std::size_t>(n);
+      if (kind[cell] == 0 || row[cell] >= 0 ||
+          problem_.colourAt(x0 + n % w, y0 + n / w) != colour) {
+        return false;
+      }
+      row[cell] = 0;
+      return true;
+    };
+    FloodFill(static_cast<std::int32_t>(first), w, h, stack, claim, [&](std::int32_t c) {
       row[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(members.size());
       members.push_back(c);
-      ForEachNeighbour(c % w, c / w, w, h, [&](std::int32_t nx, std::int32_t ny) {
-        const std::size_t n = local(nx, ny);
-        if (kind[n] == 0 || row[n] >= 0 || problem_.colourAt(x0 + nx, y0 + ny) != colour) return;
-        row[n] = 0;
-        stack.push_back(static_cast<std::int32_t>(n));
-      });
-    }
+    });
 
     WindowPiece piece;
     CoverProblem& model = piece.model;
@@ -118,8 +119,8 @@ std::vector<LocalSearch::WindowPiece> LocalSearch::piecesIn(const Rect& r, std::
       continue;
     }
 
-    // Columns: every shape of the colour on cells of this piece. A brick's share of a must cell
-    // is at least 1 / the largest column covering it: the counting bound of the piece.
+    // Columns: every shape of the colour on cells of this piece. The largest column covering a
+    // must cell gives the piece its counting bound.
     const auto& shapes = shapes_[static_cast<std::size_t>(colour)];
     std::int32_t largestArea = 0;
     for (const Shape& s : shapes) largestArea = std::max(largestArea, s.area());
@@ -154,15 +155,12 @@ std::vector<LocalSearch::WindowPiece> LocalSearch::piecesIn(const Rect& r, std::
       const std::int32_t cx = c % w;
       const std::int32_t cy = c / w;
       for (const Shape& s : shapes) {
-        if (cx + s.ex > w || cy + s.ey > h) continue;
-        bool fits = true;
-        for (std::int32_t y = cy; y < cy + s.ey && fits; ++y) {
-          for (std::int32_t x = cx; x < cx + s.ex && fits; ++x) {
-            const std::size_t n = local(x, y);
-            fits = kind[n] != 0 && row[n] >= 0 && problem_.colourAt(x0 + x, y0 + y) == colour;
-          }
+        if (!RectangleFits(cx, cy, s.ex, s.ey, w, h, [&](std::int32_t x, std::int32_t y) {
+              const std::size_t n = local(x, y);
+              return kind[n] != 0 && row[n] >= 0 && problem_.colourAt(x0 + x, y0 + y) == colour;
+            })) {
+          continue;
         }
-        if (!fits) continue;
         const Placement* old = oldAt[local(cx, cy)];
         const bool small = wholeRegion ? s.area() < kRegionInteriorArea
                                        : s.area() < kInteriorArea &&
@@ -188,12 +186,11 @@ std::vector<LocalSearch::WindowPiece> LocalSearch::piecesIn(const Rect& r, std::
         piece.columns.push_back({x0 + cx, y0 + cy, s.ex, s.ey, s.type, colour, s.orientation});
       }
     }
-    double bound = 0;
+    CountingBound bound;
     for (std::size_t r = 0; r < members.size(); ++r) {
-      if (model.must[r] != 0 && largest[r] > 0) bound += 1.0 / largest[r];
+      if (model.must[r] != 0) bound.add(largest[r]);
     }
-    piece.gap = static_cast<std::int64_t>(piece.old.size()) -
-                static_cast<std::int64_t>(std::ceil(bound - 1e-9));
+    piece.gap = static_cast<std::int64_t>(piece.old.size()) - bound.bricks();
     if (piece.gap <= 0) continue;
     pieces.push_back(std::move(piece));
   }
