@@ -107,9 +107,9 @@ void InstructionsWriter::sectionGrid(const Section& s, double left, double top, 
       cairo_save(cr);
       cairo_rectangle(cr, vx0, vy0, vx1 - vx0, vy1 - vy0);
       cairo_clip(cr);
-      cairo_set_source_rgba(cr, DarkTextOn(brick.colour) ? 0 : 1, DarkTextOn(brick.colour) ? 0 : 1,
-                            DarkTextOn(brick.colour) ? 0 : 1, 0.45);
-      cairo_set_line_width(cr, 0.6);
+      const double hatch = DarkTextOn(brick.colour) ? 0 : 1;
+      cairo_set_source_rgba(cr, hatch, hatch, hatch, 0.75);
+      cairo_set_line_width(cr, 0.8);
       for (double d = -(vy1 - vy0); d < vx1 - vx0; d += 4) {
         cairo_move_to(cr, vx0 + d, vy1);
         cairo_line_to(cr, vx0 + d + (vy1 - vy0), vy0);
@@ -118,7 +118,8 @@ void InstructionsWriter::sectionGrid(const Section& s, double left, double top, 
       cairo_restore(cr);
     }
     page.symbol(vx0, vy0, vx1 - vx0, vy1 - vy0, brick.colour, entry.symbol, symbolSize);
-    page.setGrey(0.15);
+    // Dark on light bricks, light on dark ones, so the outline shows on black as on white.
+    page.setGrey(DarkTextOn(brick.colour) ? 0.15 : 0.9);
     page.strokeRect(bx, by, bw, bh, std::clamp(cell * 0.06, 0.4, 1.4));
   }
   cairo_restore(cr);

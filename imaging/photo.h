@@ -42,6 +42,9 @@ struct PhotoCrop {
   friend bool operator==(const PhotoCrop&, const PhotoCrop&) = default;
 };
 
+// The version of libvips, the photo road's reader, as it reports itself: "8.14.1".
+std::string PhotoLibraryVersion();
+
 // Reads the header of the photo at `path` alone. Throws PictureRefused when it is larger than
 // kMaxPhotoSide per side, Error when it is no photo the road reads.
 PhotoSize ReadPhotoSize(const std::string& path);

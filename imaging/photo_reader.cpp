@@ -320,6 +320,8 @@ PhotoFile OpenPhotoFile(const std::string& path) {
 
 }  // namespace
 
+std::string PhotoLibraryVersion() { return vips_version_string(); }
+
 PhotoSize ReadPhotoSize(const std::string& path) {
   const PhotoFile file = OpenPhotoFile(path);
   if (!file.bmp()) return Turned(file.storedSize(), file.orientation());

@@ -20,6 +20,7 @@
 #include "ui/guard.h"
 #include "ui/save_progress.h"
 #include "ui/up_down.h"
+#include "ui/window_places.h"
 
 namespace tilemond {
 
@@ -207,6 +208,12 @@ void TBildForm::PrepareForRun(std::int32_t studSize, std::int32_t widthStuds,
   // A minimized window would stay out of sight: every run shows the drawing.
   setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
+  if (!placed_ && MainForm) {
+    // The first time beside the main window, not over it, where the screen has room; once
+    // shown, so that its frame is known where the platform tells it.
+    PlaceBeside(*this, *MainForm);
+    placed_ = true;
+  }
   raise();
   activateWindow();
   ShowCleanCopy();

@@ -38,6 +38,9 @@ class TBildForm : public QWidget {
   // Forgets the drawing of the last run (nothing laid, no size), as when the catalogue it was
   // laid with is given up. The grid settings and the window's place stay.
   void ClearResult();
+  // The window keeps the place it has (one restored from the settings): the first run shows it
+  // there rather than beside the main window.
+  void KeepPlace() { placed_ = true; }
 
   // Designed controls.
   QScrollArea* Scroller;  // the form's own scrolling
@@ -77,6 +80,7 @@ class TBildForm : public QWidget {
   void ShowCleanCopy();
 
   ResultDrawing drawing_;
+  bool placed_ = false;
   QWidget* client_;
 };
 

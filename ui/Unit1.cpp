@@ -15,6 +15,7 @@
 #include "ui/controls.h"
 #include "ui/guard.h"
 #include "ui/picture_view.h"
+#include "ui/window_places.h"
 
 namespace tilemond {
 
@@ -72,8 +73,11 @@ TMainForm::TMainForm(QWidget* parent)
   BindCommands();
   FormCreate(this);
   SetTabOrder();
-  // Fixes the window's size around the client area and the menu bar now, not at first show.
+  MakeStatusBar();
+  // Fixes the window's size around the client area, the menu bar and the status bar now, not at
+  // first show, and keeps the designed place where the screen shows it whole.
   layout()->activate();
+  KeepOnScreen(*this);
 }
 
 TMainForm::~TMainForm() {
@@ -220,6 +224,10 @@ void TMainForm::BuildSelectionMatrix() {
     CurrentSwatch->setObjectName(SwatchName(c));
     CurrentSwatch->setGeometry(QRect(InColumnHost(32 * c + 78, 295), QSize(17, 17)));
     CurrentSwatch->setPicture(Picture(17, 17, ws_.Palette[c].Value));
+    CurrentSwatch->setToolTip(QStringLiteral("%1\nBrickLink colour %2, LDraw colour %3")
+                                  .arg(QString::fromStdString(ws_.Palette[c].Name))
+                                  .arg(ws_.Palette[c].BrickLinkCode)
+                                  .arg(ws_.Palette[c].LDrawCode));
     CurrentSwatch->show();
     KeepMatrixControl(CurrentSwatch);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,10 @@ class TMainForm : public QMainWindow {
   // offers them.
   QStringList RecentPictures() const { return recent_; }
   void SetRecentPictures(const QStringList& pictures);
+  // The studs and crop of the recent pictures that were loaded as photos, by path; opening one
+  // of them from File > Recent pictures loads it so again, without asking.
+  const QHash<QString, PhotoChoice>& RecentPhotos() const { return recentPhotos_; }
+  void SetRecentPhotos(const QHash<QString, PhotoChoice>& photos) { recentPhotos_ = photos; }
   // Loads the picture at `path` as "Load..." does after its dialog (same route, same refusals,
   // shown by the standard error display); the open dialog proposes it next. For a dropped
   // file, a recent picture and the program's first argument.
@@ -108,6 +113,10 @@ class TMainForm : public QMainWindow {
   QLabel* Label4;
   QLabel* Label5;
   QFrame* Panel1;
+  // The status bar's parts: the mosaic's size, the bricks of the last "Calculate", the catalogue.
+  QLabel* StatusSize = nullptr;
+  QLabel* StatusBricks = nullptr;
+  QLabel* StatusCatalogue = nullptr;
   // One picture per brick type, made by MakeBrickPictures.
   std::vector<QLabel*> BrickImages;
   // Holds Panel1 when the matrix does not fit in the window, with scroll bars; null while it
@@ -192,11 +201,17 @@ class TMainForm : public QMainWindow {
                             void (TMainForm::*handler)(QObject*), bool held,
                             const QKeySequence& shortcut = {});
   void About();
+  void MakeStatusBar();
+  // Writes what the status bar shows anew.
+  void ShowStatus();
   // The route of "Load..." once a file is chosen; a picture that loads heads the recent list.
   void LoadPictureFile(const QString& name);
   // Asks for the mosaic's size of the photo `name` and makes it the source picture; nothing
   // changes when the user cancels.
   void LoadPhotoFile(const QString& name);
+  // Loads the photo `name` with `choice` and makes it the source picture; the recent pictures
+  // keep the choice.
+  void LoadPhotoAs(const QString& name, const PhotoChoice& choice);
   // After "Load..." refused the picture at `path` (too large, or a format it does not take):
   // when the photo road can read it, offers to load it as a photo and returns true; false
   // leaves the refusal to be shown.
@@ -252,6 +267,12 @@ class TMainForm : public QMainWindow {
   // Whether "Brickcolor ->" has run: until then "Save Picture..." has nothing to save.
   bool reduced_ = false;
   QStringList recent_;
+  // The studs and crop each recent photo was loaded with, by its path.
+  QHash<QString, PhotoChoice> recentPhotos_;
+  // Whether the source picture came by the photo road (scaled), not one pixel a stud.
+  bool scaledPhoto_ = false;
+  // The bricks the last "Calculate" laid; none once its counts are cleared.
+  std::optional<std::int64_t> brickTotal_;
   QMenu* recentMenu_ = nullptr;
   ColourChoice colourChoice_;
   LayoutStrategy layoutStrategy_ = LayoutStrategy::kGreedy;
@@ -272,6 +293,16 @@ class TMainForm : public QMainWindow {
 };
 
 inline constexpr int kRecentPictureCount = 8;
+
+// A mosaic wider or taller than this many studs is told in metres.
+inline constexpr int kLargeMosaicStuds = 128;
+// The status bar's text for a mosaic of `width` x `height` studs: "48 x 36 studs, 38.4 x 28.8
+// cm"; beyond kLargeMosaicStuds in metres, and for a picture loaded one pixel a stud with the
+// hint that "Load photo..." scales it.
+QString MosaicSizeText(int width, int height, bool onePixelPerStud);
+// Help > About: the program, its licence, and every library it uses with its version and
+// licence.
+QString AboutText();
 
 // The main window, set before its creation handler runs.
 extern TMainForm* MainForm;

@@ -44,6 +44,75 @@ void DrawStud(QPainter& painter, QPointF centre, qreal radius, const QColor& top
   painter.drawEllipse(centre, radius, radius);
 }
 
+// Where a picture's brick and its size label go: the brick's top face (its front below it),
+// centred, and the label on the top face where it fits there, else under the brick.
+struct BrickPlacement {
+  int cell = 1;
+  int left = 0;
+  int top = 0;
+  int topWidth = 0;
+  int topHeight = 0;
+  int front = 0;
+  QRectF label;
+};
+
+BrickPlacement PlaceBrick(int columns, int rows, int front) {
+  auto place = [&](int labelRoom) {
+    BrickPlacement p;
+    p.front = front;
+    const int roomX = kBrickPictureWidth - 2 * kMargin;
+    const int roomY = kBrickPictureHeight - 2 * kMargin - front - labelRoom;
+    p.cell = std::max(1, std::min({roomX / columns, roomY / rows, kLargestStudCell}));
+    p.topWidth = std::min(roomX, columns * p.cell);
+    p.topHeight = std::min(roomY, rows * p.cell);
+    // Centred on whole pixels, so the outlines stay sharp.
+    p.left = (kBrickPictureWidth - p.topWidth) / 2;
+    p.top = (kBrickPictureHeight - p.topHeight - front - labelRoom) / 2;
+    return p;
+  };
+  BrickPlacement p = place(0);
+  if (p.topWidth >= kSizeTextWidth + 2 && p.topHeight >= kSizeTextHeight + 2) {
+    p.label = QRectF(p.left + (p.topWidth - kSizeTextWidth) / 2.0,
+                     p.top + (p.topHeight - kSizeTextHeight) / 2.0 - 0.5, kSizeTextWidth,
+                     kSizeTextHeight + 1);
+    return p;
+  }
+  // Too small to carry its label: the brick moves up and the label goes under it.
+  p = place(kSizeTextHeight + 2);
+  p.label = QRectF((kBrickPictureWidth - kSizeTextWidth) / 2.0, p.top + p.topHeight + front + 1.5,
+                   kSizeTextWidth, kSizeTextHeight + 1);
+  return p;
+}
+
+void DrawBrickBody(QPainter& painter, const BrickPlacement& p) {
+  const qreal left = p.left;
+  const qreal top = p.top;
+  // Half-pixel offsets keep the one-pixel edges on whole pixels.
+  const QRectF body(left + 0.5, top + 0.5, p.topWidth - 1, p.topHeight + p.front - 1);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(kFrontFace);
+  painter.drawRect(body);
+  painter.setBrush(kTopFace);
+  painter.drawRect(QRectF(body.left(), body.top(), body.width(), p.topHeight - 1));
+  painter.setPen(QPen(kEdge, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(body);
+  painter.drawLine(QPointF(body.left(), top + p.topHeight - 0.5),
+                   QPointF(body.right(), top + p.topHeight - 0.5));
+}
+
+void DrawSizeLabel(QPainter& painter, const QRectF& box, const BrickType& type) {
+  QFont font;
+  font.setPixelSize(kSizeTextHeight);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(QPen(kEdge, 1));
+  painter.setBrush(QColor(0xFF, 0xFF, 0xFF, 0xE0));
+  painter.drawRoundedRect(box, 2, 2);
+  painter.setPen(kSizeText);
+  painter.drawText(box, Qt::AlignCenter, QString("%1x%2").arg(type.Rows).arg(type.Columns));
+}
+
 }  // namespace
 
 QPixmap BrickPicture(const BrickType& type) {
@@ -53,62 +122,21 @@ QPixmap BrickPicture(const BrickType& type) {
   const int rows = std::max(type.Rows, 1);
   const bool tile = IsTile(type);
   const bool flat = IsPlate(type) || tile;
-  const int front = flat ? kPlateFront : kBrickFront;
-
-  const int roomX = kBrickPictureWidth - 2 * kMargin;
-  const int roomY = kBrickPictureHeight - 2 * kMargin - front;
-  const int cell = std::max(1, std::min({roomX / columns, roomY / rows, kLargestStudCell}));
-  const int topWidth = std::min(roomX, columns * cell);
-  const int topHeight = std::min(roomY, rows * cell);
-  const int blockHeight = topHeight + front;
-  // Centred on whole pixels, so the outlines stay sharp.
-  const int leftPixel = (kBrickPictureWidth - topWidth) / 2;
-  const int topPixel = (kBrickPictureHeight - blockHeight) / 2;
-  const qreal left = leftPixel;
-  const qreal top = topPixel;
+  const BrickPlacement p = PlaceBrick(columns, rows, flat ? kPlateFront : kBrickFront);
 
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  // Half-pixel offsets keep the one-pixel edges on whole pixels.
-  const QRectF body(left + 0.5, top + 0.5, topWidth - 1, topHeight + front - 1);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(kFrontFace);
-  painter.drawRect(body);
-  painter.setBrush(kTopFace);
-  painter.drawRect(QRectF(body.left(), body.top(), body.width(), topHeight - 1));
-  painter.setPen(QPen(kEdge, 1));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(body);
-  painter.drawLine(QPointF(body.left(), top + topHeight - 0.5),
-                   QPointF(body.right(), top + topHeight - 0.5));
-
-  if (cell >= kSmallestStudCell && !tile) {
-    const qreal radius = cell * 0.3;
+  DrawBrickBody(painter, p);
+  if (p.cell >= kSmallestStudCell && !tile) {
+    const qreal radius = p.cell * 0.3;
     for (int y = 0; y < rows; ++y) {
       for (int x = 0; x < columns; ++x) {
-        const QPointF centre(left + (x + 0.5) * cell, top + (y + 0.45) * cell);
+        const QPointF centre(p.left + (x + 0.5) * p.cell, p.top + (y + 0.45) * p.cell);
         DrawStud(painter, centre, radius, kStudTop, kStudSide);
       }
     }
   }
-
-  // A tile narrower than its size label is left bare: the label would hide the whole tile.
-  if (flat && !(tile && topWidth < kSizeTextWidth + 2)) {
-    QFont font;
-    font.setPixelSize(kSizeTextHeight);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(kSizeText);
-    // The size sits on a light label in the middle of the top face, over the studs.
-    const QRectF textBox(left + (topWidth - kSizeTextWidth) / 2.0,
-                         top + (topHeight - kSizeTextHeight) / 2.0 - 0.5, kSizeTextWidth,
-                         kSizeTextHeight + 1);
-    painter.setPen(QPen(kEdge, 1));
-    painter.setBrush(QColor(0xFF, 0xFF, 0xFF, 0xE0));
-    painter.drawRoundedRect(textBox, 2, 2);
-    painter.setPen(kSizeText);
-    painter.drawText(textBox, Qt::AlignCenter, QString("%1x%2").arg(type.Rows).arg(type.Columns));
-  }
+  DrawSizeLabel(painter, p.label, type);
   painter.end();
   return QPixmap::fromImage(image);
 }

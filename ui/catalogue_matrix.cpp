@@ -85,6 +85,9 @@ void TMainForm::MakeBrickPictures(const Catalogue& catalogue) {
     picture->setGeometry(QRect(InRowHost(0, top), QSize(41, 33)));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setPixmap(BrickPicture(catalogue.BrickTypes[t]));
+    picture->setToolTip(QStringLiteral("%1\nPart %2")
+                            .arg(QString::fromStdString(catalogue.BrickTypes[t].Name),
+                                 QString::fromStdString(catalogue.BrickTypes[t].PartNumber)));
     picture->show();
     BrickImages.push_back(picture);
   }
@@ -128,6 +131,7 @@ void TMainForm::UseCatalogue(const Catalogue& catalogue) {
   ws_.LDrawLines.clear();
   ws_.AllowedMatrix = IndexTable<std::int32_t>();
   ws_.BrickCounts = IndexTable<std::int32_t>();
+  brickTotal_.reset();
   if (BildForm) BildForm->ClearResult();
 }
 

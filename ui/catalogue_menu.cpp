@@ -118,6 +118,7 @@ void TMainForm::MarkCatalogue() {
   const QString item = builtInCatalogue_.empty() ? QString::fromLatin1(kFileItem)
                                                  : BuiltInItemName(builtInCatalogue_);
   findChild<QAction*>(item)->setChecked(true);
+  ShowStatus();
 }
 
 }  // namespace tilemond

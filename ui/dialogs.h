@@ -16,6 +16,14 @@ namespace tilemond {
 // uses Qt's dialogs; a test installs a host of its own that answers them and keeps what they
 // asked.
 
+// What a photo is loaded with: the mosaic's size asked for (height 0: it follows the photo) and
+// the part of the upright photo it is made from (none: the whole photo).
+struct PhotoChoice {
+  StudCount studs;
+  std::optional<PhotoCrop> crop;
+  friend bool operator==(const PhotoChoice&, const PhotoChoice&) = default;
+};
+
 enum class MessageIcon { kNone, kError };
 
 struct FileDialogRequest {

@@ -20,6 +20,7 @@
 #include "ui/Unit1.h"
 #include "ui/busy_cursor.h"
 #include "ui/drawing_view.h"
+#include "ui/guard.h"
 #include "ui/picture_view.h"
 #include "ui/save_progress.h"
 
@@ -27,7 +28,14 @@ namespace tilemond {
 
 void TMainForm::Button4Click(QObject* /*Sender*/) {
   if (!OpenPictureDialog1.execute()) return;
-  LoadPictureFile(OpenPictureDialog1.FileName);
+  const QString name = OpenPictureDialog1.FileName;
+  try {
+    LoadPictureFile(name);
+  } catch (const PictureRefused& refused) {
+    // The refusal is shown as ever; then what the photo road reads is offered to it.
+    ShowCurrentException(this);
+    OfferPhoto(name, refused);
+  }
 }
 
 void TMainForm::LoadPictureFile(const QString& name) {
@@ -44,8 +52,15 @@ void TMainForm::LoadPhotoFile(const QString& name) {
   const PhotoSize size = ReadPhotoSize(LocalPath(name));
   const std::optional<StudCount> studs = Dialogs().askStuds(this, name, size);
   if (!studs) return;
+  LoadPhotoAs(name, {*studs, std::nullopt});
+}
+
+void TMainForm::LoadPhotoAs(const QString& name, const PhotoChoice& choice) {
   BusyCursor busy;
-  ShowSource(LoadPhoto(LocalPath(name), *studs), name);
+  ShowSource(LoadPhoto(LocalPath(name), choice.studs, choice.crop), name);
+  scaledPhoto_ = true;
+  recentPhotos_.insert(QFileInfo(name).absoluteFilePath(), choice);
+  ShowStatus();
   busy.end();
 }
 
@@ -63,7 +78,11 @@ void TMainForm::ShowSource(Picture picture, const QString& name) {
   const QString absolute = QFileInfo(name).absoluteFilePath();
   recent.removeAll(absolute);
   recent.prepend(absolute);
+  // Loaded one pixel a stud until the photo road says otherwise.
+  scaledPhoto_ = false;
+  recentPhotos_.remove(absolute);
   SetRecentPictures(recent);
+  ShowStatus();
 }
 
 void TMainForm::ScrollBox1DblClick(QObject* /*Sender*/) { Button4Click(this); }
@@ -89,6 +108,8 @@ void TMainForm::Button1Click(QObject* /*Sender*/) {
   // With no colour ticked this throws, and the reduced picture and the labels stay as they are.
   Image2->setPicture(ReducePictureAs(ws_, SourcePicture(), colourChoice_));
   reduced_ = true;
+  brickTotal_.reset();
+  ShowStatus();
   for (int c = 0; c < ws_.ColourCount; ++c) {
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
       CurrentLabel = FindLabel(CountLabelName(c, t, ws_.BrickTypeCount));
@@ -142,6 +163,11 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
       CurrentLabel->adjustSize();
     }
   }
+  brickTotal_ = std::int64_t{0};
+  for (int c = 0; c < ws_.ColourCount; ++c) {
+    for (int t = 0; t < ws_.BrickTypeCount; ++t) *brickTotal_ += ws_.BrickCounts[t][c];
+  }
+  ShowStatus();
   if (BildForm->CheckBox1->isChecked()) BildForm->PaintGrid();
 
   // The run is whole from here on: commands held meanwhile may go.

@@ -8,6 +8,8 @@
 #include <QtGlobal>
 
 #include "core/base/version.h"
+#include "documents/library_versions.h"
+#include "imaging/photo.h"
 #include "imaging/picture_files.h"
 #include "ui/Unit1.h"
 #include "ui/dialogs.h"
@@ -118,18 +120,34 @@ void TMainForm::BuildMenuBar() {
       ->setObjectName(QStringLiteral("AboutItem"));
 }
 
-void TMainForm::About() {
-  const QString text =
-      QStringLiteral(
-          "Tilemond %1\n"
-          "Brick mosaics from pictures.\n\n"
-          "Tilemond is free software under the GNU General Public License, version 3 or later.\n\n"
-          "It uses Qt %2 under the GNU Lesser General Public License, version 3, and %3 under "
-          "the IJG License and the Modified (3-clause) BSD License. This software is based in "
-          "part on the work of the Independent JPEG Group.")
-          .arg(QString::fromLatin1(kVersion), QString::fromLatin1(qVersion()),
-               QString::fromStdString(JpegLibraryVersion()));
-  ShowMessage(this, text, QStringLiteral("About Tilemond"));
+QString AboutText() {
+  const QString libraries[] = {
+      QStringLiteral("Qt %1: GNU Lesser General Public License, version 3")
+          .arg(QString::fromLatin1(qVersion())),
+      QStringLiteral("libjpeg-turbo %1: IJG License, Modified (3-clause) BSD License and zlib "
+                     "License. This software is based in part on the work of the Independent JPEG "
+                     "Group.")
+          .arg(QString::fromStdString(JpegLibraryVersion())),
+      QStringLiteral("libvips %1: GNU Lesser General Public License, version 2.1 or later")
+          .arg(QString::fromStdString(PhotoLibraryVersion())),
+      QStringLiteral("cairo %1: GNU Lesser General Public License, version 2.1, or Mozilla Public "
+                     "License, version 1.1")
+          .arg(QString::fromStdString(CairoVersion())),
+      QStringLiteral("COIN-OR Clp and CBC: Eclipse Public License, version 1.0"),
+      QStringLiteral("zlib %1: zlib License").arg(QString::fromStdString(ZlibVersion())),
+      QStringLiteral("JSON for Modern C++ (nlohmann/json): MIT License"),
+  };
+  QString text = QStringLiteral(
+                     "Tilemond %1\n"
+                     "Brick mosaics from pictures.\n\n"
+                     "Tilemond is free software under the GNU General Public License, version 3 "
+                     "or later.\n\n"
+                     "It uses these libraries, each under its own licence:")
+                     .arg(QString::fromLatin1(kVersion));
+  for (const QString& library : libraries) text += QStringLiteral("\n- ") + library;
+  return text;
 }
+
+void TMainForm::About() { ShowMessage(this, AboutText(), QStringLiteral("About Tilemond")); }
 
 }  // namespace tilemond

@@ -87,7 +87,16 @@ void TMainForm::FillRecentMenu() {
 // By value on purpose: choosing an item rebuilds the recent menu that holds the caller's string.
 void TMainForm::OpenRecentPicture(QString path) {  // NOLINT(performance-unnecessary-value-param)
   if (QFileInfo(path).isFile()) {
-    OpenPicture(path);
+    const auto photo = recentPhotos_.constFind(path);
+    if (photo == recentPhotos_.cend()) {
+      OpenPicture(path);
+      return;
+    }
+    const PhotoChoice choice = *photo;
+    RunCommand(QStringLiteral("LoadPhotoAction"), false, [this, path, choice] {
+      OpenPhotoDialog.FileName = path;
+      LoadPhotoAs(path, choice);
+    });
     return;
   }
   QStringList recent = recent_;

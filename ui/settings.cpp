@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QSlider>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "ui/Bild.h"
 #include "ui/Unit1.h"
@@ -19,6 +21,7 @@ namespace {
 constexpr char kMainGeometry[] = "MainForm/geometry";
 constexpr char kStudSizeKey[] = "MainForm/studSize";
 constexpr char kRecentPictures[] = "MainForm/recentPictures";
+constexpr char kRecentPhotos[] = "MainForm/recentPhotos";
 constexpr char kOpenFolder[] = "Folders/load";
 constexpr char kExportFolder[] = "Folders/export";
 constexpr char kPictureFolder[] = "Folders/savePicture";
@@ -76,9 +79,42 @@ void ForEachDialog(Main& main, Bild& bild, Visit visit) {
   visit(kResultFolder, bild.SavePictureDialog1);
 }
 
-void RestoreGeometry(const QSettings& settings, const char* key, QWidget& window) {
+// True iff a place was stored and restored.
+bool RestoreGeometry(const QSettings& settings, const char* key, QWidget& window) {
   const QVariant value = settings.value(QString::fromLatin1(key));
-  if (value.typeId() == QMetaType::QByteArray) window.restoreGeometry(value.toByteArray());
+  return value.typeId() == QMetaType::QByteArray && window.restoreGeometry(value.toByteArray());
+}
+
+// A recent photo as one text: "W,H|path" or "W,H,X,Y,CW,CH|path" with its crop; the path
+// comes last, so it may hold any character.
+QString PhotoEntry(const QString& path, const PhotoChoice& choice) {
+  QStringList numbers = {QString::number(choice.studs.width), QString::number(choice.studs.height)};
+  if (const auto& crop = choice.crop) {
+    numbers << QString::number(crop->x) << QString::number(crop->y) << QString::number(crop->width)
+            << QString::number(crop->height);
+  }
+  return numbers.join(QLatin1Char(',')) + QLatin1Char('|') + path;
+}
+
+// The entry read back; nothing for one that is malformed or out of range.
+std::optional<std::pair<QString, PhotoChoice>> ParsePhotoEntry(const QString& entry) {
+  const qsizetype bar = entry.indexOf(QLatin1Char('|'));
+  if (bar < 0 || bar + 1 == entry.size()) return std::nullopt;
+  const QStringList fields = entry.left(bar).split(QLatin1Char(','));
+  if (fields.size() != 2 && fields.size() != 6) return std::nullopt;
+  std::vector<int> n;
+  for (const QString& field : fields) {
+    bool ok = false;
+    n.push_back(field.toInt(&ok));
+    if (!ok || n.back() < 0) return std::nullopt;
+  }
+  PhotoChoice choice{{n[0], n[1]}, std::nullopt};
+  if (n[0] < 1 || n[0] > kMaxStuds || n[1] > kMaxStuds) return std::nullopt;
+  if (n.size() == 6) {
+    if (n[4] < 1 || n[5] < 1) return std::nullopt;
+    choice.crop = PhotoCrop{n[2], n[3], n[4], n[5]};
+  }
+  return std::pair{entry.mid(bar + 1), choice};
 }
 
 }  // namespace
@@ -86,7 +122,7 @@ void RestoreGeometry(const QSettings& settings, const char* key, QWidget& window
 void RestoreSettings(const QSettings& settings, TMainForm& main, TBildForm& bild) {
   if (settings.status() != QSettings::NoError) return;
   RestoreGeometry(settings, kMainGeometry, main);
-  RestoreGeometry(settings, kBildGeometry, bild);
+  if (RestoreGeometry(settings, kBildGeometry, bild)) bild.KeepPlace();
   if (auto studs =
           IntIn(settings, kStudSizeKey, main.TrackBar1->minimum(), main.TrackBar1->maximum())) {
     main.TrackBar1->setValue(*studs);
@@ -94,6 +130,14 @@ void RestoreSettings(const QSettings& settings, TMainForm& main, TBildForm& bild
   QStringList recent = settings.value(QString::fromLatin1(kRecentPictures)).toStringList();
   recent.removeAll(QString());
   main.SetRecentPictures(recent);
+  QHash<QString, PhotoChoice> photos;
+  for (const QString& entry : settings.value(QString::fromLatin1(kRecentPhotos)).toStringList()) {
+    if (auto photo = ParsePhotoEntry(entry);
+        photo && main.RecentPictures().contains(photo->first)) {
+      photos.insert(photo->first, photo->second);
+    }
+  }
+  main.SetRecentPhotos(photos);
   ForEachDialog(main, bild, [&settings](const char* key, auto& dialog) {
     dialog.InitialDir = Folder(settings, key);
   });
@@ -119,6 +163,12 @@ void StoreSettings(QSettings& settings, const TMainForm& main, const TBildForm& 
   settings.setValue(QString::fromLatin1(kMainGeometry), main.saveGeometry());
   settings.setValue(QString::fromLatin1(kStudSizeKey), main.TrackBar1->value());
   settings.setValue(QString::fromLatin1(kRecentPictures), main.RecentPictures());
+  QStringList photos;
+  for (const QString& path : main.RecentPictures()) {
+    const auto photo = main.RecentPhotos().constFind(path);
+    if (photo != main.RecentPhotos().cend()) photos << PhotoEntry(path, *photo);
+  }
+  settings.setValue(QString::fromLatin1(kRecentPhotos), photos);
   ForEachDialog(main, bild, [&settings](const char* key, const auto& dialog) {
     settings.setValue(QString::fromLatin1(key), LastFolder(dialog.FileName, dialog.InitialDir));
   });

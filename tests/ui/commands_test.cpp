@@ -69,21 +69,25 @@ TEST_F(CommandsTest, RefusedOrUnreadablePicturesChangeNothing) {
     const char* caption;
     MessageIcon icon;
     const char* text;  // nullptr: the reader's own words
+    bool offered;      // the photo road reads it: after the message it is offered, and declined
   };
   const Case cases[] = {
       {writeBmp(QStringLiteral("wide.bmp"), Picture(1000, 1)), "Image too large!",
-       MessageIcon::kNone, tooLarge},
+       MessageIcon::kNone, tooLarge, true},
       {writeBmp(QStringLiteral("tall.bmp"), Picture(1, 1000)), "Image too large!",
-       MessageIcon::kNone, tooLarge},
+       MessageIcon::kNone, tooLarge, true},
       {path(QStringLiteral("picture.png")), "Error", MessageIcon::kNone,
-       "Only .BMP odr .JPG files can be loaded"},
-      {path(QStringLiteral("text.bmp")), "Tilemond", MessageIcon::kError, nullptr},
-      {path(QStringLiteral("missing.bmp")), "Tilemond", MessageIcon::kError, nullptr},
+       "Only .BMP odr .JPG files can be loaded", false},
+      {path(QStringLiteral("text.bmp")), "Tilemond", MessageIcon::kError, nullptr, false},
+      {path(QStringLiteral("missing.bmp")), "Tilemond", MessageIcon::kError, nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.toStdString());
     dialogs.messages.clear();
+    dialogs.questions.clear();
+    if (c.offered) dialogs.yesNoAnswers.push_back(false);
     load(c.file);
+    EXPECT_EQ(dialogs.questions.size(), c.offered ? 1u : 0u);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption.toStdString(), c.caption);
     EXPECT_EQ(dialogs.messages[0].icon, c.icon);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTest>
 
@@ -82,7 +83,9 @@ TEST_F(MainWindowTest, DesignedControlsHaveTheirNamesCaptionsAndPlaces) {
   // The designed size is the client area's, below the menu bar.
   EXPECT_EQ(main->Client()->size(), QSize(705, 676));
   EXPECT_EQ(main->Client()->geometry().top(), main->menuBar()->geometry().bottom() + 1);
-  EXPECT_EQ(main->size(), QSize(705, 676 + main->menuBar()->height()));
+  EXPECT_EQ(main->size(),
+            QSize(705, 676 + main->menuBar()->height() + main->statusBar()->height()));
+  EXPECT_EQ(main->statusBar()->geometry().top(), main->Client()->geometry().bottom() + 1);
   EXPECT_EQ(main->minimumSize(), main->maximumSize()) << "the main window is not resizable";
   EXPECT_TRUE(main->Image1->isHidden());
   EXPECT_FALSE(main->Edit1->isEnabled());

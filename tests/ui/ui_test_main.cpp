@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -11,8 +12,21 @@
 
 #include "ui/application.h"
 
+// The offscreen screen is 1024 x 768, the smallest screen the windows are made for, so that
+// the tests see what a user of such a screen sees.
+constexpr char kScreen[] =
+    R"({"screens": [{"name": "Screen1024", "x": 0, "y": 0, "width": 1024, "height": 768,)"
+    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+
 int main(int argc, char* argv[]) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QTemporaryDir screenFolder;
+  if (!screenFolder.isValid()) return 1;
+  const QString screenFile = screenFolder.filePath(QStringLiteral("screen.json"));
+  {
+    QFile file(screenFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(kScreen) < 0) return 1;
+  }
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screenFile.toStdString()).c_str(), 1);
   // Qt wants a private runtime folder; CI and test runners often have none set.
   if (!std::getenv("XDG_RUNTIME_DIR")) {
     const std::string runtime = "/tmp/tilemond-ui-tests-" + std::to_string(getuid());
