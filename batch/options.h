@@ -11,6 +11,7 @@
 #include "core/colour/adjustments.h"
 #include "core/colour/colour_choice.h"
 #include "core/export/exports.h"
+#include "core/export/output_choices.h"
 #include "core/layout/drawing.h"
 #include "core/layout/layout.h"
 #include "documents/instructions.h"
@@ -25,8 +26,6 @@ class UsageError : public Error {
  public:
   using Error::Error;
 };
-
-enum class ResultFormat { kBmp, kJpg };
 
 // The choices of one batch run, as the windows' controls would hold them.
 struct BatchOptions {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/size_limits.h"
 #include "core/catalogue/catalogue.h"
 #include "core/layout/drawing.h"
 
@@ -60,9 +61,9 @@ struct InstructionsModel {
   std::vector<std::int32_t> brickPart;
 };
 
-inline constexpr std::int32_t kMinSectionSide = 4;
-inline constexpr std::int32_t kMaxSectionSide = 64;
-inline constexpr std::int32_t kDefaultSectionSide = 16;
+inline constexpr std::int32_t kMinSectionSide = kSectionSide.low;
+inline constexpr std::int32_t kMaxSectionSide = kSectionSide.high;
+inline constexpr std::int32_t kDefaultSectionSide = kSectionSide.initial;
 
 // The legend symbol of the n-th colour (0-based): A..Z, then AA, AB, ...
 std::string LegendSymbol(std::int32_t n);

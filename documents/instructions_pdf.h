@@ -6,13 +6,12 @@
 
 #include "core/base/files.h"
 #include "core/catalogue/catalogue.h"
+#include "core/export/output_choices.h"
 #include "core/layout/drawing.h"
 #include "documents/instructions.h"
 #include "imaging/picture_files.h"
 
 namespace tilemond {
-
-enum class Paper { kA4, kLetter };
 
 struct InstructionsPdf {
   std::string bytes;

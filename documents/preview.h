@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/files.h"
+#include "core/base/size_limits.h"
 #include "core/layout/drawing.h"
 #include "imaging/picture_files.h"
 
@@ -56,9 +57,9 @@ class StudPreview {
   mutable std::vector<Colour> shadedTiles_;
 };
 
-inline constexpr std::int32_t kMinPreviewStud = 4;
-inline constexpr std::int32_t kMaxPreviewStud = 64;
-inline constexpr std::int32_t kDefaultPreviewStud = 16;
+inline constexpr std::int32_t kMinPreviewStud = kPreviewStud.low;
+inline constexpr std::int32_t kMaxPreviewStud = kPreviewStud.high;
+inline constexpr std::int32_t kDefaultPreviewStud = kPreviewStud.initial;
 
 // The preview of `drawing` at `pixelsPerStud` (kMinPreviewStud..kMaxPreviewStud) as a PNG file,
 // written row by row through the project's file writer; with `wrap` the rows pass through it.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/base/picture.h"
+#include "core/base/size_limits.h"
 #include "imaging/byte_view.h"
 
 namespace tilemond {
@@ -11,20 +12,10 @@ namespace tilemond {
 // Photos of more than this many pixels per side (16383 x 16383 = 268,402,689 pixels) are
 // refused from their header, before any pixel is decoded.
 inline constexpr int kMaxPhotoSide = 16383;
-// A mosaic made from a photo has 1 to this many studs per side.
-inline constexpr int kMaxStuds = 999;
 // What "Load photo..." offers as the width of the mosaic.
 inline constexpr int kDefaultStudWidth = 48;
 // The side of one stud in millimetres, for telling the size of a mosaic.
 inline constexpr int kStudMillimetres = 8;
-
-// The size of the mosaic asked for: `width` studs across, and `height` studs down, or 0 for the
-// height that follows from the photo's aspect.
-struct StudCount {
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const StudCount&, const StudCount&) = default;
-};
 
 // The size of a photo as it stands upright (its EXIF orientation applied).
 struct PhotoSize {

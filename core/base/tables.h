@@ -93,6 +93,16 @@ class IndexLine {
     fill_ = value;
   }
 
+  // Equal when every index there is or will be reads the same in both.
+  friend bool operator==(const IndexLine& a, const IndexLine& b) {
+    if (!(a.fill_ == b.fill_)) return false;
+    const std::size_t size = std::max(a.items_.size(), b.items_.size());
+    for (std::size_t i = 0; i < size; ++i) {
+      if (!(a[i] == b[i])) return false;
+    }
+    return true;
+  }
+
  private:
   std::vector<T> items_;
   T fill_;
@@ -110,6 +120,16 @@ class IndexTable {
   IndexLine<T>& operator[](std::size_t i) {
     if (i >= lines_.size()) lines_.resize(i + 1, blank_);
     return lines_[i];
+  }
+
+  // Equal when every cell there is or will be reads the same in both.
+  friend bool operator==(const IndexTable& a, const IndexTable& b) {
+    if (!(a.blank_ == b.blank_)) return false;
+    const std::size_t size = std::max(a.lines_.size(), b.lines_.size());
+    for (std::size_t i = 0; i < size; ++i) {
+      if (!(a[i] == b[i])) return false;
+    }
+    return true;
   }
 
  private:

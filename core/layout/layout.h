@@ -19,6 +19,7 @@ namespace tilemond {
 struct MatrixTicks {
   IndexTable<bool> cell{true};
   IndexLine<bool> row{true};
+  friend bool operator==(const MatrixTicks&, const MatrixTicks&) = default;
 };
 
 // AllowedMatrix[c][t] := cell box and row box both ticked and the catalogue denies no such pair;

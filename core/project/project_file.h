@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "core/project/project.h"
+
+namespace tilemond {
+
+// The project file (.tilemond): UTF-8 JSON, described with an example in docs/formats.md
+// ("Project files"). The top-level key "tilemond-project" holds the format version,
+// kProjectVersion. The other keys:
+//   "picture"    (absent before a picture is loaded) {"path", "sha256", "studs" (absent for a
+//                picture loaded as it is, else [W, H], H 0 for the photo's aspect),
+//                "brightness" [+10 or -10 per press]}
+//   "catalogue"  {"built-in": NAME} or {"file": NAME, "text": TEXT}
+//   "colours" [bool per colour], "matching" "rgb"|"perceptual",
+//   "dithering" "none"|"floyd-steinberg", "types" [bool per type], "denied" [[c, t], ...],
+//   "layout" "greedy"|"fewest", "stud-size", "grid" {"on", "x", "y"}, "format" "bmp"|"jpg",
+//   "quality", "wanted-quantity" bool, "section", "paper" "a4"|"letter", "preview-stud"
+//   "edits"      [[x, y, colour], ...]
+//   "mosaic"     (absent before the first reduction) {"width", "height", "rows": [[c, ...], ...]}
+//
+// Unknown keys are refused, not skipped: a later version adds its keys as optional ones, and a
+// program that does not know them refuses a file that uses them instead of dropping what they
+// hold when it saves the project again. A file of a newer version is refused as such.
+inline constexpr int kProjectVersion = 1;
+inline constexpr char kProjectExtension[] = ".tilemond";
+inline constexpr char kProjectMimeType[] = "application/x-tilemond-project";
+
+// The largest project file read: a 999 x 999 mosaic of three-digit indices and as many edits
+// fit with room to spare.
+inline constexpr std::size_t kMaxProjectFileBytes = std::size_t{64} << 20;
+// The most stud edits a project holds: one for every stud of the largest mosaic, four times.
+inline constexpr std::size_t kMaxStudEdits = std::size_t{4} * kMaxPictureSide * kMaxPictureSide;
+// The deepest nesting of arrays and objects a project has ("mosaic", "rows", a row).
+inline constexpr int kMaxProjectDepth = 4;
+
+// Reads the project in `bytes`. A relative picture path is taken relative to `folder` (the
+// project file's folder; empty for the current one). Throws Error naming `fileName` and the
+// fault with its place ("edits[3]: ...") for bytes that are no JSON, a newer version, a missing
+// or unknown key, a value of the wrong kind, and an index, size or count out of range. Sizes
+// are checked before anything is allocated for them; nesting deeper than kMaxProjectDepth and
+// strings longer than a catalogue file are refused while the bytes are parsed.
+Project ParseProject(std::span<const std::uint8_t> bytes, const std::string& fileName,
+                     const std::string& folder);
+
+// The project file's text. The picture path is written relative to `folder` (the folder the
+// project file goes into) when it lies on the same file system root, with '/' between its
+// parts. Throws Error when a text of the project (a path) is not UTF-8.
+std::string ProjectText(const Project& project, const std::string& folder);
+
+// Reads the project file at `path` (refusing a file larger than kMaxProjectFileBytes before
+// reading it). Throws Error.
+Project ReadProjectFile(const std::string& path);
+// Writes ProjectText(project) to `path` atomically. Throws Error.
+void WriteProjectFile(const std::string& path, const Project& project);
+
+// The folder a project file's relative paths start from.
+std::string ProjectFolder(const std::string& projectPath);
+
+}  // namespace tilemond
