@@ -12,6 +12,7 @@
 
 #include "batch/load_alongside.h"
 #include "batch/progress.h"
+#include "batch/project_road.h"
 #include "batch/roads.h"
 #include "core/base/files.h"
 #include "core/catalogue/owned_parts.h"
@@ -21,6 +22,7 @@
 #include "core/export/exports.h"
 #include "core/export/owned_wanted.h"
 #include "core/layout/workspace.h"
+#include "core/project/project_file.h"
 #include "imaging/photo.h"
 #include "imaging/picture_files.h"
 #include "inventory/inventory_file.h"
@@ -58,8 +60,9 @@ class OutputFiles {
   OutputFiles(const BatchOptions& options, Progress& progress, bool alongside)
       : progress_(progress), alongside_(alongside) {
     const std::optional<std::string>* targets[] = {
-        &options.csv,    &options.xml,    &options.ldr,          &options.reduced,
-        &options.result, &options.source, &options.instructions, &options.preview};
+        &options.csv,          &options.xml,     &options.ldr,
+        &options.reduced,      &options.result,  &options.source,
+        &options.instructions, &options.preview, &options.saveProject};
     // Made in full first: a thread refers to its file, which must not move.
     std::size_t count = 0;
     for (const auto* target : targets) count += *target ? 1 : 0;
@@ -211,10 +214,18 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
   for (int c = 0; c < ws->ColourCount; ++c) ws->Palette[c].Enabled = options.colours[c] ? 1 : 0;
   std::optional<Picture> source;
   std::unique_ptr<CellStart> cells;
+  const Project* project = options.project.get();
+  const bool stored = project && TakesStoredMosaic(options, *project, *ws);
+  const bool edited = project && !project->edits.empty();
   const Picture reduced = [&] {
+    if (project && (!stored || options.source)) CheckProjectPicture(*project, options.projectPath);
+    if (stored && !options.source) {
+      progress.step("taking the mosaic of " + options.projectPath);
+      return PictureOf(*project->mosaic, *ws);
+    }
     // A run that reports its progress takes its steps one after the other, so that each line
     // comes as its step starts.
-    if (progressOut == nullptr && LoadsAlongside(options, *ws)) {
+    if (progressOut == nullptr && !stored && !edited && LoadsAlongside(options, *ws)) {
       return LoadReducedAlongside(*ws, options, cells);
     }
     progress.step("loading " + options.picture);
@@ -225,8 +236,14 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
     AdjustPicture(picture, options.adjustments);
     // The picture becomes the reduced one in place; the source is kept aside only to be written.
     if (options.source) source = picture;
+    if (stored) return PictureOf(*project->mosaic, *ws);
     progress.step("reducing the colours");
-    return ReducePictureAs(*ws, std::move(picture), options.colourChoice);
+    Picture result = ReducePictureAs(*ws, std::move(picture), options.colourChoice);
+    if (!edited) return result;
+    // The studs edited by hand, over the new reduction.
+    Mosaic mosaic = MosaicOf(result, *ws);
+    ApplyEdits(mosaic, project->edits, *ws);
+    return PictureOf(mosaic, *ws);
   }();
 
   ResultDrawing drawing;
@@ -235,6 +252,11 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
   if (options.anyOutput()) {
     files.emplace(options, progress, progressOut == nullptr);
     files->make(options.reduced, BmpOf(reduced, progress));
+    if (options.saveProject) {
+      const std::string text =
+          ProjectText(ProjectOfRun(options, *ws, reduced), ProjectFolder(*options.saveProject));
+      files->make(options.saveProject, [text](AtomicFileWriter& writer) { writer.write(text); });
+    }
     if (source) files->make(options.source, BmpOf(*source, progress));
   }
   if (options.needsLayout()) {

@@ -3,15 +3,18 @@
 
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/batch_run.h"
 #include "batch/options.h"
+#include "batch/project_road.h"
 #include "core/base/error.h"
 #include "core/base/version.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/catalogue_file.h"
+#include "core/project/project_file.h"
 
 namespace {
 
@@ -34,15 +37,24 @@ int PrintAndFinish(const std::string& text, const char* what) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   tilemond::Catalogue catalogue;
+  // With --project the project names the catalogue and the picture, and its choices are where
+  // the options given start from.
+  std::optional<tilemond::BatchOptions> start;
   try {
-    catalogue = tilemond::ChooseCatalogue(tilemond::CatalogueChoice(args));
+    if (const auto project = tilemond::ProjectChoice(args)) {
+      const tilemond::Project read = tilemond::ReadProjectFile(*project);
+      catalogue = tilemond::CatalogueOf(read.catalogue);
+      start = tilemond::OptionsOf(read, *project);
+    } else {
+      catalogue = tilemond::ChooseCatalogue(tilemond::CatalogueChoice(args));
+    }
   } catch (const tilemond::Error& error) {
     std::cerr << "tilemond-batch: " << tilemond::Sentence(error) << '\n';
     return kExitFailed;
   }
   tilemond::BatchOptions options;
   try {
-    options = tilemond::ParseCommandLine(args, catalogue);
+    options = tilemond::ParseCommandLine(args, catalogue, start ? &*start : nullptr);
   } catch (const tilemond::UsageError& error) {
     std::cerr << "tilemond-batch: " << tilemond::Sentence(error) << "\n\n"
               << tilemond::UsageText(catalogue);

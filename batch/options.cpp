@@ -115,7 +115,10 @@ bool LooksLikeOption(const std::string& arg) {
 
 class Parser {
  public:
-  explicit Parser(const Catalogue& catalogue) : catalogue_(catalogue) {}
+  Parser(const Catalogue& catalogue, const BatchOptions* start)
+      : catalogue_(catalogue), fromProject_(start != nullptr) {
+    if (start) options_ = *start;
+  }
 
   BatchOptions parse(const std::vector<std::string>& args);
 
@@ -138,6 +141,9 @@ class Parser {
   std::vector<std::string> seen_;
   std::vector<std::pair<std::string, std::string>> outputs_;  // option, path
   bool xmlQuantity_ = false;
+  // Set while the options are a project's: the first press given replaces its presses.
+  bool fromProject_;
+  bool pressesGiven_ = false;
 };
 
 void Parser::takeOnce(const std::string& option) {
@@ -157,6 +163,11 @@ void Parser::setOutput(std::optional<std::string>& slot, const std::string& opti
 void Parser::checkOutputsDiffer() const {
   for (std::size_t i = 0; i < outputs_.size(); ++i) {
     // The picture is read before the outputs are written, but replacing it would lose it.
+    if (!options_.projectPath.empty() && outputs_[i].first != "--save-project" &&
+        SameFile(outputs_[i].second, options_.projectPath)) {
+      throw UsageError(outputs_[i].first + " names the project " + Quoted(options_.projectPath) +
+                       " itself");
+    }
     if (!options_.picture.empty() && SameFile(outputs_[i].second, options_.picture)) {
       throw UsageError(outputs_[i].first + " names the PICTURE " + Quoted(options_.picture) +
                        " itself");
@@ -189,6 +200,7 @@ void Parser::applyTypes(const std::string& option, const std::string& value) {
 }
 
 void Parser::applyDeny(const std::string& option, const std::string& value) {
+  options_.ticks.cell = IndexTable<bool>(true);
   for (const std::string& item : ListItems(option, value)) {
     const std::size_t colon = item.find(':');
     if (colon == std::string::npos || item.find(':', colon + 1) != std::string::npos) {
@@ -294,6 +306,12 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
          options_.paper = EitherOf(o, v, "a4", Paper::kA4, "letter", Paper::kLetter);
        }},
       {"--preview", [this](auto& o, auto& v) { setOutput(options_.preview, o, v); }},
+      {"--save-project", [this](auto& o, auto& v) { setOutput(options_.saveProject, o, v); }},
+      // Read before the parse (ProjectChoice); here it is only checked.
+      {"--project",
+       [this](auto& o, auto& v) {
+         if (v.empty()) throw UsageError(o + ": the file name is empty");
+       }},
       {"--preview-stud",
        [this](auto& o, auto& v) {
          options_.previewStud = ParseNumber(o, v, kMinPreviewStud, kMaxPreviewStud);
@@ -326,6 +344,8 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
     const std::string option = arg.substr(0, equals);
     if (const auto press = presses.find(option); press != presses.end()) {
       if (equals != std::string::npos) throw UsageError(option + " takes no value");
+      if (fromProject_ && !pressesGiven_) options_.brightnessSteps.clear();
+      pressesGiven_ = true;
       options_.brightnessSteps.push_back(press->second);
       continue;
     }
@@ -349,6 +369,19 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
   }
 
   if (xmlQuantity_) options_.wantedQuantity = WantedQuantity::kMinQty;
+  if (fromProject_) {
+    if (!pictures.empty()) {
+      throw UsageError("--project names the picture; " + Quoted(pictures[0]) +
+                       " cannot be given with it");
+    }
+    if (std::find(seen_.begin(), seen_.end(), "--catalogue") != seen_.end()) {
+      throw UsageError(
+          "--catalogue cannot be given with --project: the project's colours, matrix and "
+          "edits are of its own catalogue");
+    }
+    checkOutputsDiffer();
+    return options_;
+  }
   if (pictures.empty() && !options_.printCatalogue) throw UsageError("no PICTURE given");
   if (pictures.size() > 1) {
     throw UsageError("one PICTURE only, but " + Quoted(pictures[1]) + " follows " +
@@ -373,8 +406,20 @@ std::string CatalogueChoice(const std::vector<std::string>& args) {
   return "classic";
 }
 
-BatchOptions ParseCommandLine(const std::vector<std::string>& args, const Catalogue& catalogue) {
-  return Parser(catalogue).parse(args);
+std::optional<std::string> ProjectChoice(const std::vector<std::string>& args) {
+  const std::string option = "--project";
+  for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+    if (args[i].rfind(option + "=", 0) == 0) return args[i].substr(option.size() + 1);
+    if (args[i] == option && i + 1 < args.size() && !LooksLikeOption(args[i + 1])) {
+      return args[i + 1];
+    }
+  }
+  return std::nullopt;
+}
+
+BatchOptions ParseCommandLine(const std::vector<std::string>& args, const Catalogue& catalogue,
+                              const BatchOptions* start) {
+  return Parser(catalogue, start).parse(args);
 }
 
 }  // namespace tilemond

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/export/output_choices.h"
 #include "core/layout/drawing.h"
 #include "core/layout/layout.h"
+#include "core/project/project.h"
 #include "documents/instructions.h"
 #include "documents/instructions_pdf.h"
 #include "documents/preview.h"
@@ -30,6 +32,9 @@ class UsageError : public Error {
 // The choices of one batch run, as the windows' controls would hold them.
 struct BatchOptions {
   std::string picture;
+  // Set by --project: the project the run starts from, and its file.
+  std::shared_ptr<const Project> project;
+  std::string projectPath;
   bool help = false;
   bool version = false;
   // Set by --progress: each step is reported on the standard error.
@@ -72,16 +77,20 @@ struct BatchOptions {
   std::optional<std::string> source;
   std::optional<std::string> instructions;
   std::optional<std::string> preview;
+  // --save-project: the project of this run.
+  std::optional<std::string> saveProject;
 
   bool anyOutput() const {
-    return csv || xml || ldr || reduced || result || source || instructions || preview;
+    return csv || xml || ldr || reduced || result || source || instructions || preview ||
+           saveProject;
   }
-  // True unless every output asked for is a picture made before the bricks are laid (the
-  // source and the reduced picture): the counts and every other output need the layout run.
+  // True unless every output asked for is made before the bricks are laid (the source and the
+  // reduced picture, the project): the counts and every other output need the layout run.
   bool needsLayout() const {
     BatchOptions others = *this;
     others.source.reset();
     others.reduced.reset();
+    others.saveProject.reset();
     return !anyOutput() || others.anyOutput();
   }
 };
@@ -90,12 +99,18 @@ struct BatchOptions {
 // Read before the other options, which take that catalogue's indices and names.
 std::string CatalogueChoice(const std::vector<std::string>& args);
 
+// The project file the arguments name with --project (before any "--"), if any.
+std::optional<std::string> ProjectChoice(const std::vector<std::string>& args);
+
 // Reads the arguments after the program name. Colour and type indices are checked against the
 // counts of `catalogue`, colour names against its names in any letter case. A -h or --help
 // anywhere before "--" wins over everything else, then a --version; with --print-catalogue no
-// PICTURE is needed.
+// PICTURE is needed. With `start` (the options of a --project) the options given override its
+// choices, a list option (--colours, --types, --deny, the presses) replacing the project's
+// list; no PICTURE and no --catalogue may be given then, since the project names both.
 // Throws UsageError.
-BatchOptions ParseCommandLine(const std::vector<std::string>& args, const Catalogue& catalogue);
+BatchOptions ParseCommandLine(const std::vector<std::string>& args, const Catalogue& catalogue,
+                              const BatchOptions* start = nullptr);
 
 // The help text: every option, its range and default, the catalogue's colours and types, and
 // the exit statuses.

@@ -28,6 +28,7 @@ std::string UsageText(const Catalogue& catalogue) {
   std::string text =
       std::string(
           "Usage: tilemond-batch PICTURE [OPTION...]\n"
+          "       tilemond-batch --project FILE [OPTION...]\n"
           "\n"
           "Turns PICTURE (a .jpg, .jpeg or .bmp file of at most ") +
       Number(kMaxPictureSide) + " x " + Number(kMaxPictureSide) +
@@ -37,6 +38,15 @@ std::string UsageText(const Catalogue& catalogue) {
       "layout, then every output asked for. With no output option it prints the brick counts,\n"
       "one line per colour and type, then the total.\n"
       "\n"
+      "Project:\n"
+      "  --project FILE      run the road of the project FILE (.tilemond, as the windows save\n"
+      "                      it): its picture, presses, catalogue, choices and stud edits;\n"
+      "                      no PICTURE and no --catalogue then. The options given override\n"
+      "                      the project's choices (a list replaces the project's). A\n"
+      "                      project whose picture is missing or changed still exports\n"
+      "                      from its stored mosaic; only reducing again needs the picture\n"
+      "  --save-project FILE write the project of this run (picture and every option), so\n"
+      "                      that --project FILE makes the same files again\n"
       "Picture:\n"
       "  --studs W[xH]       take PICTURE as a photo: any format libvips reads safely (JPEG,\n"
       "                      PNG, WebP, TIFF, GIF, HEIF, AVIF, BMP) of up to 16383 x 16383\n"
