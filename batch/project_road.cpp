@@ -17,7 +17,9 @@ BatchOptions OptionsOf(const Project& project, const std::string& projectPath) {
   if (project.picture) {
     options.picture = project.picture->path;
     options.studs = project.picture->studs;
+    options.crop = project.picture->crop;
     options.brightnessSteps = project.picture->brightness;
+    options.adjustments = project.picture->adjustments;
   }
   const ProjectChoices& choices = project.choices;
   options.colours = choices.colours;
@@ -45,8 +47,9 @@ bool TakesStoredMosaic(const BatchOptions& options, const Project& project,
   for (int c = 0; c < catalogue.ColourCount; ++c) {
     sameColours = sameColours && options.colours[c] == project.choices.colours[c];
   }
-  return sameColours && options.studs == picture.studs &&
+  return sameColours && options.studs == picture.studs && options.crop == picture.crop &&
          options.brightnessSteps == picture.brightness &&
+         options.adjustments == picture.adjustments &&
          options.colourChoice == project.choices.colourChoice;
 }
 
@@ -102,7 +105,9 @@ Project ProjectOfRun(const BatchOptions& options, const Catalogue& catalogue,
     if (ec) picture.path = options.picture;
     picture.sha256 = FileSha256(options.picture);
     picture.studs = options.studs;
+    picture.crop = options.crop;
     picture.brightness = options.brightnessSteps;
+    picture.adjustments = options.adjustments;
     project.picture = std::move(picture);
   }
   ProjectChoices& choices = project.choices;

@@ -15,13 +15,14 @@ namespace tilemond {
 // given beside it in place of the project's own choices; --save-project FILE writes the project
 // of a run.
 
-// The options a project stands for: its picture (with its studs and presses) and every choice.
+// The options a project stands for: its picture (with its studs, crop, presses and
+// adjustments) and every choice.
 // The parser starts from these and lets the options given override them.
 BatchOptions OptionsOf(const Project& project, const std::string& projectPath);
 
 // Whether a run of `options` from `project` can take the project's stored mosaic as its reduced
 // picture: the project has one and the options keep everything the reduction reads (the
-// picture, its studs and presses, the colours, the matching and dithering).
+// picture, its studs, crop, presses and adjustments, the colours, the matching and dithering).
 bool TakesStoredMosaic(const BatchOptions& options, const Project& project,
                        const Catalogue& catalogue);
 

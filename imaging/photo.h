@@ -23,16 +23,6 @@ struct PhotoSize {
   int height = 0;
 };
 
-// A rectangle of the upright photo (its EXIF orientation applied), in whole pixels: the part
-// that becomes the mosaic.
-struct PhotoCrop {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const PhotoCrop&, const PhotoCrop&) = default;
-};
-
 // The version of libvips, the photo road's reader, as it reports itself: "8.14.1".
 std::string PhotoLibraryVersion();
 

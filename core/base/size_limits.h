@@ -36,6 +36,16 @@ struct StudCount {
   friend bool operator==(const StudCount&, const StudCount&) = default;
 };
 
+// A rectangle of the upright photo (its EXIF orientation applied), in whole pixels: the part
+// that becomes the mosaic.
+struct PhotoCrop {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const PhotoCrop&, const PhotoCrop&) = default;
+};
+
 // The most bytes a file is read into memory: room for the largest photo the program takes as an
 // uncompressed BMP, and an end for a pipe that never stops.
 inline constexpr unsigned long long kMaxReadBytes = 2ULL << 30;

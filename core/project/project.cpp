@@ -57,13 +57,19 @@ void ApplyEdits(Mosaic& mosaic, const std::vector<StudEdit>& edits, const Catalo
 Picture SourceOf(const ProjectPicture& picture) {
   if (!picture.pixels) return {};
   Picture source = *picture.pixels;
-  if (picture.brightness.empty()) return source;
+  PressBrightness(source, picture.brightness);
+  AdjustPicture(source, picture.adjustments);
+  return source;
+}
+
+void PressBrightness(Picture& source, const std::vector<std::int32_t>& presses) {
+  if (presses.empty()) return;
   // Each press shifts and clamps every channel alike and on its own, so the presses together
   // are one table from a channel's value before to its value after.
   std::array<Colour, 256> channel{};
   for (Colour v = 0; v < 256; ++v) {
     Colour grey = v | v << 8 | v << 16;
-    for (const std::int32_t step : picture.brightness) grey = ShiftBrightness(grey, step);
+    for (const std::int32_t step : presses) grey = ShiftBrightness(grey, step);
     channel[v] = grey & 0xFF;
   }
   for (int y = 0; y < source.height(); ++y) {
@@ -73,7 +79,6 @@ Picture SourceOf(const ProjectPicture& picture) {
       row[x] = channel[p & 0xFF] | channel[(p >> 8) & 0xFF] << 8 | channel[(p >> 16) & 0xFF] << 16;
     }
   }
-  return source;
 }
 
 }  // namespace tilemond

@@ -10,6 +10,7 @@
 #include "core/base/size_limits.h"
 #include "core/base/tables.h"
 #include "core/catalogue/catalogue.h"
+#include "core/colour/adjustments.h"
 #include "core/colour/colour_choice.h"
 #include "core/export/exports.h"
 #include "core/export/output_choices.h"
@@ -37,16 +38,20 @@ struct ProjectPicture {
   std::string path;
   // SHA-256 of the file's bytes when it was loaded: 64 lowercase hexadecimal digits.
   std::string sha256;
-  // Set for a photo ("Load photo...", --studs): the studs asked for.
+  // Set for a photo ("Load photo...", --studs): the studs asked for, and the part of the photo
+  // they are made from (--crop; none for the whole photo).
   std::optional<StudCount> studs;
+  std::optional<PhotoCrop> crop;
   // One entry per "Heller" (+10) or "Dunkler" (-10) press since the load, in order.
   std::vector<std::int32_t> brightness;
+  // Applied after the presses, before the reduction.
+  Adjustments adjustments;
   std::shared_ptr<const Picture> pixels;
 
   // Equal in what is stored; the pixels follow from the file.
   friend bool operator==(const ProjectPicture& a, const ProjectPicture& b) {
-    return a.path == b.path && a.sha256 == b.sha256 && a.studs == b.studs &&
-           a.brightness == b.brightness;
+    return a.path == b.path && a.sha256 == b.sha256 && a.studs == b.studs && a.crop == b.crop &&
+           a.brightness == b.brightness && a.adjustments == b.adjustments;
   }
 };
 
@@ -125,7 +130,10 @@ Picture PictureOf(const Mosaic& mosaic, const Catalogue& catalogue);
 void ApplyEdits(Mosaic& mosaic, const std::vector<StudEdit>& edits, const Catalogue& catalogue);
 
 // The source picture: the pixels as loaded with the brightness presses applied, exactly as
-// pressing them one after the other makes it. Empty when there is no picture or no pixels.
+// pressing them one after the other makes it, then the adjustments. Empty when there is no
+// picture or no pixels.
 Picture SourceOf(const ProjectPicture& picture);
+// Presses the brightness steps `presses` on `source` in order, all in one pass.
+void PressBrightness(Picture& source, const std::vector<std::int32_t>& presses);
 
 }  // namespace tilemond

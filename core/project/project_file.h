@@ -13,8 +13,9 @@ namespace tilemond {
 // ("Project files"). The top-level key "tilemond-project" holds the format version,
 // kProjectVersion. The other keys:
 //   "picture"    (absent before a picture is loaded) {"path", "sha256", "studs" (absent for a
-//                picture loaded as it is, else [W, H], H 0 for the photo's aspect),
-//                "brightness" [+10 or -10 per press]}
+//                picture loaded as it is, else [W, H], H 0 for the photo's aspect), "crop"
+//                (absent for the whole photo, else [X, Y, W, H]), "brightness" [+10 or -10 per
+//                press], "adjustments" {"brightness", "contrast", "saturation"}}
 //   "catalogue"  {"built-in": NAME} or {"file": NAME, "text": TEXT}
 //   "colours" [bool per colour], "matching" "rgb"|"perceptual",
 //   "dithering" "none"|"floyd-steinberg", "types" [bool per type], "denied" [[c, t], ...],
@@ -35,6 +36,8 @@ inline constexpr char kProjectMimeType[] = "application/x-tilemond-project";
 inline constexpr std::size_t kMaxProjectFileBytes = std::size_t{64} << 20;
 // The most stud edits a project holds: one for every stud of the largest mosaic, four times.
 inline constexpr std::size_t kMaxStudEdits = std::size_t{4} * kMaxPictureSide * kMaxPictureSide;
+// The largest side and place of a crop read; the photo road checks it against the photo.
+inline constexpr std::int64_t kMaxCropSide = 1 << 16;
 // The deepest nesting of arrays and objects a project has ("mosaic", "rows", a row).
 inline constexpr int kMaxProjectDepth = 4;
 

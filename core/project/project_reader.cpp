@@ -186,7 +186,7 @@ std::size_t Reader::word(const Json& value, const std::string& place,
 }
 
 void Reader::readPicture(const Json& value, Project& project) const {
-  keys(value, "picture", {"path", "sha256", "brightness"}, {"studs"});
+  keys(value, "picture", {"path", "sha256", "brightness", "adjustments"}, {"studs", "crop"});
   ProjectPicture picture;
   const std::string& path = text(value["path"], "picture.path");
   if (path.empty()) fail("picture.path", "it is empty");
@@ -203,6 +203,23 @@ void Reader::readPicture(const Json& value, Project& project) const {
     picture.studs = StudCount{static_cast<int>(number(studs[0], "picture.studs[0]", 1, kMaxStuds)),
                               static_cast<int>(number(studs[1], "picture.studs[1]", 0, kMaxStuds))};
   }
+  if (value.contains("crop")) {
+    if (!picture.studs) fail("picture.crop", "only a photo, one with studs, has a crop");
+    const Json& crop = array(value["crop"], "picture.crop", 4, 4);
+    const auto side = [&](std::size_t i, std::int64_t low) {
+      return static_cast<int>(number(crop[i], at("picture.crop", i), low, kMaxCropSide));
+    };
+    picture.crop = PhotoCrop{side(0, 0), side(1, 0), side(2, 1), side(3, 1)};
+  }
+  const Json& adjustments = value["adjustments"];
+  keys(adjustments, "picture.adjustments", {"brightness", "contrast", "saturation"});
+  const auto adjustment = [&](const char* key) {
+    return static_cast<std::int32_t>(number(adjustments[key],
+                                            "picture.adjustments." + std::string(key),
+                                            kMinAdjustment, kMaxAdjustment));
+  };
+  picture.adjustments = {adjustment("brightness"), adjustment("contrast"),
+                         adjustment("saturation")};
   const Json& presses = array(value["brightness"], "picture.brightness", 0, kMaxStudEdits);
   for (std::size_t i = 0; i < presses.size(); ++i) {
     const std::int64_t step =

@@ -38,7 +38,13 @@ Json PictureJson(const ProjectPicture& picture, const std::string& folder) {
   json["path"] = StoredPath(picture.path, folder);
   json["sha256"] = picture.sha256;
   if (picture.studs) json["studs"] = {picture.studs->width, picture.studs->height};
+  if (picture.crop) {
+    json["crop"] = {picture.crop->x, picture.crop->y, picture.crop->width, picture.crop->height};
+  }
   json["brightness"] = picture.brightness;
+  json["adjustments"] = {{"brightness", picture.adjustments.brightness},
+                         {"contrast", picture.adjustments.contrast},
+                         {"saturation", picture.adjustments.saturation}};
   return json;
 }
 

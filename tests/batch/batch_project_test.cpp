@@ -87,6 +87,8 @@ TEST_F(BatchProject, ASavedRunMakesEveryOutputAgainFromItsProject) {
        "--xml-quantity", "--quality", "33"},
       {"--catalogue", "two.txt", "--colours", "Red,Tan"},
       {"--section", "8", "--paper", "letter", "--preview-stud", "5"},
+      {"--studs", "10", "--crop", "2,2,20,14", "--contrast", "30", "--saturation", "-50",
+       "--brighten"},
   };
   for (const auto& options : runs) {
     SCOPED_TRACE(testing::PrintToString(options));

@@ -10,7 +10,9 @@ Project FullProject(const std::string& folder) {
   picture.path = (std::filesystem::path(folder) / "pics" / "cat.jpg").string();
   picture.sha256 = std::string(64, 'a');
   picture.studs = StudCount{48, 0};
+  picture.crop = PhotoCrop{5, 7, 640, 480};
   picture.brightness = {10, 10, -10};
+  picture.adjustments = {-100, 20, 100};
   project.picture = picture;
   project.catalogue.builtIn.clear();
   project.catalogue.fileName = "mine.txt";
