@@ -309,7 +309,7 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
       {"--save-project", [this](auto& o, auto& v) { setOutput(options_.saveProject, o, v); }},
       // Read before the parse (ProjectChoice); here it is only checked.
       {"--project",
-       [this](auto& o, auto& v) {
+       [](auto& o, auto& v) {
          if (v.empty()) throw UsageError(o + ": the file name is empty");
        }},
       {"--preview-stud",
