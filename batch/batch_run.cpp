@@ -1,12 +1,10 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "batch/progress.h"
 #include "batch/project_road.h"
 #include "batch/roads.h"
+#include "core/base/alongside.h"
 #include "core/base/files.h"
 #include "core/catalogue/owned_parts.h"
 #include "core/colour/adjustments.h"
@@ -84,21 +83,18 @@ class OutputFiles {
                                [&](const File& f) { return f.target == &target; });
     file.make = std::move(make);
     if (!alongside_ || shared) return;
-    const auto run = [&file] { Make(file); };
     try {
-      file.thread = std::jthread(run);
+      file.thread = Alongside([&file] { Make(file); });
     } catch (const std::system_error&) {
-      run();  // no thread to be had: made here
+      // No thread to be had: made when the files are committed.
     }
   }
 
   // Finishes every file, then puts them all in place together.
   void commit() {
+    for (File& file : files_) file.thread.wait();
     for (File& file : files_) {
-      if (file.thread.joinable()) file.thread.join();
-    }
-    for (File& file : files_) {
-      if (file.failure) std::rethrow_exception(file.failure);
+      file.thread.finish();
       if (file.done) continue;
       if (!alongside_) progress_.startFile(**file.target);
       file.make(*file.writer);
@@ -115,19 +111,14 @@ class OutputFiles {
     std::unique_ptr<AtomicFileWriter> writer;
     MakeFile make;
     bool done = false;
-    std::exception_ptr failure;
     // Last, so that a file's thread is joined before its writer goes.
-    std::jthread thread;
+    Alongside thread;
   };
 
   static void Make(File& file) {
-    try {
-      file.make(*file.writer);
-      file.writer->finish();
-      file.done = true;
-    } catch (...) {
-      file.failure = std::current_exception();
-    }
+    file.make(*file.writer);
+    file.writer->finish();
+    file.done = true;
   }
 
   Progress& progress_;

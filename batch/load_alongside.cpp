@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <exception>
 #include <mutex>
-#include <thread>
 
+#include "core/base/alongside.h"
 #include "core/base/error.h"
 #include "core/colour/adjustments.h"
 #include "core/colour/brightness.h"
@@ -73,14 +72,7 @@ Picture LoadReducedAlongside(Workspace& ws, const BatchOptions& options,
   RowReduction reduction(ws);
   const bool makeCells = options.needsLayout() && options.layout == LayoutStrategy::kGreedy;
   Handover handover;
-  std::exception_ptr failure;
-  std::jthread reducer([&] {
-    try {
-      ReduceAsRowsCome(handover, options, reduction, ws, cells, makeCells);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  });
+  Alongside reducer([&] { ReduceAsRowsCome(handover, options, reduction, ws, cells, makeCells); });
   const auto stop = [&handover] {
     {
       const std::lock_guard lock(handover.lock);
@@ -94,7 +86,7 @@ Picture LoadReducedAlongside(Workspace& ws, const BatchOptions& options,
       if (rows == kRowsLost) {
         // The rows are about to be freed: the reducer lets go of them first.
         stop();
-        reducer.join();
+        reducer.wait();
         return;
       }
       {
@@ -112,8 +104,7 @@ Picture LoadReducedAlongside(Workspace& ws, const BatchOptions& options,
   }
   // A picture of no rows is never handed over.
   if (picture.empty()) stop();
-  reducer.join();
-  if (failure) std::rethrow_exception(failure);
+  reducer.finish();
   return picture;
 }
 

@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
                        &std::cerr);
   } catch (const tilemond::Error& error) {
     std::cerr << "tilemond-batch: " << tilemond::Sentence(error) << '\n';
+    return kExitFailed;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "tilemond-batch: There is not enough memory for this run.\n";
     return kExitFailed;
   } catch (const std::exception& error) {
     std::cerr << "tilemond-batch: " << error.what() << '\n';

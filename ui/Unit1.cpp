@@ -11,6 +11,7 @@
 
 #include "core/base/error.h"
 #include "core/base/size_limits.h"
+#include "core/base/version.h"
 #include "core/catalogue/catalogue.h"
 #include "ui/controls.h"
 #include "ui/guard.h"
@@ -89,7 +90,7 @@ const Picture& TMainForm::ReducedPicture() const { return Image2->picture(); }
 
 void TMainForm::CreateDesignedControls() {
   setObjectName(QStringLiteral("MainForm"));
-  setWindowTitle(QStringLiteral("Tilemond 1.40"));
+  setWindowTitle(QStringLiteral("Tilemond ") + QString::fromLatin1(kVersion));
   move(373, 196);
   // The designed size is the client area's; the menu bar comes on top of it.
   client_ = new QWidget(this);

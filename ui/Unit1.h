@@ -15,6 +15,7 @@
 #include "core/export/exports.h"
 #include "core/layout/layout.h"
 #include "core/layout/workspace.h"
+#include "exact/cover_lp.h"
 #include "ui/command_gate.h"
 #include "ui/dialogs.h"
 
@@ -87,6 +88,9 @@ class TMainForm : public QMainWindow {
   ColourChoice& colourChoice() { return colourChoice_; }
   // How "Calculate" lays the bricks; the Bricks menu sets it.
   LayoutStrategy& layoutStrategy() { return layoutStrategy_; }
+  // The exact solver that "Calculate" hands the fewest-bricks layout's models to (the diving LP
+  // of exact/); tests put one of their own in its place.
+  CoverSolver& exactSolver() { return exactSolver_; }
 
   // Designed controls.
   ScrollBox* ScrollBox1;
@@ -276,6 +280,7 @@ class TMainForm : public QMainWindow {
   QMenu* recentMenu_ = nullptr;
   ColourChoice colourChoice_;
   LayoutStrategy layoutStrategy_ = LayoutStrategy::kGreedy;
+  CoverSolver exactSolver_ = SolveCoverDiving;
   WantedQuantity wantedQuantity_ = WantedQuantity::kRemarksOnly;
   // The built-in catalogue in use, or empty for the one read from catalogueFile_.
   std::string builtInCatalogue_ = "classic";

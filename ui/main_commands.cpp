@@ -13,7 +13,6 @@
 #include "core/export/exports.h"
 #include "core/layout/fewest_layout.h"
 #include "core/layout/layout.h"
-#include "exact/cover_lp.h"
 #include "imaging/photo.h"
 #include "imaging/picture_files.h"
 #include "ui/Bild.h"
@@ -150,7 +149,7 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
     QCoreApplication::processEvents();
   };
   if (layoutStrategy_ == LayoutStrategy::kFewest) {
-    LayFewestBricks(ws_, reduced, studSize, BildForm->drawing(), repaint, {}, SolveCoverDiving);
+    LayFewestBricks(ws_, reduced, studSize, BildForm->drawing(), repaint, {}, exactSolver_);
   } else {
     LayBricks(ws_, reduced, studSize, BildForm->drawing(), repaint);
   }

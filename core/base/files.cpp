@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
-#include <thread>
 #include <utility>
 
+#include "core/base/alongside.h"
 #include "core/base/error.h"
 #include "core/base/large_pages.h"
 #include "core/base/size_limits.h"
@@ -164,12 +164,12 @@ void AtomicFileWriter::CommitTogether(const std::vector<AtomicFileWriter*>& writ
   std::vector<int> replaced;
   std::vector<std::string> folders;
   const auto finish = [&replaced, &folders] {
-    std::vector<std::jthread> closers;
+    std::vector<Alongside> closers;
     for (const int fd : replaced) {
       try {
         closers.emplace_back([fd] { ::close(fd); });
-      } catch (const std::system_error&) {
-        ::close(fd);  // no thread to be had: closed here
+      } catch (...) {
+        ::close(fd);  // no thread or no memory to be had: closed here
       }
     }
     for (const std::string& folder : folders) SyncFolder(folder);

@@ -21,7 +21,7 @@ ModelAlongside::ModelAlongside(Workspace& ws, const ResultDrawing& drawing)
   // thread writes it elsewhere.
   model_ = std::move(ws.LDrawLines);
   try {
-    thread_ = std::thread([this] { write(); });
+    thread_ = Alongside([this] { write(); });
   } catch (...) {
     ws.LDrawLines = std::move(model_);
     throw;
@@ -46,39 +46,35 @@ void ModelAlongside::laid() {
 }
 
 void ModelAlongside::stop() {
-  if (!thread_.joinable()) return;
+  if (!thread_.running()) return;
   handed_.store(drawing_.bricks().size() | kClosed, std::memory_order_release);
   handed_.notify_one();
-  thread_.join();
+  thread_.wait();
   ws_.LDrawLines = std::move(model_);
 }
 
 void ModelAlongside::finish() {
   stop();
-  if (failure_) std::rethrow_exception(failure_);
+  thread_.finish();
 }
 
 void ModelAlongside::write() {
-  try {
-    std::size_t done = 0;
-    std::size_t pass = 0;
-    for (;;) {
-      const std::size_t handed = handed_.load(std::memory_order_acquire);
-      const std::size_t count = handed & ~kClosed;
-      if (done < count) {
-        const std::size_t passes = passCount_.load(std::memory_order_acquire);
-        for (; done < count; ++done) {
-          while (pass + 1 < passes && passes_[pass + 1].first <= done) ++pass;
-          const LaidBrick& brick = bricks_[done];
-          const PaletteColour& colour = ws_.Palette[ws_.ColourGrid(brick.x0, brick.y0)];
-          passes_[pass].lines.add(model_, colour.LDrawCode, brick.x0, brick.y0, brick.ex, brick.ey);
-        }
+  std::size_t done = 0;
+  std::size_t pass = 0;
+  for (;;) {
+    const std::size_t handed = handed_.load(std::memory_order_acquire);
+    const std::size_t count = handed & ~kClosed;
+    if (done < count) {
+      const std::size_t passes = passCount_.load(std::memory_order_acquire);
+      for (; done < count; ++done) {
+        while (pass + 1 < passes && passes_[pass + 1].first <= done) ++pass;
+        const LaidBrick& brick = bricks_[done];
+        const PaletteColour& colour = ws_.Palette[ws_.ColourGrid(brick.x0, brick.y0)];
+        passes_[pass].lines.add(model_, colour.LDrawCode, brick.x0, brick.y0, brick.ex, brick.ey);
       }
-      if ((handed & kClosed) != 0) return;
-      handed_.wait(handed, std::memory_order_acquire);
     }
-  } catch (...) {
-    failure_ = std::current_exception();
+    if ((handed & kClosed) != 0) return;
+    handed_.wait(handed, std::memory_order_acquire);
   }
 }
 

@@ -3,10 +3,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
-#include <thread>
 #include <vector>
 
+#include "core/base/alongside.h"
 #include "core/export/ldraw.h"
 #include "core/layout/drawing.h"
 #include "core/layout/workspace.h"
@@ -69,11 +68,9 @@ class ModelAlongside {
   alignas(kLine) std::atomic<std::size_t> handed_{0};
   alignas(kLine) std::size_t lastHanded_ = 0;  // the run's own copy
   static constexpr std::size_t kBatch = 2048;
-  // The thread's: the model while it is written (ws.LDrawLines holds it again after finish()),
-  // and what the thread failed with.
+  // The thread's: the model while it is written (ws.LDrawLines holds it again after finish()).
   alignas(kLine) TextLines model_;
-  std::exception_ptr failure_;
-  std::thread thread_;
+  Alongside thread_;
 };
 
 }  // namespace tilemond

@@ -5,10 +5,10 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <thread>
 #include <tuple>
 #include <utility>
 
+#include "core/base/alongside.h"
 #include "core/tiling/fewest_search.h"
 #include "core/tiling/fewest_shapes.h"
 #include "core/tiling/fewest_start.h"
@@ -273,11 +273,15 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem, const Fewe
       regionAnswers[k] = exact(wholeRegions[k].model);
     }
   };
-  std::optional<std::thread> regionSolver;
-  if (!wholeRegions.empty()) regionSolver.emplace(solveRegions);
-  while (!spent() && stripPass()) {
+  const auto strips = [&] {
+    while (!spent() && stripPass()) {
+    }
+  };
+  if (wholeRegions.empty()) {
+    strips();
+  } else {
+    RunAlongside(strips, solveRegions);
   }
-  if (regionSolver) regionSolver->join();
   bool regionsChanged = false;
   for (std::size_t k = 0; k < wholeRegions.size(); ++k) {
     if (!regionAnswers[k]) continue;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <utility>
+
+#include "core/base/alongside.h"
 
 namespace tilemond {
 
@@ -63,12 +64,15 @@ std::vector<Placement> LocalSearch::placements() const {
 void RunSideBySide(std::size_t count, const std::function<void(std::size_t, int)>& job) {
   std::atomic<std::size_t> next{0};
   auto work = [&](int worker) {
-    for (std::size_t i = next++; i < count; i = next++) job(i, worker);
+    try {
+      for (std::size_t i = next++; i < count; i = next++) job(i, worker);
+    } catch (...) {
+      next = count;  // the other worker takes no further job
+      throw;
+    }
   };
   if (count > 1) {
-    std::thread helper(work, 1);
-    work(0);
-    helper.join();
+    RunAlongside([&] { work(0); }, [&] { work(1); });
   } else {
     work(0);
   }

@@ -19,7 +19,8 @@ namespace tilemond {
 
 // Calls job(i, worker) once for every i below `count`, on the caller's thread (worker 0) and one
 // more (worker 1). For the result not to depend on the threads, what a job leaves behind must
-// depend on its index alone.
+// depend on its index alone. A job that throws ends the handing out of jobs; the failure is thrown
+// again here once both workers have stopped.
 void RunSideBySide(std::size_t count, const std::function<void(std::size_t, int)>& job);
 
 // A layout that improves itself strip by strip. A strip's bricks that lie wholly inside it are

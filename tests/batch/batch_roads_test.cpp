@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "batch_process.h"
 #include "imaging/picture_files.h"
@@ -68,6 +70,43 @@ TEST(BatchRoads, AMissingModuleFailsOnlyTheRunsThatNeedIt) {
               std::string::npos)
         << outcome.err;
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"bin", "parts.csv", "pic.bmp"}));
+  }
+}
+
+// A solver that fails inside the fewest-bricks search, on whichever thread it is called, fails
+// the run with its message and exit status 1, and no file is written.
+TEST(BatchRoads, ASolverFailureFailsTheRunAndWritesNothing) {
+  TempDir folder;
+  std::filesystem::create_directory(folder / "bin");
+  const std::string tool = folder / "bin" / "tilemond-batch";
+  std::filesystem::copy_file(TILEMOND_BATCH_PATH, tool);
+  std::filesystem::copy_file(TILEMOND_FAILING_EXACT_MODULE,
+                             folder / "bin" / "libtilemond-exact.so");
+  Picture picture(48, 36);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      picture.setPixel(x, y, (x / 3 + y / 2) % 3 == 0 ? 0x0000FF : (x * y) % 7 < 3 ? 0xFFFFFF : 0);
+    }
+  }
+  SaveBmp(folder / "pic.bmp", picture);
+  struct Case {
+    const char* failure;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"error", "tilemond-batch: The solver failed on a model of the test.\n"},
+      {"memory", "tilemond-batch: There is not enough memory for this run.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failure);
+    ::setenv("TILEMOND_TEST_SOLVER_FAILURE", c.failure, 1);
+    const BatchOutcome outcome =
+        RunBatchTool({"pic.bmp", "--csv", "parts.csv", "--ldr", "model.ldr", "--layout", "fewest"},
+                     folder.path(), tool);
+    ::unsetenv("TILEMOND_TEST_SOLVER_FAILURE");
+    EXPECT_EQ(outcome.status, kFailed);
+    EXPECT_EQ(outcome.err, c.message);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"bin", "pic.bmp"}));
   }
 }
 

@@ -10,12 +10,17 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <atomic>
+#include <new>
+#include <optional>
+#include <vector>
 
 #include "core/base/error.h"
 #include "core/base/version.h"
 #include "core/colour/colour_choice.h"
 #include "core/colour/reduction.h"
 #include "core/layout/layout.h"
+#include "exact/cover_lp.h"
 #include "forms_fixture.h"
 
 namespace tilemond {
@@ -104,6 +109,38 @@ TEST_F(MenuTest, ColoursAndBricksChoicesReachBrickcolorAndCalculate) {
   RunLayout(expected, main->ReducedPicture(), main->TrackBar1->value(), MatrixTicks(), drawing);
   EXPECT_EQ(main->workspace().LDrawLines, expected.LDrawLines);
   EXPECT_NE(main->workspace().LDrawLines, fewestModel);
+}
+
+// No failure of the solver ends the program, whichever thread of the search it fails on: it is
+// shown by the standard error display, and the next "Calculate" runs as ever.
+TEST_F(MenuTest, FewestBricksShowsASolverFailureAndCalculatesAgain) {
+  load(writeBmp(QStringLiteral("c.bmp"), MakePicture(48, 36, [](int x, int y) {
+                  return MakeColour(10 * (x / 3), 13 * (y / 2), ((x / 5) * (y / 3) * 40) % 256);
+                })));
+  click("Button1");
+  trigger("FewestBricksItem");
+  std::atomic<int> asked{0};
+  main->exactSolver() = [&asked](const CoverProblem&) -> std::optional<std::vector<std::int32_t>> {
+    ++asked;
+    throw std::bad_alloc();
+  };
+  click("Button3");
+  EXPECT_GT(asked.load(), 0);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Tilemond"));
+  EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::kError);
+  EXPECT_EQ(dialogs.messages[0].text,
+            QStringLiteral("There is not enough memory for this operation."));
+
+  main->exactSolver() = SolveCoverDiving;
+  click("Button3");
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  Workspace expected;
+  FillCatalogue(expected);
+  ResultDrawing drawing;
+  RunLayout(expected, main->ReducedPicture(), main->TrackBar1->value(), MatrixTicks(), drawing, {},
+            LayoutStrategy::kFewest, SolveCoverDiving);
+  EXPECT_EQ(main->workspace().LDrawLines, expected.LDrawLines);
 }
 
 TEST_F(MenuTest, ItemsWriteWhatTheirButtonsWrite) {
