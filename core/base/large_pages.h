@@ -14,11 +14,12 @@ namespace tilemond {
 //
 // This file, with large_pages.cpp, is the one place that asks the system for memory directly.
 
-// AddressSanitizer sees only the blocks of the ordinary allocator: under it every block is one.
-#if defined(__SANITIZE_ADDRESS__)
+// A sanitizer sees only the blocks of the ordinary allocator and brings an operator new of its
+// own: under AddressSanitizer or ThreadSanitizer every block is an ordinary one.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define TILEMOND_ORDINARY_BLOCKS_ONLY 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define TILEMOND_ORDINARY_BLOCKS_ONLY 1
 #endif
 #endif

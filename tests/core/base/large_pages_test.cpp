@@ -64,10 +64,9 @@ TEST(LargePagesTest, LargeBlocksOfEveryFormOfNewStartALargePage) {
     const std::unique_ptr<char[]> spare(new (std::nothrow) char[size]);
     EXPECT_TRUE(LargePageAligned(spare.get()));
   }
-  if (SystemHasHugePages()) {
-    const std::vector<std::uint8_t> picture(4 * kLargePageSize);
-    EXPECT_TRUE(AdvisedHuge(picture.data()));
-  }
+  if (!SystemHasHugePages()) GTEST_SKIP() << "the system has no transparent huge pages to ask";
+  const std::vector<std::uint8_t> picture(4 * kLargePageSize);
+  EXPECT_TRUE(AdvisedHuge(picture.data()));
 }
 
 // The layout's cell tables: zeroes that are never written, of which a small picture keeps to
@@ -77,7 +76,8 @@ TEST(LargePagesTest, ZeroedCellsGetLargePagesOnlyWhereARunFillsThem) {
   cells.make(7 * kLargePageSize / 4);  // three and a half large pages
   EXPECT_TRUE(std::all_of(cells.data(), cells.data() + cells.size(),
                           [](std::uint16_t cell) { return cell == 0; }));
-  if (kOrdinaryBlocksOnly || !SystemHasHugePages()) return;
+  if (kOrdinaryBlocksOnly) GTEST_SKIP() << "under a sanitizer every block is an ordinary one";
+  if (!SystemHasHugePages()) GTEST_SKIP() << "the system has no transparent huge pages";
   EXPECT_TRUE(LargePageAligned(cells.data()));
   cells.prepare(kLargePageSize / 16);
   EXPECT_FALSE(AdvisedHuge(cells.data())) << "a corner stays on small pages";
