@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/base/error.h"
+#include "core/base/wide_instructions.h"
 #include "core/colour/lab_bounds.h"
 #include "core/colour/lab_terms.h"
 
@@ -46,7 +47,7 @@ std::int32_t PerceptualPalette::nearest(const Lab& pixel, std::int32_t hint) con
 
 namespace {
 
-bool CanMatchWide() { return __builtin_cpu_supports("avx2") != 0; }
+bool CanMatchWide() { return WideInstructions(); }
 
 // Steps of GroupRanges on four numbers at once.
 using V = __m256d;

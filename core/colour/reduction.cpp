@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/error.h"
+#include "core/base/wide_instructions.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -152,7 +153,7 @@ constexpr std::size_t kWideMost = 32;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TILEMOND_WIDE_REDUCTION 1
 
-bool CanReduceWide() { return __builtin_cpu_supports("avx2") != 0; }
+bool CanReduceWide() { return WideInstructions(); }
 
 // The reduction of `count` pixels from `in` to `out` (which may be `in`), eight at a time: per
 // colour in palette order, the squared distance of each pixel from two multiply-adds of 16-bit
