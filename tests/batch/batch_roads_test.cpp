@@ -39,6 +39,19 @@ TEST(BatchRoads, TheToolStartsWithoutTheLibrariesOfThePhotoRoadTheDocumentsAndTh
   EXPECT_EQ(needed.find("libClp"), std::string::npos) << needed;
 }
 
+// One C++ runtime in the process: the modules hand the tool containers and exceptions, so the
+// tool takes the same shared libstdc++ they take rather than a copy linked into itself.
+TEST(BatchRoads, TheToolAndItsModulesShareOneCxxRuntime) {
+  const std::string folder = std::filesystem::path(TILEMOND_BATCH_PATH).parent_path();
+  for (const std::string& binary :
+       {std::string(TILEMOND_BATCH_PATH), folder + "/libtilemond-exact.so",
+        folder + "/libtilemond-photo.so", folder + "/libtilemond-documents.so"}) {
+    SCOPED_TRACE(binary);
+    const std::string needed = NeededLibraries(binary);
+    EXPECT_NE(needed.find("[libstdc++.so"), std::string::npos) << needed;
+  }
+}
+
 // A tool whose modules are missing still runs the classic road, and a run that needs a module
 // says which one is missing and writes nothing.
 TEST(BatchRoads, AMissingModuleFailsOnlyTheRunsThatNeedIt) {

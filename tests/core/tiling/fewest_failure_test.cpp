@@ -34,6 +34,14 @@ TilingProblem TwoWideRegions() {
 
 using Answer = std::optional<std::vector<std::int32_t>>;
 
+// Until `failed` is set, or a generous while at most (a batch of a single window runs on the
+// caller alone).
+void AwaitFailure(const std::atomic<int>& failed) {
+  for (int waited = 0; failed.load() == 0 && waited < 200; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 // The solver is called for the whole regions on a thread of their own (models that ask for a
 // least solution), and for the windows on the caller's thread and a second one.
 TEST(FewestFailure, SolverFailureOnAnyThreadLeavesTheSearch) {
@@ -60,8 +68,8 @@ TEST(FewestFailure, SolverFailureOnAnyThreadLeavesTheSearch) {
         if (c.outOfMemory) throw std::bad_alloc();
         throw Error("The solver failed.");
       }
-      // The caller takes its time, so that the second thread takes windows too.
-      if (!m.leastOnly && here) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      // The other window thread holds back, so that the failing one takes the next window.
+      if (!m.leastOnly && !c.region) AwaitFailure(failed);
       return std::nullopt;
     };
     if (c.outOfMemory) {
