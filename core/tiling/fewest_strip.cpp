@@ -36,26 +36,26 @@ std::int64_t StripCost(std::int64_t bricks, std::int64_t squaredAreas) {
 
 namespace {
 
-// The dynamic programme on one strip whose usable cells all have one colour.
-std::optional<std::vector<StripBrick>> SolvePiece(const StripProblem& strip, std::size_t maxEntries,
-                                                  std::int64_t& work,
-                                                  const std::function<bool()>& stop,
-                                                  StripScratch& scratch) {
+// Cell (u, v) of a strip `across` cells wide at u * across + v.
+std::size_t CellAt(std::int32_t across, std::int32_t u, std::int32_t v) {
+  return static_cast<std::size_t>(u) * static_cast<std::size_t>(across) +
+         static_cast<std::size_t>(v);
+}
+
+// The cells of a strip: `length` lines of `across` cells.
+std::size_t CellCount(const StripProblem& strip) {
+  return static_cast<std::size_t>(strip.length) * static_cast<std::size_t>(strip.across);
+}
+
+// fits[i]: the shapes (bit k for the colour's shape k) whose rectangle with its first cell at i
+// lies on usable cells of i's colour only.
+std::vector<std::uint64_t> FittingShapes(const StripProblem& strip) {
   const std::int32_t across = strip.across;
   const std::int32_t length = strip.length;
-  if (across < 1 || across > kMaxStripAcross || length < 1) return std::nullopt;
-  const auto cellCount = static_cast<std::size_t>(length) * static_cast<std::size_t>(across);
-  auto at = [across](std::int32_t u, std::int32_t v) {
-    return static_cast<std::size_t>(u) * static_cast<std::size_t>(across) +
-           static_cast<std::size_t>(v);
-  };
-
-  // fits[i]: the shapes whose rectangle with its first cell at i lies on usable cells of i's
-  // colour only.
-  std::vector<std::uint64_t> fits(cellCount, 0);
+  std::vector<std::uint64_t> fits(CellCount(strip), 0);
   for (std::int32_t u = 0; u < length; ++u) {
     for (std::int32_t v = 0; v < across; ++v) {
-      const StripCell& cell = strip.cells[at(u, v)];
+      const StripCell& cell = strip.cells[CellAt(across, u, v)];
       if (cell.kind == StripCell::kBlocked) continue;
       const auto& shapes = strip.shapes[static_cast<std::size_t>(cell.colour)];
       for (std::size_t k = 0; k < shapes.size() && k < kMaxShapes; ++k) {
@@ -63,123 +63,146 @@ std::optional<std::vector<StripBrick>> SolvePiece(const StripProblem& strip, std
         if (s.along > kMaxStripAlong) continue;
         if (RectangleFits(u, v, s.along, s.across, length, across,
                           [&](std::int32_t i, std::int32_t j) {
-                            const StripCell& other = strip.cells[at(i, j)];
+                            const StripCell& other = strip.cells[CellAt(across, i, j)];
                             return other.kind != StripCell::kBlocked && other.colour == cell.colour;
                           })) {
-          fits[at(u, v)] |= std::uint64_t{1} << k;
+          fits[CellAt(across, u, v)] |= std::uint64_t{1} << k;
         }
       }
     }
   }
+  return fits;
+}
 
-  // A lower bound on the bricks still needed from position `pos` on in `state`: the counting
-  // bound (CellWeight) of the must cells not yet covered. `limit`: the bricks of the layout the
-  // strip had, which no better layout exceeds.
-  std::vector<std::int32_t> largest(cellCount, 0);
-  std::int32_t limit = 0;
-  for (std::size_t i = 0; i < cellCount; ++i) {
-    std::uint64_t candidates = fits[i];
-    const StripCell& cell = strip.cells[i];
-    if (cell.origin) ++limit;
-    if (cell.kind == StripCell::kBlocked) continue;
-    const auto& shapes = strip.shapes[static_cast<std::size_t>(cell.colour)];
-    const auto u = static_cast<std::int32_t>(i / static_cast<std::size_t>(across));
-    const auto v = static_cast<std::int32_t>(i % static_cast<std::size_t>(across));
-    for (std::int32_t k = 0; candidates != 0; ++k, candidates >>= 1) {
-      if ((candidates & 1u) == 0) continue;
-      const StripShape& sh = shapes[static_cast<std::size_t>(k)];
-      for (std::int32_t a = u; a < u + sh.along; ++a) {
-        for (std::int32_t b = v; b < v + sh.across; ++b) {
-          const std::size_t j = at(a, b);
-          if (strip.cells[j].kind == StripCell::kMust) {
-            largest[j] = std::max(largest[j], sh.along * sh.across);
+// The bricks of the layout the strip had (one origin each): no better layout has more.
+std::int32_t BricksBefore(const StripProblem& strip) {
+  const auto first = strip.cells.begin();
+  return static_cast<std::int32_t>(
+      std::count_if(first, first + static_cast<std::ptrdiff_t>(CellCount(strip)),
+                    [](const StripCell& c) { return c.origin; }));
+}
+
+// A lower bound on the bricks still needed from a position on in a state: the counting bound
+// (CellWeight) of the must cells not yet covered, each weighing by the largest fitting shape
+// that covers it. Prefix sums of the weights along each line make it a sum over the lines.
+class BricksNeeded {
+ public:
+  BricksNeeded(const StripProblem& strip, const std::vector<std::uint64_t>& fits)
+      : across_(strip.across), length_(strip.length), cellCount_(CellCount(strip)) {
+    std::vector<double> weight = Weights(strip, fits);
+    line_.assign(static_cast<std::size_t>(across_) * (length_ + 1), 0.0);
+    for (std::int32_t v = 0; v < across_; ++v) {
+      for (std::int32_t u = 0; u < length_; ++u) {
+        const std::size_t k = static_cast<std::size_t>(v) * (length_ + 1) + u;
+        line_[k + 1] = line_[k] + weight[CellAt(across_, u, v)];
+      }
+    }
+    after_.assign(cellCount_ + 1, 0.0);
+    for (std::size_t i = cellCount_; i-- > 0;) after_[i] = after_[i + 1] + weight[i];
+  }
+
+  // The bound for `state` (the cells along the strip each line is still covered for) before
+  // position `pos`.
+  std::int32_t operator()(std::uint64_t state, std::size_t pos) const {
+    if (pos == cellCount_) return 0;
+    const auto u = static_cast<std::int32_t>(pos / static_cast<std::size_t>(across_));
+    const auto v = static_cast<std::int32_t>(pos % static_cast<std::size_t>(across_));
+    double rest = after_[pos];
+    for (std::int32_t w = 0; w < across_; ++w) {
+      const auto r = static_cast<std::int32_t>(LineOf(state, w));
+      if (r == 0) continue;
+      const std::int32_t from = w >= v ? u : u + 1;
+      const std::int32_t to = std::min(from + r, length_);
+      const std::size_t k = static_cast<std::size_t>(w) * (length_ + 1);
+      rest -= line_[k + to] - line_[k + from];
+    }
+    return static_cast<std::int32_t>(std::ceil(rest - 1e-9));
+  }
+
+ private:
+  static std::vector<double> Weights(const StripProblem& strip,
+                                     const std::vector<std::uint64_t>& fits) {
+    const std::int32_t across = strip.across;
+    std::vector<std::int32_t> largest(CellCount(strip), 0);
+    for (std::size_t i = 0; i < largest.size(); ++i) {
+      const StripCell& cell = strip.cells[i];
+      if (cell.kind == StripCell::kBlocked) continue;
+      const auto& shapes = strip.shapes[static_cast<std::size_t>(cell.colour)];
+      const auto u = static_cast<std::int32_t>(i / static_cast<std::size_t>(across));
+      const auto v = static_cast<std::int32_t>(i % static_cast<std::size_t>(across));
+      std::uint64_t candidates = fits[i];
+      for (std::int32_t k = 0; candidates != 0; ++k, candidates >>= 1) {
+        if ((candidates & 1u) == 0) continue;
+        const StripShape& sh = shapes[static_cast<std::size_t>(k)];
+        for (std::int32_t a = u; a < u + sh.along; ++a) {
+          for (std::int32_t b = v; b < v + sh.across; ++b) {
+            const std::size_t j = CellAt(across, a, b);
+            if (strip.cells[j].kind == StripCell::kMust) {
+              largest[j] = std::max(largest[j], sh.along * sh.across);
+            }
           }
         }
       }
     }
+    std::vector<double> weight(largest.size(), 0.0);
+    for (std::size_t i = 0; i < largest.size(); ++i) weight[i] = CellWeight(largest[i]);
+    return weight;
   }
-  std::vector<double> weight(cellCount, 0.0);
-  for (std::size_t i = 0; i < cellCount; ++i) weight[i] = CellWeight(largest[i]);
-  // line[v * (length + 1) + u]: the weight of cells (0 .. u - 1, v); after[i]: of positions i on.
-  std::vector<double> line(static_cast<std::size_t>(across) * (length + 1), 0.0);
-  for (std::int32_t v = 0; v < across; ++v) {
-    for (std::int32_t u = 0; u < length; ++u) {
-      const std::size_t k = static_cast<std::size_t>(v) * (length + 1) + u;
-      line[k + 1] = line[k] + weight[at(u, v)];
-    }
-  }
-  std::vector<double> after(cellCount + 1, 0.0);
-  for (std::size_t i = cellCount; i-- > 0;) after[i] = after[i + 1] + weight[i];
-  auto needed = [&](std::uint64_t state, std::size_t pos) {
-    if (pos == cellCount) return 0;
-    const auto u = static_cast<std::int32_t>(pos / static_cast<std::size_t>(across));
-    const auto v = static_cast<std::int32_t>(pos % static_cast<std::size_t>(across));
-    double rest = after[pos];
-    for (std::int32_t w = 0; w < across; ++w) {
-      const auto r = static_cast<std::int32_t>(LineOf(state, w));
-      if (r == 0) continue;
-      const std::int32_t from = w >= v ? u : u + 1;
-      const std::int32_t to = std::min(from + r, length);
-      const std::size_t k = static_cast<std::size_t>(w) * (length + 1);
-      rest -= line[k + to] - line[k + from];
-    }
-    return static_cast<std::int32_t>(std::ceil(rest - 1e-9));
-  };
 
-  std::vector<Entry>& entries = scratch.entries;
-  entries.assign(1, Entry{0, 0, 0, 0, -1});
-  std::vector<std::size_t> layerStart{0, 1};
-  // The table is emptied after each position.
-  std::size_t slots = 1024;
-  std::vector<std::uint32_t>& table = scratch.table;
-  table.assign(slots, 0);
-  std::vector<std::size_t> filled;
-  for (std::size_t i = 0; i < cellCount; ++i) {
-    const auto v = static_cast<std::int32_t>(i % static_cast<std::size_t>(across));
-    if (v == 0 && stop && stop()) return std::nullopt;
-    const StripCell& cell = strip.cells[i];
-    const std::size_t begin = layerStart[i];
-    const std::size_t end = layerStart[i + 1];
-    for (const std::size_t slot : filled) table[slot] = 0;
-    filled.clear();
-    bool full = false;
-    auto offer = [&](std::uint64_t state, std::int32_t count, std::int64_t cost, std::size_t parent,
-                     std::int32_t choice) {
-      ++work;
-      std::size_t slot =
-          static_cast<std::size_t>((state * 0x9E3779B97F4A7C15ull) >> 20) & (slots - 1);
-      while (table[slot] != 0 && entries[table[slot] - 1].state != state) {
-        slot = (slot + 1) & (slots - 1);
-      }
-      if (table[slot] != 0) {
-        Entry& known = entries[table[slot] - 1];
-        if (cost < known.cost)
-          known = {state, cost, count, static_cast<std::uint32_t>(parent), choice};
-        return;
-      }
-      // A state met first with more bricks than another offer of it may still pass the bound;
-      // one that fails it with some count fails it with every larger one.
-      if (count + needed(state, i + 1) > limit) return;
-      if (entries.size() >= maxEntries || entries.size() - end >= slots / 2) {
-        full = true;
-        return;
-      }
-      entries.push_back({state, cost, count, static_cast<std::uint32_t>(parent), choice});
-      table[slot] = static_cast<std::uint32_t>(entries.size());
-      filled.push_back(slot);
-    };
+  std::int32_t across_;
+  std::int32_t length_;
+  std::size_t cellCount_;
+  std::vector<double> line_;   // line_[v * (length + 1) + u]: the weight of cells (0 .. u - 1, v)
+  std::vector<double> after_;  // after_[i]: the weight of positions i on
+};
+
+// The dynamic programme's layers, one per position along the strip (cells in the order u * across
+// + v), in the scratch's entries: each state reached, at its least cost, with the entry it came
+// from. A state is kept only while its bricks and BricksNeeded stay within `limit`.
+class StripLayers {
+ public:
+  // How taking a position went: done, to be taken again with a larger table, or failed (the
+  // states exceed the limit).
+  enum class Step { kDone, kAgain, kFailed };
+
+  StripLayers(const StripProblem& strip, const std::vector<std::uint64_t>& fits,
+              const BricksNeeded& needed, std::int32_t limit, std::size_t maxEntries,
+              std::int64_t& work, StripScratch& scratch)
+      : strip_(strip),
+        fits_(fits),
+        needed_(needed),
+        limit_(limit),
+        maxEntries_(maxEntries),
+        work_(work),
+        entries_(scratch.entries),
+        table_(scratch.table) {
+    entries_.assign(1, Entry{0, 0, 0, 0, -1});
+    table_.assign(slots_, 0);
+  }
+
+  // Takes every state of position i's layer on to the next: the cell left as it is (not for a
+  // must cell), or each shape that fits there laid from it. `work` grows by the states offered.
+  Step take(std::size_t i) {
+    const auto v = static_cast<std::int32_t>(i % static_cast<std::size_t>(strip_.across));
+    const StripCell& cell = strip_.cells[i];
+    const std::size_t begin = layerStart_[i];
+    const std::size_t end = layerStart_[i + 1];
+    // The table is emptied after each position.
+    for (const std::size_t slot : filled_) table_[slot] = 0;
+    filled_.clear();
+    full_ = false;
     for (std::size_t e = begin; e < end; ++e) {
-      const std::uint64_t state = entries[e].state;
-      const std::int64_t cost = entries[e].cost;
-      const std::int32_t count = entries[e].count;
+      const std::uint64_t state = entries_[e].state;
+      const std::int64_t cost = entries_[e].cost;
+      const std::int32_t count = entries_[e].count;
       const std::uint64_t held = LineOf(state, v);
       if (held > 0) {  // covered by a brick laid earlier
-        offer(WithLine(state, v, held - 1), count, cost, e, -1);
+        offer(i, end, WithLine(state, v, held - 1), count, cost, e, -1);
         continue;
       }
-      if (cell.kind != StripCell::kMust) offer(state, count, cost, e, -1);
-      std::uint64_t candidates = fits[i];
-      const auto& shapes = strip.shapes[static_cast<std::size_t>(std::max(cell.colour, 0))];
+      if (cell.kind != StripCell::kMust) offer(i, end, state, count, cost, e, -1);
+      std::uint64_t candidates = fits_[i];
+      const auto& shapes = strip_.shapes[static_cast<std::size_t>(std::max(cell.colour, 0))];
       for (std::int32_t k = 0; candidates != 0; ++k, candidates >>= 1) {
         if ((candidates & 1u) == 0) continue;
         const StripShape& s = shapes[static_cast<std::size_t>(k)];
@@ -191,37 +214,113 @@ std::optional<std::vector<StripBrick>> SolvePiece(const StripProblem& strip, std
           next = WithLine(next, v + j, static_cast<std::uint64_t>(s.along));
         }
         const std::int64_t area = std::int64_t{s.along} * s.across;
-        offer(next, count + 1, cost + StripCost(1, area * area), e, k);
+        offer(i, end, next, count + 1, cost + StripCost(1, area * area), e, k);
       }
     }
-    if (full) {
-      if (entries.size() >= maxEntries || slots >= (std::size_t{1} << 22)) return std::nullopt;
-      // The table is too small for this position: grow it and take the position again.
-      slots *= 4;
-      table.assign(slots, 0);
-      filled.clear();
-      entries.resize(end);
-      --i;
-      continue;
-    }
-    layerStart.push_back(entries.size());
+    if (full_) return grow(end);
+    layerStart_.push_back(entries_.size());
+    return Step::kDone;
   }
 
-  // Every brick ends inside the strip, so the last layer holds the empty state alone.
-  const std::size_t last = layerStart[cellCount];
-  if (layerStart[cellCount + 1] == last) return std::nullopt;
-  std::vector<StripBrick> laid;
-  std::size_t e = last;
-  for (std::size_t i = cellCount; i-- > 0;) {
-    const Entry& entry = entries[e];
-    if (entry.choice >= 0) {
-      const auto u = static_cast<std::int32_t>(i / static_cast<std::size_t>(across));
-      const auto v = static_cast<std::int32_t>(i % static_cast<std::size_t>(across));
-      laid.push_back({u, v, strip.cells[i].colour, entry.choice});
+  // The bricks of the least layout, once every position is taken; nothing when no state covers
+  // every must cell. Every brick ends inside the strip, so the last layer holds the empty state
+  // alone.
+  std::optional<std::vector<StripBrick>> bricks() const {
+    const std::size_t cellCount = CellCount(strip_);
+    const std::size_t last = layerStart_[cellCount];
+    if (layerStart_[cellCount + 1] == last) return std::nullopt;
+    std::vector<StripBrick> laid;
+    std::size_t e = last;
+    for (std::size_t i = cellCount; i-- > 0;) {
+      const Entry& entry = entries_[e];
+      if (entry.choice >= 0) {
+        const auto u = static_cast<std::int32_t>(i / static_cast<std::size_t>(strip_.across));
+        const auto v = static_cast<std::int32_t>(i % static_cast<std::size_t>(strip_.across));
+        laid.push_back({u, v, strip_.cells[i].colour, entry.choice});
+      }
+      e = entry.parent;
     }
-    e = entry.parent;
+    return laid;
   }
-  return laid;
+
+ private:
+  // Offers `state` for the layer after position i, whose own layer ends at `end`: a new state is
+  // kept where it can still pass the limit, a known one takes the lower cost.
+  void offer(std::size_t i, std::size_t end, std::uint64_t state, std::int32_t count,
+             std::int64_t cost, std::size_t parent, std::int32_t choice) {
+    ++work_;
+    const std::size_t mask = slots_ - 1;
+    std::size_t slot = static_cast<std::size_t>((state * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+    while (table_[slot] != 0 && entries_[table_[slot] - 1].state != state) {
+      slot = (slot + 1) & mask;
+    }
+    if (table_[slot] != 0) {
+      Entry& known = entries_[table_[slot] - 1];
+      if (cost < known.cost)
+        known = {state, cost, count, static_cast<std::uint32_t>(parent), choice};
+      return;
+    }
+    // A state met first with more bricks than another offer of it may still pass the bound;
+    // one that fails it with some count fails it with every larger one.
+    if (count + needed_(state, i + 1) > limit_) return;
+    if (entries_.size() >= maxEntries_ || entries_.size() - end >= slots_ / 2) {
+      full_ = true;
+      return;
+    }
+    entries_.push_back({state, cost, count, static_cast<std::uint32_t>(parent), choice});
+    table_[slot] = static_cast<std::uint32_t>(entries_.size());
+    filled_.push_back(slot);
+  }
+
+  // The table was too small for the position whose layer ends at `end`: grows it and drops what
+  // the position offered, so that it is taken again.
+  Step grow(std::size_t end) {
+    if (entries_.size() >= maxEntries_ || slots_ >= (std::size_t{1} << 22)) return Step::kFailed;
+    slots_ *= 4;
+    table_.assign(slots_, 0);
+    filled_.clear();
+    entries_.resize(end);
+    return Step::kAgain;
+  }
+
+  const StripProblem& strip_;
+  const std::vector<std::uint64_t>& fits_;
+  const BricksNeeded& needed_;
+  const std::int32_t limit_;
+  const std::size_t maxEntries_;
+  std::int64_t& work_;
+  std::vector<Entry>& entries_;
+  std::vector<std::uint32_t>& table_;  // open addressing from state to entry index + 1
+  std::size_t slots_ = 1024;
+  std::vector<std::size_t> filled_;  // the table's slots the position filled
+  std::vector<std::size_t> layerStart_{0, 1};
+  bool full_ = false;
+};
+
+// The dynamic programme on one strip whose usable cells all have one colour: every position
+// taken in turn (StripLayers), `stop` asked before each line across.
+std::optional<std::vector<StripBrick>> SolvePiece(const StripProblem& strip, std::size_t maxEntries,
+                                                  std::int64_t& work,
+                                                  const std::function<bool()>& stop,
+                                                  StripScratch& scratch) {
+  const std::int32_t across = strip.across;
+  if (across < 1 || across > kMaxStripAcross || strip.length < 1) return std::nullopt;
+  const std::vector<std::uint64_t> fits = FittingShapes(strip);
+  const BricksNeeded needed(strip, fits);
+  StripLayers layers(strip, fits, needed, BricksBefore(strip), maxEntries, work, scratch);
+  for (std::size_t i = 0; i < CellCount(strip);) {
+    if (i % static_cast<std::size_t>(across) == 0 && stop && stop()) return std::nullopt;
+    switch (layers.take(i)) {
+      case StripLayers::Step::kFailed:
+        return std::nullopt;
+      case StripLayers::Step::kAgain:
+        break;
+      case StripLayers::Step::kDone:
+        ++i;
+        break;
+    }
+  }
+  return layers.bricks();
 }
 
 }  // namespace
