@@ -1,5 +1,6 @@
 #include "core/catalogue/owned_parts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <utility>
@@ -162,9 +163,25 @@ OwnedParts MatchOwnedParts(const Catalogue& catalogue, const std::vector<Invento
       owned.Unmatched.push_back(lot);
       continue;
     }
-    owned.Quantities[colour->second][type->second] += lot.Quantity;
+    std::int64_t& quantity = owned.Quantities[colour->second][type->second];
+    quantity = std::min(quantity + lot.Quantity, kMaxLotQuantity);
   }
   return owned;
+}
+
+IndexLine<std::int64_t> OwnedStuds(const Catalogue& catalogue, const OwnedParts& owned,
+                                   const IndexTable<bool>& cells, const IndexLine<bool>& rows) {
+  IndexLine<std::int64_t> studs(0);
+  for (int c = 0; c < catalogue.ColourCount; ++c) {
+    std::int64_t sum = 0;
+    for (int t = 0; t < catalogue.BrickTypeCount; ++t) {
+      if (!cells[c][t] || !rows[t]) continue;
+      const BrickType& type = catalogue.BrickTypes[t];
+      sum += owned.Quantities[c][t] * type.Rows * type.Columns;
+    }
+    studs[c] = sum;
+  }
+  return studs;
 }
 
 std::string UnmatchedWarning(const OwnedParts& owned) {

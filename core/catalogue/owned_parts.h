@@ -28,7 +28,8 @@ inline constexpr std::size_t kMaxInventoryFileBytes = 16 << 20;
 
 // The owned parts matched to a catalogue: how many of each type in each colour, [colour][type],
 // and the lots that match no type and colour of it, in file order. Lots of one part and colour
-// add up.
+// add up, to at most kMaxLotQuantity (more than any picture needs), so that the studs they
+// cover stay exact in 64 bits.
 struct OwnedParts {
   IndexTable<std::int64_t> Quantities;
   std::vector<InventoryLot> Unmatched;
@@ -37,6 +38,11 @@ struct OwnedParts {
 // Matches each lot of item type P to the type of its part number and the colour of its
 // BrickLink colour id; where the catalogue lists one of them twice, the first wins.
 OwnedParts MatchOwnedParts(const Catalogue& catalogue, const std::vector<InventoryLot>& lots);
+
+// The studs each colour's owned parts can cover, [colour]: the sum of quantity x area over the
+// types allowed in that colour (cell box `cells[c][t]` and row box `rows[t]` both ticked).
+IndexLine<std::int64_t> OwnedStuds(const Catalogue& catalogue, const OwnedParts& owned,
+                                   const IndexTable<bool>& cells, const IndexLine<bool>& rows);
 
 // "" when every lot matched, else the warning that says how many lots matched nothing and
 // names the first few by part number and colour id.
