@@ -18,6 +18,7 @@
 #include "core/colour/adjustments.h"
 #include "core/colour/brightness.h"
 #include "core/colour/colour_choice.h"
+#include "core/colour/limited_reduction.h"
 #include "core/export/exports.h"
 #include "core/export/owned_wanted.h"
 #include "core/layout/workspace.h"
@@ -176,6 +177,16 @@ void MakeOutputs(const BatchOptions& options, const Workspace& ws, const ResultD
       true);
 }
 
+// The reduction within the studs the owned parts cover; refuses stock that cannot cover the
+// picture before it starts.
+Picture ReduceWithinOwned(const Catalogue& catalogue, const Picture& picture,
+                          const BatchOptions& options, const OwnedParts& owned) {
+  const ColourLimits limits = OwnedStuds(catalogue, owned, options.ticks.cell, options.ticks.row);
+  RequireLimitsCover(catalogue, limits,
+                     static_cast<std::int64_t>(picture.width()) * picture.height());
+  return ReducePictureWithinLimitsAs(catalogue, picture, options.colourChoice, limits);
+}
+
 // A maker of the BMP file of `picture`.
 MakeFile BmpOf(const Picture& picture, Progress& progress) {
   return [&picture, &progress](AtomicFileWriter& writer) {
@@ -229,7 +240,9 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
     if (options.source) source = picture;
     if (stored) return PictureOf(*project->mosaic, *ws);
     progress.step("reducing the colours");
-    Picture result = ReducePictureAs(*ws, std::move(picture), options.colourChoice);
+    Picture result = options.limitColoursOwned
+                         ? ReduceWithinOwned(*ws, picture, options, *owned)
+                         : ReducePictureAs(*ws, std::move(picture), options.colourChoice);
     if (!edited) return result;
     // The studs edited by hand, over the new reduction.
     Mosaic mosaic = MosaicOf(result, *ws);

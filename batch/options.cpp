@@ -245,6 +245,11 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
   const std::map<std::string, Handler> valued = {
       {"--catalogue", [this](auto&, auto& v) { options_.catalogue = v; }},
       {"--colours", [this](auto& o, auto& v) { applyColours(o, v); }},
+      {"--limit-colours",
+       [this](auto& o, auto& v) {
+         if (Lower(v) != "owned") throw UsageError(o + ": " + Quoted(v) + " is not owned");
+         options_.limitColoursOwned = true;
+       }},
       {"--owned",
        [this](auto& o, auto& v) {
          if (v.empty()) throw UsageError(o + ": the file name is empty");
@@ -369,6 +374,9 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
   }
 
   if (xmlQuantity_) options_.wantedQuantity = WantedQuantity::kMinQty;
+  if (options_.limitColoursOwned && !options_.owned) {
+    throw UsageError("--limit-colours owned needs the parts you own (--owned FILE)");
+  }
   if (fromProject_) {
     if (!pictures.empty()) {
       throw UsageError("--project names the picture; " + Quoted(pictures[0]) +

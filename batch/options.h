@@ -52,6 +52,8 @@ struct BatchOptions {
   // The inventory of owned parts named by --owned: the wanted list then holds only what is
   // missing, and a summary of what is owned goes to the standard error.
   std::optional<std::string> owned;
+  // Set by --limit-colours owned: no colour covers more studs than its owned parts can.
+  bool limitColoursOwned = false;
   bool printCatalogue = false;
   // The ticked column boxes; they become Palette[c].Enabled before the reduction.
   IndexLine<bool> colours{true};

@@ -120,7 +120,8 @@ TransportProblem LimitedProblem(const Catalogue& catalogue, const Picture& sourc
 
 Picture ReducePictureWithinLimits(const Catalogue& catalogue, const Picture& source,
                                   Matching matching, const ColourLimits& limits) {
-  RequireLimitsCover(catalogue, limits, static_cast<std::int64_t>(source.width()) * source.height());
+  RequireLimitsCover(catalogue, limits,
+                     static_cast<std::int64_t>(source.width()) * source.height());
   const std::vector<std::int32_t> sinks = SinksOf(catalogue, limits);
   const std::vector<std::uint64_t> keys = SortedKeys(source);
   const TransportProblem problem = ProblemOf(catalogue, keys, matching, limits, sinks);

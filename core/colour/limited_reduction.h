@@ -18,8 +18,7 @@ std::int64_t LimitedStuds(const Catalogue& catalogue, const ColourLimits& limits
 
 // Throws Error, saying how many studs the enabled colours cover and how many the picture has,
 // unless the enabled colours' limits cover `studs` studs.
-void RequireLimitsCover(const Catalogue& catalogue, const ColourLimits& limits,
-                        std::int64_t studs);
+void RequireLimitsCover(const Catalogue& catalogue, const ColourLimits& limits, std::int64_t studs);
 
 // The transportation problem of reducing `source` within `limits`: one source per distinct
 // colour of the picture (in ascending order of value) with its pixel count, one sink per enabled

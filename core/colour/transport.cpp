@@ -19,7 +19,7 @@ class TransportFlow {
         plan_(static_cast<std::size_t>(n_ * k_)),
         load_(static_cast<std::size_t>(k_)),
         potential_(static_cast<std::size_t>(k_)),
-        moves_(static_cast<std::size_t>(k_ * k_)) {}
+        moves_(static_cast<std::size_t>(k_) * k_) {}
 
   TransportPlan solve() {
     start();
@@ -35,7 +35,9 @@ class TransportFlow {
   double cost(std::int64_t i, int k) const { return p_.cost[static_cast<std::size_t>(i * k_ + k)]; }
   std::int64_t& units(std::int64_t i, int k) { return plan_[static_cast<std::size_t>(i * k_ + k)]; }
   std::int64_t excess(int k) const { return load_[k] - p_.capacity[k]; }
-  std::vector<std::int32_t>& moves(int a, int b) { return moves_[static_cast<std::size_t>(a * k_ + b)]; }
+  std::vector<std::int32_t>& moves(int a, int b) {
+    return moves_[static_cast<std::size_t>(a) * k_ + b];
+  }
 
   // The order of a heap of sources for the moves from a to b: the cheapest on top, ties by
   // source.

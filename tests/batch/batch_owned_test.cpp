@@ -9,6 +9,8 @@
 
 #include "batch_process.h"
 #include "core/base/files.h"
+#include "core/catalogue/owned_parts.h"
+#include "core/colour/limited_reduction.h"
 #include "core/colour/reduction.h"
 #include "core/export/exports.h"
 #include "core/layout/layout.h"
@@ -110,6 +112,44 @@ TEST(BatchOwned, AMalformedInventoryExitsOneNamingFileAndLineAndWritesNothing) {
       RunBatchTool({"pic.bmp", "--owned", "bad.csv", "--xml", "bad.csv"}, folder.path());
   EXPECT_EQ(same.status, 2);
   EXPECT_EQ(same.err.rfind("tilemond-batch: --xml names the --owned inventory 'bad.csv' itself", 0),
+            0u);
+}
+
+TEST(BatchOwned, LimitColoursOwnedReducesWithinTheStudsTheOwnedPartsCover) {
+  TempDir folder;
+  SaveBmp(folder / "pic.bmp", Field());
+  // 44 studs of white (5 x 2x4 and 4 x 1x1), 3 of black (3 x 1x1), and 1 of red: the picture's
+  // 48 studs, black one short of its 4 and white's 43 with one to spare.
+  WriteText(folder / "own.csv", "part,color,qty\n3001,1,5\n3005,1,4\n3005,11,3\n3005,5,1\n");
+  const BatchOutcome outcome = RunBatchTool(
+      {"pic.bmp", "--owned", "own.csv", "--limit-colours", "owned", "--reduced", "r.bmp"},
+      folder.path());
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  Catalogue cat;
+  FillCatalogue(cat);
+  for (PaletteColour& colour : cat.Palette) colour.Enabled = 1;
+  ColourLimits limits(0);
+  limits[0] = 44;
+  limits[4] = 3;
+  limits[3] = 1;
+  const Picture expected = ReducePictureWithinLimits(cat, Field(), Matching::kRgb, limits);
+  EXPECT_EQ(LoadPicture(folder.file("r.bmp")), expected);
+  int black = 0;
+  for (const Colour c : expected.pixels()) black += c == 0;
+  EXPECT_EQ(black, 3);
+
+  // One red 1x1 denied: the red stud is gone and the 48 studs are not covered.
+  const BatchOutcome denied = RunBatchTool({"pic.bmp", "--owned", "own.csv", "--limit-colours",
+                                            "owned", "--deny", "3:0", "--reduced", "d.bmp"},
+                                           folder.path());
+  EXPECT_EQ(denied.status, 1);
+  EXPECT_EQ(denied.err,
+            "tilemond-batch: The owned parts cannot cover the picture: in the enabled colours they "
+            "cover 47 studs, and the picture has 48.\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "d.bmp"));
+  const BatchOutcome usage = RunBatchTool({"pic.bmp", "--limit-colours", "owned"}, folder.path());
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.err.rfind("tilemond-batch: --limit-colours owned needs the parts you own", 0),
             0u);
 }
 

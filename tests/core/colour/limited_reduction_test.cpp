@@ -93,7 +93,9 @@ double TwoPhaseGreedy(const Catalogue& cat, const Picture& source, const ColourL
   for (std::size_t j = 0; j < pixels.size(); ++j) ++used[at[j] = NearestColour(cat, pixels[j])];
   std::vector<std::size_t> order(pixels.size());
   for (std::size_t j = 0; j < order.size(); ++j) order[j] = j;
-  const auto miss = [&](std::size_t j) { return Difference(pixels[j], cat.Palette[at[j]].Value, Matching::kRgb); };
+  const auto miss = [&](std::size_t j) {
+    return Difference(pixels[j], cat.Palette[at[j]].Value, Matching::kRgb);
+  };
   std::stable_sort(order.begin(), order.end(), [&](auto a, auto b) { return miss(a) > miss(b); });
   double total = 0;
   for (const std::size_t j : order) {
@@ -114,7 +116,8 @@ double TwoPhaseGreedy(const Catalogue& cat, const Picture& source, const ColourL
   return total;
 }
 
-Picture RandomPicture(std::mt19937& random, int width, int height, const std::vector<Colour>& from) {
+Picture RandomPicture(std::mt19937& random, int width, int height,
+                      const std::vector<Colour>& from) {
   Picture picture(width, height);
   std::uniform_int_distribution<std::size_t> pick(0, from.size() - 1);
   for (int y = 0; y < height; ++y)
@@ -260,7 +263,8 @@ TEST(Transport, SolvesRandomProblemsToTheBruteForceOptimum) {
     for (int i = 0; i < sources; ++i) total += problem.supply.emplace_back(units(random));
     std::uniform_int_distribution<int> room(0, 4);
     std::int64_t roomTotal = 0;
-    for (int k = 0; k < problem.sinks; ++k) roomTotal += problem.capacity.emplace_back(room(random));
+    for (int k = 0; k < problem.sinks; ++k)
+      roomTotal += problem.capacity.emplace_back(room(random));
     problem.capacity[0] += std::max<std::int64_t>(0, total - roomTotal);
     for (int j = 0; j < sources * problem.sinks; ++j) problem.cost.push_back(cost(random));
 
