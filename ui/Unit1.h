@@ -166,6 +166,8 @@ class TMainForm : public QMainWindow {
   void Button4Click(QObject* Sender);  // "Load..."
   // "Load photo...": any photo the photo road reads, scaled to the studs the user asks for.
   void LoadPhotoClick(QObject* Sender);
+  // Picture > "Crop and size...": the part and size of the photo loaded, asked anew.
+  void CropAndSizeClick(QObject* Sender);
   void ScrollBox1DblClick(QObject* Sender);
   void Image15DblClick(QObject* Sender);
   void Button2Click(QObject* Sender);  // "Heller"
@@ -273,8 +275,13 @@ class TMainForm : public QMainWindow {
   QStringList recent_;
   // The studs and crop each recent photo was loaded with, by its path.
   QHash<QString, PhotoChoice> recentPhotos_;
-  // Whether the source picture came by the photo road (scaled), not one pixel a stud.
-  bool scaledPhoto_ = false;
+  // The photo the source picture was made from by the photo road, and how; none for a picture
+  // loaded one pixel a stud.
+  struct LoadedPhoto {
+    QString path;
+    PhotoChoice choice;
+  };
+  std::optional<LoadedPhoto> photo_;
   // The bricks the last "Calculate" laid; none once its counts are cleared.
   std::optional<std::int64_t> brickTotal_;
   QMenu* recentMenu_ = nullptr;

@@ -9,7 +9,9 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
+#include "core/base/error.h"
 #include "ui/studs_dialog.h"
 
 namespace tilemond {
@@ -107,11 +109,24 @@ bool DialogHost::askYesNo(QWidget* parent, const MessageRequest& question) {
   return box.exec() == QMessageBox::Yes;
 }
 
-std::optional<StudCount> DialogHost::askStuds(QWidget* parent, const QString& photoName,
-                                              PhotoSize photo) {
-  StudsDialog dialog(parent, photoName, photo);
+std::optional<PhotoChoice> DialogHost::askStuds(QWidget* parent, const QString& photoName,
+                                                PhotoSize photo, const PhotoChoice& start) {
+  StudsDialog dialog(parent, photoName, photo, PhotoPreview(photoName, photo), start);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.studs();
+  return dialog.choice();
+}
+
+Picture PhotoPreview(const QString& photoName, PhotoSize photo) {
+  if (photo.width <= 0 || photo.height <= 0) return {};
+  // Scaled to fit kPreviewWidth x kPreviewHeight, its height following from the photo's.
+  const double fit =
+      std::min({double(kPreviewWidth) / photo.width, double(kPreviewHeight) / photo.height, 1.0});
+  const int width = std::clamp(static_cast<int>(std::lround(photo.width * fit)), 1, kMaxStuds);
+  try {
+    return LoadPhoto(LocalPath(photoName), {width, 0});
+  } catch (const Error&) {
+    return {};  // the load itself will say what is wrong with the photo
+  }
 }
 
 DialogHost& Dialogs() { return installed ? *installed : QtHost(); }

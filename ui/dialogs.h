@@ -67,11 +67,18 @@ class DialogHost {
   // Asks a question with Yes and No buttons; true for Yes. Unless a host answers it otherwise,
   // it is a QMessageBox with No the default.
   virtual bool askYesNo(QWidget* parent, const MessageRequest& question);
-  // Asks how many studs the photo `photoName` of `photo` upright pixels becomes; nothing when
-  // the user cancelled. Unless a host answers it otherwise, it is the StudsDialog.
-  virtual std::optional<StudCount> askStuds(QWidget* parent, const QString& photoName,
-                                            PhotoSize photo);
+  // Asks which part of the photo `photoName` of `photo` upright pixels becomes the mosaic and
+  // how many studs it becomes, starting from `start`; nothing when the user cancelled. Unless a
+  // host answers it otherwise, it is the StudsDialog with the photo shown scaled down.
+  virtual std::optional<PhotoChoice> askStuds(QWidget* parent, const QString& photoName,
+                                              PhotoSize photo, const PhotoChoice& start);
 };
+
+// The photo `photoName` scaled to fit kPreviewWidth x kPreviewHeight for the crop and size
+// dialog; empty when it cannot be read.
+inline constexpr int kPreviewWidth = 360;
+inline constexpr int kPreviewHeight = 270;
+Picture PhotoPreview(const QString& photoName, PhotoSize photo);
 
 // The host in use. Installing nullptr puts Qt's dialogs back; returns the host it replaces.
 DialogHost& Dialogs();

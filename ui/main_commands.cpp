@@ -49,15 +49,28 @@ void TMainForm::LoadPhotoClick(QObject* /*Sender*/) {
 
 void TMainForm::LoadPhotoFile(const QString& name) {
   const PhotoSize size = ReadPhotoSize(LocalPath(name));
-  const std::optional<StudCount> studs = Dialogs().askStuds(this, name, size);
-  if (!studs) return;
-  LoadPhotoAs(name, {*studs, std::nullopt});
+  const std::optional<PhotoChoice> choice =
+      Dialogs().askStuds(this, name, size, {{kDefaultStudWidth, 0}, std::nullopt});
+  if (!choice) return;
+  LoadPhotoAs(name, *choice);
+}
+
+void TMainForm::CropAndSizeClick(QObject* /*Sender*/) {
+  if (!photo_) {
+    throw Error(
+        "\"Crop and size...\" works on a photo loaded with \"Load photo...\": load one first.");
+  }
+  const QString name = photo_->path;
+  const PhotoSize size = ReadPhotoSize(LocalPath(name));
+  const std::optional<PhotoChoice> choice = Dialogs().askStuds(this, name, size, photo_->choice);
+  if (!choice) return;
+  LoadPhotoAs(name, *choice);
 }
 
 void TMainForm::LoadPhotoAs(const QString& name, const PhotoChoice& choice) {
   BusyCursor busy;
   ShowSource(LoadPhoto(LocalPath(name), choice.studs, choice.crop), name);
-  scaledPhoto_ = true;
+  photo_ = LoadedPhoto{name, choice};
   recentPhotos_.insert(QFileInfo(name).absoluteFilePath(), choice);
   ShowStatus();
   busy.end();
@@ -78,7 +91,7 @@ void TMainForm::ShowSource(Picture picture, const QString& name) {
   recent.removeAll(absolute);
   recent.prepend(absolute);
   // Loaded one pixel a stud until the photo road says otherwise.
-  scaledPhoto_ = false;
+  photo_.reset();
   recentPhotos_.remove(absolute);
   SetRecentPictures(recent);
   ShowStatus();

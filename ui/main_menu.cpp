@@ -110,6 +110,9 @@ void TMainForm::BuildMenuBar() {
       picture, QStringLiteral("Load photo..."), [this] { LoadPhotoClick(this); }, false,
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O))
       ->setObjectName(QStringLiteral("LoadPhotoAction"));
+  AddCommand(
+      picture, QStringLiteral("Crop and size..."), [this] { CropAndSizeClick(this); }, false)
+      ->setObjectName(QStringLiteral("CropAndSizeItem"));
 
   BuildChoiceMenus();
   BuildCatalogueMenu();

@@ -2,7 +2,8 @@
 // (load, "Heller", "Brickcolor ->", "Calculate", "Paint Grid", the exports) and writes
 // OUTDIR/screenshot-main.png and OUTDIR/screenshot-result.png, then lays it again at 12 pixels
 // per stud with "Studs" ticked (OUTDIR/screenshot-studs.png) and with the "tiles" catalogue
-// (OUTDIR/screenshot-catalogue.png). The exported files go to a temporary folder. A helper of
+// (OUTDIR/screenshot-catalogue.png), and shows the crop and size dialog over it
+// (OUTDIR/screenshot-crop.png). The exported files go to a temporary folder. A helper of
 // scripts/screenshots, not the program.
 #include <QAction>
 #include <QApplication>
@@ -15,10 +16,12 @@
 #include <QTextStream>
 #include <optional>
 
+#include "imaging/photo.h"
 #include "ui/Bild.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
+#include "ui/studs_dialog.h"
 
 namespace {
 
@@ -102,6 +105,17 @@ int main(int argc, char* argv[]) {
   mainForm.Button3->click();
   saved = saved && !dialogs.failed &&
           Save(&mainForm, outDir + QStringLiteral("/screenshot-catalogue.png"));
+  // The crop and size dialog over the picture, a part of it chosen.
+  {
+    const QString picture = QString::fromLocal8Bit(argv[1]);
+    const tilemond::PhotoSize size = tilemond::ReadPhotoSize(tilemond::LocalPath(picture));
+    tilemond::StudsDialog crop(
+        &mainForm, picture, size, tilemond::PhotoPreview(picture, size),
+        {{32, 0},
+         tilemond::PhotoCrop{size.width / 8, size.height / 6, size.width / 2, size.height / 2}});
+    crop.show();
+    saved = saved && Save(&crop, outDir + QStringLiteral("/screenshot-crop.png"));
+  }
   tilemond::InstallDialogHost(nullptr);
   return saved ? 0 : 1;
 }

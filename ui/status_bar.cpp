@@ -59,7 +59,7 @@ void TMainForm::MakeStatusBar() {
 void TMainForm::ShowStatus() {
   if (!StatusSize) return;  // the menus are made before the status bar
   const Picture& source = SourcePicture();
-  StatusSize->setText(MosaicSizeText(source.width(), source.height(), !scaledPhoto_));
+  StatusSize->setText(MosaicSizeText(source.width(), source.height(), !photo_));
   StatusBricks->setText(brickTotal_ ? QStringLiteral("%1 bricks").arg(*brickTotal_)
                                     : QStringLiteral("Not laid yet"));
   const QString catalogue = builtInCatalogue_.empty() ? QFileInfo(catalogueFile_).fileName()

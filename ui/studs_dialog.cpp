@@ -4,13 +4,16 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/base/error.h"
 #include "imaging/photo_geometry.h"
+#include "ui/crop_view.h"
 
 namespace tilemond {
 
@@ -36,16 +39,22 @@ QString MosaicSummary(StudCount mosaic) {
       .arg(std::int64_t(mosaic.width) * mosaic.height);
 }
 
-StudsDialog::StudsDialog(QWidget* parent, const QString& photoName, PhotoSize photo)
+StudsDialog::StudsDialog(QWidget* parent, const QString& photoName, PhotoSize photo,
+                         const Picture& preview, const PhotoChoice& start)
     : QDialog(parent), photo_(photo) {
   setObjectName(QStringLiteral("StudsDialog"));
-  setWindowTitle(tr("Load photo"));
+  setWindowTitle(tr("Crop and size"));
+  crop_ = new CropView(this, photo, preview);
+  part_ = new QLabel(this);
+  part_->setObjectName(QStringLiteral("CropPart"));
+  auto* whole = new QPushButton(tr("Whole photo"), this);
+  whole->setObjectName(QStringLiteral("CropWhole"));
   width_ = StudSpin(this, "StudsWidth");
-  width_->setValue(kDefaultStudWidth);
+  width_->setValue(start.studs.width);
   height_ = StudSpin(this, "StudsHeight");
-  both_ = new QCheckBox(tr("Give the height too (the photo is cut to that shape around its "
-                           "centre)"),
-                        this);
+  height_->setValue(std::max(1, start.studs.height));
+  both_ = new QCheckBox(tr("Give the height too (the part keeps that shape)"), this);
+  both_->setChecked(start.studs.height > 0);
   both_->setObjectName(QStringLiteral("StudsBoth"));
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("StudsSummary"));
@@ -59,12 +68,17 @@ StudsDialog::StudsDialog(QWidget* parent, const QString& photoName, PhotoSize ph
                                             .arg(photo.width)
                                             .arg(photo.height),
                                         this));
+  form->addRow(tr("Part:"), part_);
+  form->addRow(QString(), whole);
   form->addRow(tr("Width:"), width_);
   form->addRow(tr("Height:"), height_);
   form->addRow(QString(), both_);
   form->addRow(tr("Mosaic:"), summary_);
+  auto* sides = new QHBoxLayout;
+  sides->addWidget(crop_, 1);
+  sides->addLayout(form);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
+  layout->addLayout(sides);
   layout->addWidget(buttons);
 
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -72,7 +86,18 @@ StudsDialog::StudsDialog(QWidget* parent, const QString& photoName, PhotoSize ph
   connect(width_, &QSpinBox::valueChanged, this, [this] { update(); });
   connect(height_, &QSpinBox::valueChanged, this, [this] { update(); });
   connect(both_, &QCheckBox::toggled, this, [this] { update(); });
+  connect(crop_, &CropView::cropChanged, this, [this] { update(); });
+  connect(whole, &QPushButton::clicked, this, [this] {
+    crop_->setCrop({0, 0, photo_.width, photo_.height});
+  });
+  if (start.crop) crop_->setCrop(*start.crop);
   update();
+}
+
+PhotoChoice StudsDialog::choice() const {
+  const PhotoCrop crop = crop_->crop();
+  const bool whole = crop == PhotoCrop{0, 0, photo_.width, photo_.height};
+  return {studs(), whole ? std::nullopt : std::optional<PhotoCrop>(crop)};
 }
 
 StudCount StudsDialog::studs() const {
@@ -83,9 +108,13 @@ QString StudsDialog::summary() const { return summary_->text(); }
 
 void StudsDialog::update() {
   height_->setEnabled(both_->isChecked());
+  crop_->setAspect(both_->isChecked() ? std::optional(studs()) : std::nullopt);
+  const PhotoCrop crop = crop_->crop();
+  part_->setText(
+      tr("%1 x %2 pixels from %3, %4").arg(crop.width).arg(crop.height).arg(crop.x).arg(crop.y));
   auto* ok = findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
   try {
-    const StudCount mosaic = MosaicSize(photo_, studs());
+    const StudCount mosaic = MosaicSize({crop.width, crop.height}, studs());
     if (!both_->isChecked()) {
       const QSignalBlocker quiet(height_);
       height_->setValue(mosaic.height);

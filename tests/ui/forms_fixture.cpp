@@ -50,16 +50,23 @@ std::unique_ptr<ProgressDisplay> FakeDialogs::showProgress(QWidget* /*parent*/,
   return std::make_unique<Display>(*this);
 }
 
-std::optional<StudCount> FakeDialogs::askStuds(QWidget* /*parent*/, const QString& /*photoName*/,
-                                               PhotoSize photo) {
+std::optional<PhotoChoice> FakeDialogs::askStuds(QWidget* /*parent*/, const QString& /*photoName*/,
+                                                 PhotoSize photo, const PhotoChoice& start) {
   studQuestions.push_back(photo);
+  studStarts.push_back(start);
   if (studAnswers.empty()) {
     ADD_FAILURE() << "a studs dialog that the test did not answer";
     return std::nullopt;
   }
   const std::optional<StudCount> answer = studAnswers.front();
   studAnswers.pop_front();
-  return answer;
+  std::optional<PhotoCrop> crop;
+  if (!cropAnswers.empty()) {
+    crop = cropAnswers.front();
+    cropAnswers.pop_front();
+  }
+  if (!answer) return std::nullopt;
+  return PhotoChoice{*answer, crop};
 }
 
 bool FakeDialogs::askYesNo(QWidget* /*parent*/, const MessageRequest& question) {

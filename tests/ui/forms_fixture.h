@@ -29,8 +29,8 @@ class FakeDialogs : public DialogHost {
   // Records each step reported; asks to stop once `stopAfter` steps have been reported.
   std::unique_ptr<ProgressDisplay> showProgress(QWidget* parent, const QString& text,
                                                 std::int64_t total) override;
-  std::optional<StudCount> askStuds(QWidget* parent, const QString& photoName,
-                                    PhotoSize photo) override;
+  std::optional<PhotoChoice> askStuds(QWidget* parent, const QString& photoName, PhotoSize photo,
+                                      const PhotoChoice& start) override;
   bool askYesNo(QWidget* parent, const MessageRequest& question) override;
 
   // The next file dialog chooses `path`; cancel() makes the next one cancelled.
@@ -46,6 +46,9 @@ class FakeDialogs : public DialogHost {
   // Answers of the studs dialog, nothing to cancel; the photo sizes it was asked about.
   std::deque<std::optional<StudCount>> studAnswers;
   std::vector<PhotoSize> studQuestions;
+  // The crop each answer comes with (none when empty), and the choice each dialog started from.
+  std::deque<std::optional<PhotoCrop>> cropAnswers;
+  std::vector<PhotoChoice> studStarts;
   // Answers of Yes/No questions, true for Yes; the questions asked.
   std::deque<bool> yesNoAnswers;
   std::vector<MessageRequest> questions;
