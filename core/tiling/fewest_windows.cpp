@@ -20,6 +20,206 @@ constexpr std::int32_t kInteriorArea = 6;
 // model depends on the cells the layout covers alone, not on the bricks laid there.
 constexpr std::int32_t kRegionInteriorArea = 3;
 
+// A rectangle of the picture as the window moves see it: each cell blocked, free (no brick lies
+// there and its colour has shapes: it may be covered) or held by a brick wholly inside the
+// rectangle (it must be covered). Cell c of the rectangle lies at (x0 + c % w, y0 + c / w).
+struct WindowCells {
+  enum Kind : std::uint8_t { kBlocked = 0, kFree = 1, kHeld = 2 };
+
+  const TilingProblem& problem;
+  std::int32_t x0 = 0;
+  std::int32_t y0 = 0;
+  std::int32_t w = 0;
+  std::int32_t h = 0;
+  std::vector<std::uint8_t> kind;
+
+  std::size_t local(std::int32_t x, std::int32_t y) const {
+    return static_cast<std::size_t>(y) * w + x;
+  }
+  std::int32_t colourAt(std::int32_t c) const { return problem.colourAt(x0 + c % w, y0 + c / w); }
+  // The cell's place in the picture (y * width + x).
+  std::size_t picture(std::int32_t c) const {
+    return static_cast<std::size_t>(y0 + c / w) * problem.width + x0 + c % w;
+  }
+};
+
+WindowCells CellsOf(const TilingProblem& problem, const std::vector<std::vector<Shape>>& shapes,
+                    const std::vector<std::int32_t>& owner, const std::vector<Placement>& bricks,
+                    const LocalSearch::Rect& r, const std::vector<std::int32_t>& inside) {
+  WindowCells cells{problem, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, {}};
+  cells.kind.assign(static_cast<std::size_t>(cells.w) * cells.h, WindowCells::kBlocked);
+  for (const std::int32_t id : inside) {
+    const Placement& p = bricks[static_cast<std::size_t>(id)];
+    for (std::int32_t y = p.y0; y < p.y0 + p.ey; ++y) {
+      for (std::int32_t x = p.x0; x < p.x0 + p.ex; ++x) {
+        cells.kind[cells.local(x - r.x0, y - r.y0)] = WindowCells::kHeld;
+      }
+    }
+  }
+  for (std::int32_t y = r.y0; y < r.y1; ++y) {
+    for (std::int32_t x = r.x0; x < r.x1; ++x) {
+      const std::int32_t colour = problem.colourAt(x, y);
+      if (owner[static_cast<std::size_t>(y) * problem.width + x] < 0 && colour >= 0 &&
+          !shapes[static_cast<std::size_t>(colour)].empty()) {
+        cells.kind[cells.local(x - r.x0, y - r.y0)] = WindowCells::kFree;
+      }
+    }
+  }
+  return cells;
+}
+
+// The piece of cell `first` (usable cells of its colour joined side by side) into `members`, in
+// the order of the fill; row[cell] numbers each cell in its piece, the model's rows.
+void FillPiece(const WindowCells& cells, std::int32_t first, std::vector<std::int32_t>& row,
+               std::vector<std::int32_t>& stack, std::vector<std::int32_t>& members) {
+  const std::int32_t colour = cells.colourAt(first);
+  members.clear();
+  row[static_cast<std::size_t>(first)] = 0;
+  auto claim = [&](std::int32_t n) {
+    const auto cell = static_cast<std::size_t>(n);
+    if (cells.kind[cell] == WindowCells::kBlocked || row[cell] >= 0 ||
+        cells.colourAt(n) != colour) {
+      return false;
+    }
+    row[cell] = 0;
+    return true;
+  };
+  FloodFill(first, cells.w, cells.h, stack, claim, [&](std::int32_t c) {
+    row[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(members.size());
+    members.push_back(c);
+  });
+}
+
+// The model's rows of the piece (which must be covered) and the bricks it would replace, each
+// once, in the order their cells are met.
+void HeldRows(const WindowCells& cells, const std::vector<std::int32_t>& owner,
+              const std::vector<std::int32_t>& members, LocalSearch::WindowPiece& piece) {
+  CoverProblem& model = piece.model;
+  model.rows = static_cast<std::int32_t>(members.size());
+  for (const std::int32_t c : members) {
+    const bool held = cells.kind[static_cast<std::size_t>(c)] == WindowCells::kHeld;
+    model.must.push_back(held ? 1 : 0);
+    const std::int32_t id = owner[cells.picture(c)];
+    if (id >= 0 && held && std::find(piece.old.begin(), piece.old.end(), id) == piece.old.end()) {
+      piece.old.push_back(id);
+    }
+  }
+}
+
+// nearEdge[cell]: 1 where a neighbour of the piece's cell, diagonals too, lies outside the piece.
+std::vector<std::uint8_t> NearEdge(const WindowCells& cells,
+                                   const std::vector<std::int32_t>& members, std::int32_t colour) {
+  std::vector<std::uint8_t> nearEdge(cells.kind.size(), 0);
+  for (const std::int32_t c : members) {
+    const std::int32_t cx = c % cells.w;
+    const std::int32_t cy = c / cells.w;
+    bool edge = false;
+    for (std::int32_t ny = cy - 1; ny <= cy + 1 && !edge; ++ny) {
+      for (std::int32_t nx = cx - 1; nx <= cx + 1 && !edge; ++nx) {
+        edge = nx < 0 || ny < 0 || nx >= cells.w || ny >= cells.h ||
+               cells.kind[cells.local(nx, ny)] == WindowCells::kBlocked ||
+               cells.problem.colourAt(cells.x0 + nx, cells.y0 + ny) != colour;
+      }
+    }
+    nearEdge[static_cast<std::size_t>(c)] = edge ? 1 : 0;
+  }
+  return nearEdge;
+}
+
+// The model's columns: every shape of the piece's colour on cells of the piece, the small ones
+// only where they touch its edge or are a brick of the layout as it lies (a whole region: only
+// those of fewer than kRegionInteriorArea cells, near its edge). Inside a piece the least
+// layouts use large bricks, and the model shrinks to a third. Returns the largest column
+// covering each row.
+class PieceColumns {
+ public:
+  PieceColumns(const WindowCells& cells, const std::vector<std::int32_t>& row,
+               const std::vector<Shape>& shapes, bool wholeRegion)
+      : cells_(cells), row_(row), shapes_(shapes), wholeRegion_(wholeRegion) {}
+
+  std::vector<std::int32_t> add(const std::vector<std::int32_t>& members,
+                                const std::vector<Placement>& bricks, std::int32_t colour,
+                                LocalSearch::WindowPiece& piece) const {
+    CoverProblem& model = piece.model;
+    std::int32_t largestArea = 0;
+    for (const Shape& s : shapes_) largestArea = std::max(largestArea, s.area());
+    std::vector<std::int32_t> largest(members.size(), 0);
+    // Fewer bricks first; among as many, the larger sum of squared areas (StripCost's order):
+    // the squares of a whole solution stay below 1 / delta.
+    const double delta = 1.0 / (1.0 + static_cast<double>(members.size()) * largestArea);
+    model.start.push_back(0);
+    const std::vector<std::uint8_t> nearEdge = NearEdge(cells_, members, colour);
+    std::vector<const Placement*> oldAt(cells_.kind.size(), nullptr);
+    for (const std::int32_t id : piece.old) {
+      const Placement& b = bricks[static_cast<std::size_t>(id)];
+      oldAt[cells_.local(b.x0 - cells_.x0, b.y0 - cells_.y0)] = &b;
+    }
+    for (const std::int32_t c : members) {
+      const std::int32_t cx = c % cells_.w;
+      const std::int32_t cy = c / cells_.w;
+      for (const Shape& s : shapes_) {
+        if (!fits(cx, cy, s, colour)) continue;
+        if (small(s, oldAt[cells_.local(cx, cy)]) && !touches(cx, cy, s, nearEdge)) continue;
+        for (std::int32_t y = cy; y < cy + s.ey; ++y) {
+          for (std::int32_t x = cx; x < cx + s.ex; ++x) {
+            const std::int32_t r = row_[cells_.local(x, y)];
+            model.index.push_back(r);
+            largest[static_cast<std::size_t>(r)] =
+                std::max(largest[static_cast<std::size_t>(r)], s.area());
+          }
+        }
+        model.start.push_back(static_cast<std::int32_t>(model.index.size()));
+        model.cost.push_back(1.0 - delta * s.area() * s.area());
+        piece.columns.push_back(
+            {cells_.x0 + cx, cells_.y0 + cy, s.ex, s.ey, s.type, colour, s.orientation});
+      }
+    }
+    return largest;
+  }
+
+ private:
+  bool fits(std::int32_t cx, std::int32_t cy, const Shape& s, std::int32_t colour) const {
+    return RectangleFits(cx, cy, s.ex, s.ey, cells_.w, cells_.h,
+                         [&](std::int32_t x, std::int32_t y) {
+                           const std::size_t n = cells_.local(x, y);
+                           return cells_.kind[n] != WindowCells::kBlocked && row_[n] >= 0 &&
+                                  cells_.problem.colourAt(cells_.x0 + x, cells_.y0 + y) == colour;
+                         });
+  }
+  // A shape offered only near the piece's edge: `old` is the brick of the layout with its
+  // origin at the shape's, where there is one.
+  bool small(const Shape& s, const Placement* old) const {
+    if (wholeRegion_) return s.area() < kRegionInteriorArea;
+    return s.area() < kInteriorArea && (old == nullptr || old->ex != s.ex || old->ey != s.ey);
+  }
+  // Whether the shape with its first cell at (cx, cy) holds a cell near the piece's edge.
+  bool touches(std::int32_t cx, std::int32_t cy, const Shape& s,
+               const std::vector<std::uint8_t>& nearEdge) const {
+    for (std::int32_t y = cy; y < cy + s.ey; ++y) {
+      for (std::int32_t x = cx; x < cx + s.ex; ++x) {
+        if (nearEdge[cells_.local(x, y)] != 0) return true;
+      }
+    }
+    return false;
+  }
+
+  const WindowCells& cells_;
+  const std::vector<std::int32_t>& row_;
+  const std::vector<Shape>& shapes_;
+  const bool wholeRegion_;
+};
+
+// The piece's bricks above its counting bound: the largest column covering each row that must
+// be covered gives the bound.
+std::int64_t GapOf(const LocalSearch::WindowPiece& piece,
+                   const std::vector<std::int32_t>& largest) {
+  CountingBound bound;
+  for (std::size_t r = 0; r < largest.size(); ++r) {
+    if (piece.model.must[r] != 0) bound.add(largest[r]);
+  }
+  return static_cast<std::int64_t>(piece.old.size()) - bound.bricks();
+}
+
 }  // namespace
 
 std::vector<LocalSearch::WindowPiece> LocalSearch::windowPieces(std::int32_t x0, std::int32_t y0,
@@ -42,155 +242,32 @@ std::optional<LocalSearch::WindowPiece> LocalSearch::regionPiece(const Rect& box
 
 std::vector<LocalSearch::WindowPiece> LocalSearch::piecesIn(const Rect& r, std::int32_t seed,
                                                             bool wholeRegion) const {
-  const std::int32_t x0 = r.x0;
-  const std::int32_t y0 = r.y0;
-  const std::int32_t x1 = r.x1;
-  const std::int32_t y1 = r.y1;
   std::vector<WindowPiece> pieces;
-  const std::vector<std::int32_t> inside = bricksInside(x0, y0, x1, y1);
+  const std::vector<std::int32_t> inside = bricksInside(r.x0, r.y0, r.x1, r.y1);
   if (inside.size() <= 1) return pieces;
-
-  const std::int32_t w = x1 - x0;
-  const std::int32_t h = y1 - y0;
-  auto local = [w](std::int32_t x, std::int32_t y) { return static_cast<std::size_t>(y) * w + x; };
-  // kind per cell of the window: 0 blocked, 1 free (may be covered), 2 held by a brick inside.
-  std::vector<std::uint8_t> kind(static_cast<std::size_t>(w) * h, 0);
-  for (const std::int32_t id : inside) {
-    const Placement& p = bricks_[static_cast<std::size_t>(id)];
-    for (std::int32_t y = p.y0; y < p.y0 + p.ey; ++y) {
-      for (std::int32_t x = p.x0; x < p.x0 + p.ex; ++x) kind[local(x - x0, y - y0)] = 2;
-    }
-  }
-  for (std::int32_t y = y0; y < y1; ++y) {
-    for (std::int32_t x = x0; x < x1; ++x) {
-      const std::int32_t colour = problem_.colourAt(x, y);
-      if (owner_[static_cast<std::size_t>(y) * problem_.width + x] < 0 && colour >= 0 &&
-          !shapes_[static_cast<std::size_t>(colour)].empty()) {
-        kind[local(x - x0, y - y0)] = 1;
-      }
-    }
-  }
-
-  // Pieces: usable cells of one colour joined side by side; row[cell] numbers a cell in its
-  // piece.
-  std::vector<std::int32_t> row(kind.size(), -1);
+  const WindowCells cells = CellsOf(problem_, shapes_, owner_, bricks_, r, inside);
+  std::vector<std::int32_t> row(cells.kind.size(), -1);
   std::vector<std::int32_t> members;
   std::vector<std::int32_t> stack;
-  for (std::size_t first = 0; first < kind.size(); ++first) {
-    if (kind[first] == 0 || row[first] >= 0) continue;
-    if (seed >= 0 && first != local(seed % problem_.width - x0, seed / problem_.width - y0)) {
+  for (std::size_t first = 0; first < cells.kind.size(); ++first) {
+    if (cells.kind[first] == WindowCells::kBlocked || row[first] >= 0) continue;
+    if (seed >= 0 &&
+        first != cells.local(seed % problem_.width - r.x0, seed / problem_.width - r.y0)) {
       continue;
     }
-    const std::int32_t colour = problem_.colourAt(x0 + static_cast<std::int32_t>(first) % w,
-                                                  y0 + static_cast<std::int32_t>(first) / w);
-    members.clear();
-    row[first] = 0;
-    auto claim = [&](std::int32_t n) {
-      const auto cell = static_cast<std::size_t>(n);
-      if (kind[cell] == 0 || row[cell] >= 0 ||
-          problem_.colourAt(x0 + n % w, y0 + n / w) != colour) {
-        return false;
-      }
-      row[cell] = 0;
-      return true;
-    };
-    FloodFill(static_cast<std::int32_t>(first), w, h, stack, claim, [&](std::int32_t c) {
-      row[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(members.size());
-      members.push_back(c);
-    });
-
+    const auto cell = static_cast<std::int32_t>(first);
+    const std::int32_t colour = cells.colourAt(cell);
+    FillPiece(cells, cell, row, stack, members);
     WindowPiece piece;
-    CoverProblem& model = piece.model;
-    model.rows = static_cast<std::int32_t>(members.size());
-    for (const std::int32_t c : members) {
-      model.must.push_back(kind[static_cast<std::size_t>(c)] == 2 ? 1 : 0);
-      const std::int32_t id =
-          owner_[static_cast<std::size_t>(y0 + c / w) * problem_.width + x0 + c % w];
-      if (id >= 0 && kind[static_cast<std::size_t>(c)] == 2 &&
-          std::find(piece.old.begin(), piece.old.end(), id) == piece.old.end()) {
-        piece.old.push_back(id);
-      }
-    }
+    HeldRows(cells, owner_, members, piece);
     if (piece.old.size() <= 1) continue;
     // A piece of a region laid at its least has nothing to gain.
-    if (std::any_of(members.begin(), members.end(), [&](std::int32_t c) {
-          return least_[static_cast<std::size_t>(y0 + c / w) * problem_.width + x0 + c % w] != 0;
-        })) {
+    if (std::any_of(members.begin(), members.end(),
+                    [&](std::int32_t c) { return least_[cells.picture(c)] != 0; })) {
       continue;
     }
-
-    // Columns: every shape of the colour on cells of this piece. The largest column covering a
-    // must cell gives the piece its counting bound.
-    const auto& shapes = shapes_[static_cast<std::size_t>(colour)];
-    std::int32_t largestArea = 0;
-    for (const Shape& s : shapes) largestArea = std::max(largestArea, s.area());
-    std::vector<std::int32_t> largest(members.size(), 0);
-    // Fewer bricks first; among as many, the larger sum of squared areas (StripCost's order):
-    // the squares of a whole solution stay below 1 / delta.
-    const double delta = 1.0 / (1.0 + static_cast<double>(members.size()) * largestArea);
-    model.start.push_back(0);
-    // Small shapes are offered only where they touch the piece's edge (a cell with a neighbour,
-    // diagonals too, outside the piece) and where a brick of the layout lies: inside a piece the
-    // least layouts use large bricks, and the model shrinks to a third. A whole region is offered
-    // shapes of kRegionInteriorArea cells and more everywhere, whatever bricks lie in it.
-    std::vector<std::uint8_t> nearEdge(kind.size(), 0);
-    for (const std::int32_t c : members) {
-      const std::int32_t cx = c % w;
-      const std::int32_t cy = c / w;
-      bool edge = false;
-      for (std::int32_t ny = cy - 1; ny <= cy + 1 && !edge; ++ny) {
-        for (std::int32_t nx = cx - 1; nx <= cx + 1 && !edge; ++nx) {
-          edge = nx < 0 || ny < 0 || nx >= w || ny >= h || kind[local(nx, ny)] == 0 ||
-                 problem_.colourAt(x0 + nx, y0 + ny) != colour;
-        }
-      }
-      nearEdge[static_cast<std::size_t>(c)] = edge ? 1 : 0;
-    }
-    std::vector<const Placement*> oldAt(kind.size(), nullptr);
-    for (const std::int32_t id : piece.old) {
-      const Placement& b = bricks_[static_cast<std::size_t>(id)];
-      oldAt[local(b.x0 - x0, b.y0 - y0)] = &b;
-    }
-    for (const std::int32_t c : members) {
-      const std::int32_t cx = c % w;
-      const std::int32_t cy = c / w;
-      for (const Shape& s : shapes) {
-        if (!RectangleFits(cx, cy, s.ex, s.ey, w, h, [&](std::int32_t x, std::int32_t y) {
-              const std::size_t n = local(x, y);
-              return kind[n] != 0 && row[n] >= 0 && problem_.colourAt(x0 + x, y0 + y) == colour;
-            })) {
-          continue;
-        }
-        const Placement* old = oldAt[local(cx, cy)];
-        const bool small = wholeRegion ? s.area() < kRegionInteriorArea
-                                       : s.area() < kInteriorArea &&
-                                             (old == nullptr || old->ex != s.ex || old->ey != s.ey);
-        if (small) {
-          bool edge = false;
-          for (std::int32_t y = cy; y < cy + s.ey && !edge; ++y) {
-            for (std::int32_t x = cx; x < cx + s.ex && !edge; ++x)
-              edge = nearEdge[local(x, y)] != 0;
-          }
-          if (!edge) continue;
-        }
-        for (std::int32_t y = cy; y < cy + s.ey; ++y) {
-          for (std::int32_t x = cx; x < cx + s.ex; ++x) {
-            const std::int32_t r = row[local(x, y)];
-            model.index.push_back(r);
-            largest[static_cast<std::size_t>(r)] =
-                std::max(largest[static_cast<std::size_t>(r)], s.area());
-          }
-        }
-        model.start.push_back(static_cast<std::int32_t>(model.index.size()));
-        model.cost.push_back(1.0 - delta * s.area() * s.area());
-        piece.columns.push_back({x0 + cx, y0 + cy, s.ex, s.ey, s.type, colour, s.orientation});
-      }
-    }
-    CountingBound bound;
-    for (std::size_t r = 0; r < members.size(); ++r) {
-      if (model.must[r] != 0) bound.add(largest[r]);
-    }
-    piece.gap = static_cast<std::int64_t>(piece.old.size()) - bound.bricks();
+    const PieceColumns columns(cells, row, shapes_[static_cast<std::size_t>(colour)], wholeRegion);
+    piece.gap = GapOf(piece, columns.add(members, bricks_, colour, piece));
     if (piece.gap <= 0) continue;
     pieces.push_back(std::move(piece));
   }
