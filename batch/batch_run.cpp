@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -177,6 +178,22 @@ void MakeOutputs(const BatchOptions& options, const Workspace& ws, const ResultD
       true);
 }
 
+// The owned parts of a run: those of --owned, read now, else those of the project it runs
+// from; none without either.
+std::optional<ProjectOwned> OwnedChoice(const BatchOptions& options) {
+  std::optional<ProjectOwned> owned;
+  if (options.owned) {
+    owned.emplace();
+    owned->fileName = std::filesystem::path(*options.owned).filename().string();
+    owned->lots = ReadInventoryFile(*options.owned);
+    for (InventoryLot& lot : owned->lots) lot.Line = 0;
+  } else if (options.project && options.project->owned) {
+    owned = options.project->owned;
+  }
+  if (owned) owned->limitColours = options.limitColoursOwned;
+  return owned;
+}
+
 // The reduction within the studs the owned parts cover; refuses stock that cannot cover the
 // picture before it starts.
 Picture ReduceWithinOwned(const Catalogue& catalogue, const Picture& picture,
@@ -203,9 +220,10 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
   auto ws = std::make_unique<Workspace>();
   static_cast<Catalogue&>(*ws) = catalogue;
   // The inventory is read first: a refused one fails the run before any work is done.
+  const std::optional<ProjectOwned> ownedChoice = OwnedChoice(options);
   std::optional<OwnedParts> owned;
-  if (options.owned) {
-    owned = MatchOwnedParts(catalogue, ReadInventoryFile(*options.owned));
+  if (ownedChoice) {
+    owned = MatchOwnedParts(catalogue, ownedChoice->lots);
     const std::string warning = UnmatchedWarning(*owned);
     if (notes && !warning.empty()) *notes << "tilemond-batch: warning: " << warning << '\n';
   }
@@ -257,8 +275,8 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
     files.emplace(options, progress, progressOut == nullptr);
     files->make(options.reduced, BmpOf(reduced, progress));
     if (options.saveProject) {
-      const std::string text =
-          ProjectText(ProjectOfRun(options, *ws, reduced), ProjectFolder(*options.saveProject));
+      const std::string text = ProjectText(ProjectOfRun(options, *ws, reduced, ownedChoice),
+                                           ProjectFolder(*options.saveProject));
       files->make(options.saveProject, [text](AtomicFileWriter& writer) { writer.write(text); });
     }
     if (source) files->make(options.source, BmpOf(*source, progress));

@@ -247,8 +247,7 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
       {"--colours", [this](auto& o, auto& v) { applyColours(o, v); }},
       {"--limit-colours",
        [this](auto& o, auto& v) {
-         if (Lower(v) != "owned") throw UsageError(o + ": " + Quoted(v) + " is not owned");
-         options_.limitColoursOwned = true;
+         options_.limitColoursOwned = EitherOf(o, v, "none", false, "owned", true);
        }},
       {"--owned",
        [this](auto& o, auto& v) {
@@ -374,7 +373,8 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
   }
 
   if (xmlQuantity_) options_.wantedQuantity = WantedQuantity::kMinQty;
-  if (options_.limitColoursOwned && !options_.owned) {
+  if (options_.limitColoursOwned && !options_.owned &&
+      !(options_.project && options_.project->owned)) {
     throw UsageError("--limit-colours owned needs the parts you own (--owned FILE)");
   }
   if (fromProject_) {

@@ -52,7 +52,9 @@ struct BatchOptions {
   // The inventory of owned parts named by --owned: the wanted list then holds only what is
   // missing, and a summary of what is owned goes to the standard error.
   std::optional<std::string> owned;
-  // Set by --limit-colours owned: no colour covers more studs than its owned parts can.
+  // Set by --limit-colours owned (or a project's owned parts that say so): no colour covers
+  // more studs than its owned parts can. A run from a project without --owned takes the
+  // project's owned parts.
   bool limitColoursOwned = false;
   bool printCatalogue = false;
   // The ticked column boxes; they become Palette[c].Enabled before the reduction.

@@ -34,12 +34,15 @@ BatchOptions OptionsOf(const Project& project, const std::string& projectPath) {
   options.sectionSide = choices.sectionSide;
   options.paper = choices.paper;
   options.previewStud = choices.previewStud;
+  options.limitColoursOwned = project.owned && project.owned->limitColours;
   return options;
 }
 
 bool TakesStoredMosaic(const BatchOptions& options, const Project& project,
                        const Catalogue& catalogue) {
   if (!project.mosaic) return false;
+  // Limited colours hang on the owned parts and the matrix too: reduced again.
+  if (options.limitColoursOwned || (project.owned && project.owned->limitColours)) return false;
   // A project with a mosaic has the picture it was reduced from.
   if (!project.picture) return false;
   const ProjectPicture& picture = *project.picture;
@@ -87,8 +90,9 @@ ProjectCatalogue ProjectCatalogueOf(const std::string& nameOrPath) {
 }
 
 Project ProjectOfRun(const BatchOptions& options, const Catalogue& catalogue,
-                     const Picture& reduced) {
+                     const Picture& reduced, const std::optional<ProjectOwned>& owned) {
   Project project;
+  project.owned = owned;
   if (options.project) {
     project.catalogue = options.project->catalogue;
     project.edits = options.project->edits;

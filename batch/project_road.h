@@ -22,7 +22,8 @@ BatchOptions OptionsOf(const Project& project, const std::string& projectPath);
 
 // Whether a run of `options` from `project` can take the project's stored mosaic as its reduced
 // picture: the project has one and the options keep everything the reduction reads (the
-// picture, its studs, crop, presses and adjustments, the colours, the matching and dithering).
+// picture, its studs, crop, presses and adjustments, the colours, the matching and dithering),
+// and neither limits the colours to owned parts.
 bool TakesStoredMosaic(const BatchOptions& options, const Project& project,
                        const Catalogue& catalogue);
 
@@ -35,9 +36,9 @@ void CheckProjectPicture(const Project& project, const std::string& projectPath)
 ProjectCatalogue ProjectCatalogueOf(const std::string& nameOrPath);
 
 // The project of a run: its picture and every choice of `options`, the edits of the project it
-// ran from (if any), and `reduced` as the mosaic. Throws Error when the picture cannot be read
-// for its digest.
+// ran from (if any), `reduced` as the mosaic and `owned` as its owned parts. Throws Error when
+// the picture cannot be read for its digest.
 Project ProjectOfRun(const BatchOptions& options, const Catalogue& catalogue,
-                     const Picture& reduced);
+                     const Picture& reduced, const std::optional<ProjectOwned>& owned);
 
 }  // namespace tilemond

@@ -10,6 +10,7 @@
 #include "core/base/size_limits.h"
 #include "core/base/tables.h"
 #include "core/catalogue/catalogue.h"
+#include "core/catalogue/owned_parts.h"
 #include "core/colour/adjustments.h"
 #include "core/colour/colour_choice.h"
 #include "core/export/exports.h"
@@ -108,6 +109,17 @@ struct Mosaic {
   friend bool operator==(const Mosaic&, const Mosaic&) = default;
 };
 
+// The parts the user owns, as read from an inventory file, so that the project does not depend
+// on that file: the lots (their lines 0), and whether the reduction keeps each colour within the
+// studs they cover.
+struct ProjectOwned {
+  // Where the lots came from (shown to the user, never read again).
+  std::string fileName;
+  std::vector<InventoryLot> lots;
+  bool limitColours = false;
+  friend bool operator==(const ProjectOwned&, const ProjectOwned&) = default;
+};
+
 struct Project {
   // None until a picture is loaded.
   std::optional<ProjectPicture> picture;
@@ -117,6 +129,8 @@ struct Project {
   std::vector<StudEdit> edits;
   // None until the first reduction.
   std::optional<Mosaic> mosaic;
+  // None until an inventory of owned parts is read.
+  std::optional<ProjectOwned> owned;
   friend bool operator==(const Project&, const Project&) = default;
 };
 

@@ -23,6 +23,8 @@ namespace tilemond {
 //   "quality", "wanted-quantity" bool, "section", "paper" "a4"|"letter", "preview-stud"
 //   "edits"      [[x, y, colour], ...]
 //   "mosaic"     (absent before the first reduction) {"width", "height", "rows": [[c, ...], ...]}
+//   "owned"      (absent without owned parts) {"file": NAME, "lots": [[ITEMTYPE, PART,
+//                BRICKLINK-COLOUR, QUANTITY], ...], "limit-colours": bool}
 //
 // Unknown keys are refused, not skipped: a later version adds its keys as optional ones, and a
 // program that does not know them refuses a file that uses them instead of dropping what they

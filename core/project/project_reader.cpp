@@ -120,6 +120,7 @@ class Reader {
   void readMatrix(const Json& root, Project& project) const;
   void readEdits(const Json& value, Project& project) const;
   void readMosaic(const Json& value, Project& project) const;
+  void readOwned(const Json& value, Project& project) const;
 
   std::string fileName_;
   std::string folder_;
@@ -349,6 +350,27 @@ void Reader::readMosaic(const Json& value, Project& project) const {
   project.mosaic = std::move(mosaic);
 }
 
+void Reader::readOwned(const Json& value, Project& project) const {
+  keys(value, "owned", {"file", "lots", "limit-colours"});
+  ProjectOwned owned;
+  owned.fileName = text(value["file"], "owned.file");
+  owned.limitColours = flag(value["limit-colours"], "owned.limit-colours");
+  const Json& lots = array(value["lots"], "owned.lots", 0, kMaxStudEdits);
+  owned.lots.reserve(lots.size());
+  for (std::size_t i = 0; i < lots.size(); ++i) {
+    const std::string place = at("owned.lots", i);
+    const Json& item = array(lots[i], place, 4, 4);
+    InventoryLot lot;
+    lot.ItemType = text(item[0], at(place, 0));
+    lot.PartNumber = text(item[1], at(place, 1));
+    lot.BrickLinkColour = static_cast<std::int32_t>(number(item[2], at(place, 2), 0, INT32_MAX));
+    lot.Quantity = number(item[3], at(place, 3), 1, kMaxLotQuantity);
+    if (const std::string problem = LotProblem(lot); !problem.empty()) fail(place, problem);
+    owned.lots.push_back(std::move(lot));
+  }
+  project.owned = std::move(owned);
+}
+
 Project Reader::read(const Json& root) {
   if (!root.is_object()) fail("", "it holds no JSON object");
   if (!root.contains("tilemond-project"))
@@ -364,7 +386,7 @@ Project Reader::read(const Json& root) {
        {"tilemond-project", "catalogue", "colours", "matching", "dithering", "types", "denied",
         "layout", "stud-size", "grid", "format", "quality", "wanted-quantity", "section", "paper",
         "preview-stud", "edits"},
-       {"picture", "mosaic"});
+       {"picture", "mosaic", "owned"});
   Project project;
   if (root.contains("picture")) readPicture(root["picture"], project);
   readCatalogue(root["catalogue"], project);
@@ -376,6 +398,7 @@ Project Reader::read(const Json& root) {
   readChoices(root, project);
   if (root.contains("mosaic")) readMosaic(root["mosaic"], project);
   readEdits(root["edits"], project);
+  if (root.contains("owned")) readOwned(root["owned"], project);
   return project;
 }
 

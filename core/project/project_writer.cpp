@@ -111,6 +111,19 @@ void AppendMosaic(std::string& text, const Mosaic& mosaic) {
   text += "  ]}";
 }
 
+// The owned parts, a lot a line.
+void AppendOwned(std::string& text, const ProjectOwned& owned) {
+  text += "  \"owned\": {\"file\": " + Dump(Json(owned.fileName), "the inventory's name") +
+          ", \"limit-colours\": " + (owned.limitColours ? "true" : "false") + ", \"lots\": [";
+  for (std::size_t i = 0; i < owned.lots.size(); ++i) {
+    const InventoryLot& lot = owned.lots[i];
+    text += (i == 0 ? "\n    " : ",\n    ") +
+            Dump(Json::array({lot.ItemType, lot.PartNumber, lot.BrickLinkColour, lot.Quantity}),
+                 "a lot");
+  }
+  text += owned.lots.empty() ? "]}" : "\n  ]}";
+}
+
 }  // namespace
 
 std::string ProjectText(const Project& project, const std::string& folder) {
@@ -130,6 +143,10 @@ std::string ProjectText(const Project& project, const std::string& folder) {
   if (project.mosaic) {
     text += ",\n";
     AppendMosaic(text, *project.mosaic);
+  }
+  if (project.owned) {
+    text += ",\n";
+    AppendOwned(text, *project.owned);
   }
   text += "\n}\n";
   return text;

@@ -29,6 +29,13 @@ Picture Field() {
   return picture;
 }
 
+Catalogue AllColours() {
+  Catalogue cat;
+  FillCatalogue(cat);
+  for (PaletteColour& colour : cat.Palette) colour.Enabled = 1;
+  return cat;
+}
+
 // The counts the layout gives Field with every colour and type, as the core makes them.
 CountTexts FieldCounts() {
   auto ws = std::make_unique<Workspace>();
@@ -151,6 +158,30 @@ TEST(BatchOwned, LimitColoursOwnedReducesWithinTheStudsTheOwnedPartsCover) {
   EXPECT_EQ(usage.status, 2);
   EXPECT_EQ(usage.err.rfind("tilemond-batch: --limit-colours owned needs the parts you own", 0),
             0u);
+}
+
+TEST(BatchOwned, AProjectKeepsTheOwnedPartsWithoutTheirFile) {
+  TempDir folder;
+  SaveBmp(folder / "pic.bmp", Field());
+  WriteText(folder / "own.csv", "part,color,qty\n3001,1,5\n3005,1,4\n3005,11,3\n3005,5,1\n");
+  const std::vector<std::string> outputs = {"--xml", "a.xml", "--reduced", "a.bmp"};
+  std::vector<std::string> args = {"pic.bmp", "--owned",        "own.csv",   "--limit-colours",
+                                   "owned",   "--save-project", "p.tilemond"};
+  args.insert(args.end(), outputs.begin(), outputs.end());
+  const BatchOutcome first = RunBatchTool(args, folder.path());
+  ASSERT_EQ(first.status, 0) << first.err;
+  std::filesystem::remove(folder / "own.csv");
+  const BatchOutcome again = RunBatchTool(
+      {"--project", "p.tilemond", "--xml", "b.xml", "--reduced", "b.bmp"}, folder.path());
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.err, first.err);
+  EXPECT_EQ(ReadText(folder / "b.xml"), ReadText(folder / "a.xml"));
+  EXPECT_EQ(ReadText(folder / "b.bmp"), ReadText(folder / "a.bmp"));
+  // The limits turned off for this run: black gets its four studs.
+  const BatchOutcome unlimited = RunBatchTool(
+      {"--project", "p.tilemond", "--limit-colours", "none", "--reduced", "c.bmp"}, folder.path());
+  ASSERT_EQ(unlimited.status, 0) << unlimited.err;
+  EXPECT_EQ(LoadPicture(folder.file("c.bmp")), ReducePicture(AllColours(), Field()));
 }
 
 }  // namespace

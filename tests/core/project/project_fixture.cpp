@@ -36,6 +36,8 @@ Project FullProject(const std::string& folder) {
   choices.previewStud = 4;
   project.mosaic = Mosaic{3, 2, {0, 1, 0, 1, 1, 0}};
   project.edits = {{2, 1, 1}, {0, 0, 1}};
+  project.owned =
+      ProjectOwned{"my \"parts\".csv", {{"P", "3005", 1, 12, 0}, {"S", "31197-1", 0, 1, 0}}, true};
   return project;
 }
 

@@ -5,8 +5,8 @@
 namespace tilemond::test {
 
 // A project with something in every part: a photo with presses, a catalogue file's text, every
-// choice away from its default, denied pairs, edits and a 3 x 2 mosaic. Its picture lies at
-// `folder`/pics/cat.jpg.
+// choice away from its default, denied pairs, edits, a 3 x 2 mosaic and owned parts. Its picture
+// lies at `folder`/pics/cat.jpg.
 Project FullProject(const std::string& folder);
 
 }  // namespace tilemond::test
