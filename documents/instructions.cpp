@@ -39,6 +39,27 @@ std::int64_t ColourKey(const PaletteIndex& palette, Colour colour) {
 
 }  // namespace
 
+std::string PartKind(const Catalogue& catalogue) {
+  for (const char* kind : {"Brick", "Plate", "Tile"}) {
+    const std::string word = std::string(kind) + " ";
+    std::int32_t of = 0;
+    for (const BrickType& type : catalogue.BrickTypes) {
+      if (type.Name.rfind(word, 0) == 0) ++of;
+    }
+    if (2 * of > catalogue.BrickTypeCount) {
+      std::string plural = std::string(kind) + "s";
+      plural[0] = static_cast<char>(plural[0] - 'A' + 'a');
+      return plural;
+    }
+  }
+  return "parts";
+}
+
+bool RunsOn(const LaidBrick& brick, const Section& section) {
+  return brick.x0 + brick.ex > section.x0 + section.width ||
+         brick.y0 + brick.ey > section.y0 + section.height;
+}
+
 std::string LegendSymbol(std::int32_t n) {
   std::string symbol;
   for (std::int32_t k = n + 1; k > 0; k = (k - 1) / 26) {
@@ -62,6 +83,7 @@ InstructionsModel BuildInstructions(const Catalogue& catalogue, const ResultDraw
   model.sectionRows = CeilDiv(model.heightStuds, sectionSide);
   const std::vector<LaidBrick>& bricks = drawing.bricks();
   model.brickCount = static_cast<std::int64_t>(bricks.size());
+  model.kind = PartKind(catalogue);
 
   // The legend: every colour laid, in catalogue order.
   std::map<std::int64_t, Colour> colours;
@@ -123,7 +145,7 @@ InstructionsModel BuildInstructions(const Catalogue& catalogue, const ResultDraw
   }
 
   // Each brick is counted once: in the whole list and in the section of its top left stud.
-  std::vector<std::map<std::int32_t, std::int64_t>> sectionParts(model.sections.size());
+  std::vector<std::map<std::int32_t, PartCount>> sectionParts(model.sections.size());
   for (const LaidBrick& b : bricks) {
     const std::int32_t part = partOf.at(keyOf(b));
     model.brickLegend.push_back(model.parts[part].legend);
@@ -132,14 +154,18 @@ InstructionsModel BuildInstructions(const Catalogue& catalogue, const ResultDraw
     ++model.legend[model.parts[part].legend].count;
     const std::size_t s = static_cast<std::size_t>(b.y0 / sectionSide) * model.sectionColumns +
                           static_cast<std::size_t>(b.x0 / sectionSide);
-    if (s < sectionParts.size()) ++sectionParts[s][part];
+    if (s >= sectionParts.size()) continue;
+    const auto [place, first] = sectionParts[s].try_emplace(part, model.parts[part]);
+    PartCount& entry = place->second;
+    if (first) entry.count = 0;
+    ++entry.count;
+    if (RunsOn(b, model.sections[s])) ++entry.runningOn;
   }
   for (std::size_t s = 0; s < model.sections.size(); ++s) {
-    for (const auto& [part, count] : sectionParts[s]) {
-      PartCount entry = model.parts[part];
-      entry.count = count;
-      model.sections[s].parts.push_back(entry);
-      model.sections[s].brickCount += count;
+    for (auto& [part, entry] : sectionParts[s]) {
+      model.sections[s].brickCount += entry.count;
+      model.sections[s].runningOn += entry.runningOn;
+      model.sections[s].parts.push_back(std::move(entry));
     }
   }
   return model;

@@ -27,6 +27,8 @@ struct PartCount {
   std::string typeName;     // the catalogue's name, or "Brick AxB" for an unknown size
   std::string partNumber;   // empty when unknown
   std::int64_t count = 0;
+  // In a section's list: how many of these start in the section and run on into a later one.
+  std::int64_t runningOn = 0;
   friend bool operator==(const PartCount&, const PartCount&) = default;
 };
 
@@ -38,10 +40,12 @@ struct Section {
   std::int32_t y0 = 0;
   std::int32_t width = 0;  // in studs
   std::int32_t height = 0;
-  // The bricks whose top left stud lies in this section: they are placed and counted here;
-  // a brick reaching into later sections is shown there, hatched, but not counted again.
+  // The bricks whose top left stud lies in this section: they are placed and counted here,
+  // whole; a brick reaching into later sections is marked where this section cuts it, and
+  // shown there, hatched, but not counted again.
   std::vector<PartCount> parts;
   std::int64_t brickCount = 0;
+  std::int64_t runningOn = 0;  // of brickCount, those that reach into a later section
 };
 
 // Everything the instructions say, worked out from the drawing of a layout and a catalogue
@@ -53,6 +57,9 @@ struct InstructionsModel {
   std::int32_t sectionRows = 0;
   std::int32_t sectionColumns = 0;
   std::int64_t brickCount = 0;
+  // What the pages call the parts: "bricks", "plates" or "tiles" where most of the catalogue's
+  // types are of that kind (the first word of their names), else "parts".
+  std::string kind = "bricks";
   std::vector<LegendEntry> legend;  // catalogue order, then unknown colours by value
   std::vector<PartCount> parts;     // by legend entry, then catalogue type order
   std::vector<Section> sections;    // reading order: left to right, top to bottom
@@ -64,6 +71,13 @@ struct InstructionsModel {
 inline constexpr std::int32_t kMinSectionSide = kSectionSide.low;
 inline constexpr std::int32_t kMaxSectionSide = kSectionSide.high;
 inline constexpr std::int32_t kDefaultSectionSide = kSectionSide.initial;
+
+// The word for the parts of `catalogue`, as InstructionsModel::kind.
+std::string PartKind(const Catalogue& catalogue);
+
+// True iff `brick`, placed in `section` (its top left stud lies there), reaches past the
+// section's right or bottom edge into a later section.
+bool RunsOn(const LaidBrick& brick, const Section& section);
 
 // The legend symbol of the n-th colour (0-based): A..Z, then AA, AB, ...
 std::string LegendSymbol(std::int32_t n);

@@ -1,5 +1,7 @@
 #include "documents/page_canvas.h"
 
+#include <algorithm>
+
 namespace tilemond {
 
 bool DarkTextOn(Colour colour) {
@@ -24,6 +26,48 @@ double PageCanvas::textWidth(const std::string& text, double size, bool bold) co
   cairo_text_extents_t extents;
   cairo_text_extents(cr_, text.c_str(), &extents);
   return extents.x_advance;
+}
+
+double PageCanvas::textReach(const std::string& text, double size, bool bold) const {
+  font(size, bold);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr_, text.c_str(), &extents);
+  return std::max(extents.x_advance, extents.x_bearing + extents.width);
+}
+
+double PageCanvas::fittedText(double x, double y, double width, const std::string& text,
+                              double size, double smallest, bool bold, Align align) const {
+  constexpr double kStep = 0.25;
+  double set = size;
+  while (set - kStep >= smallest - 1e-9 && textReach(text, set, bold) > width) set -= kStep;
+  std::string shown = text;
+  if (textReach(shown, set, bold) > width) {
+    // Whole UTF-8 sequences come off the end until the rest and the ellipsis fit.
+    const std::string ellipsis = "\u2026";
+    while (!shown.empty() && textReach(shown + ellipsis, set, bold) > width) {
+      std::size_t last = shown.size() - 1;
+      while (last > 0 && (static_cast<unsigned char>(shown[last]) & 0xC0) == 0x80) --last;
+      shown.erase(last);
+    }
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    shown += ellipsis;
+  }
+  this->text(x, y, shown, set, bold, align);
+  return textReach(shown, set, bold);
+}
+
+void PageCanvas::runOnMark(double x, double y, double side, bool down) const {
+  setColour(kMarkRed);
+  cairo_move_to(cr_, x, y);
+  if (down) {
+    cairo_line_to(cr_, x + side, y);
+    cairo_line_to(cr_, x + side / 2, y + side * 0.8);
+  } else {
+    cairo_line_to(cr_, x, y + side);
+    cairo_line_to(cr_, x + side * 0.8, y + side / 2);
+  }
+  cairo_close_path(cr_);
+  cairo_fill(cr_);
 }
 
 void PageCanvas::text(double x, double y, const std::string& text, double size, bool bold,

@@ -23,6 +23,17 @@ class PageCanvas {
   void text(double x, double y, const std::string& text, double size, bool bold = false,
             Align align = Align::kLeft) const;
   double textWidth(const std::string& text, double size, bool bold = false) const;
+  // Text with its baseline at y, aligned on x, that keeps within `width` (from x to the right,
+  // or ending at x, or centred): at `size`, else at the largest size down to `smallest` at
+  // which it fits, else at `smallest` with its end cut off for an ellipsis. Returns the size
+  // set.
+  double fittedText(double x, double y, double width, const std::string& text, double size,
+                    double smallest, bool bold = false, Align align = Align::kLeft) const;
+  // How far the text reaches from its origin at `size`: its advance or its ink, the farther.
+  double textReach(const std::string& text, double size, bool bold = false) const;
+  // The mark of a part that runs on past the edge of a section: a red triangle at (x, y)
+  // pointing right (`down` false) or down, `side` long.
+  void runOnMark(double x, double y, double side, bool down) const;
   void fillRect(double x, double y, double w, double h, Colour colour) const;
   void strokeRect(double x, double y, double w, double h, double lineWidth) const;
   // A square of the colour with the symbol centred on it in black or white, whichever reads.
@@ -36,6 +47,9 @@ class PageCanvas {
 
   cairo_t* cr_;
 };
+
+// The colour of the marks that draw the eye: the section on the map, parts that run on.
+inline constexpr Colour kMarkRed = MakeColour(0xD0, 0x20, 0x20);
 
 // Returns true iff black text reads better than white on `colour`.
 bool DarkTextOn(Colour colour);

@@ -30,9 +30,19 @@ void InstructionsWriter::section(std::size_t index) {
                 ": studs " + Range(s.x0, s.width) + " across, " + Range(s.y0, s.height) + " down",
             9);
   page.text(kMargin, kMargin + 45,
-            std::to_string(s.brickCount) +
-                " bricks start here; hatched ones belong to an earlier section",
+            std::to_string(s.brickCount) + " " + model_.kind +
+                " start here; hatched ones belong to an earlier section",
             9);
+  if (s.runningOn > 0) {
+    const std::string runOn = std::to_string(s.runningOn) + " of them run" +
+                              (s.runningOn == 1 ? "s" : "") +
+                              " on into a later section, whole, marked ";
+    page.text(kMargin, kMargin + 58, runOn, 9);
+    page.runOnMark(kMargin + page.textWidth(runOn, 9), kMargin + 51, 7, false);
+    page.setGrey(0);
+    page.text(kMargin + page.textWidth(runOn, 9) + 7, kMargin + 58, " where this section cuts them",
+              9);
+  }
   paintMap(right() - kMapWidth, kMargin, kMapWidth, kMapHeight, &s);
   const GridPlacement grid = SectionGridPlacement(model_, s, paper_);
   sectionGrid(s, grid.left, grid.top, grid.cell);
@@ -125,6 +135,41 @@ void InstructionsWriter::sectionGrid(const Section& s, double left, double top, 
   cairo_restore(cr);
   page.setGrey(0);
   page.strokeRect(left, top, s.width * cell, s.height * cell, 1.0);
+  for (const std::int32_t b : shown) {
+    const LaidBrick& brick = bricks[static_cast<std::size_t>(b)];
+    if (brick.x0 >= s.x0 && brick.y0 >= s.y0 && RunsOn(brick, s))
+      runOnMarks(s, brick, left, top, cell);
+  }
+}
+
+// Where the section cuts a part placed in it, a red line along the cut and a red triangle
+// outside the grid pointing on to where the part goes on.
+void InstructionsWriter::runOnMarks(const Section& s, const LaidBrick& brick, double left,
+                                    double top, double cell) const {
+  cairo_t* cr = context_.get();
+  const PageCanvas page = canvas();
+  const double side = std::clamp(cell * 0.6, 4.0, 8.0);
+  const double gridRight = left + s.width * cell;
+  const double gridBottom = top + s.height * cell;
+  const double bx = left + (brick.x0 - s.x0) * cell;
+  const double by = top + (brick.y0 - s.y0) * cell;
+  const double bx1 = std::min(bx + brick.ex * cell, gridRight);
+  const double by1 = std::min(by + brick.ey * cell, gridBottom);
+  page.setColour(kMarkRed);
+  cairo_set_line_width(cr, 2.0);
+  if (brick.x0 + brick.ex > s.x0 + s.width) {
+    cairo_move_to(cr, gridRight - 1, by);
+    cairo_line_to(cr, gridRight - 1, by1);
+    cairo_stroke(cr);
+    page.runOnMark(gridRight + 2, (by + by1 - side) / 2, side, false);
+  }
+  if (brick.y0 + brick.ey > s.y0 + s.height) {
+    page.setColour(kMarkRed);
+    cairo_move_to(cr, bx, gridBottom - 1);
+    cairo_line_to(cr, bx1, gridBottom - 1);
+    cairo_stroke(cr);
+    page.runOnMark((bx + bx1 - side) / 2, gridBottom + 2, side, true);
+  }
 }
 
 void InstructionsWriter::sectionParts(const Section& s, double top) const {
@@ -142,13 +187,20 @@ void InstructionsWriter::sectionParts(const Section& s, double top) const {
     const double x = kMargin + static_cast<double>(column) * kPartWidth;
     const double y = top + 6 + static_cast<double>(row) * kPartRow;
     page.swatch(x, y + 1, kPartRow - 2, entry.colour, entry.symbol);
+    // The text keeps clear of the next column's swatch, and of the mark of parts that run on.
+    const double markRoom = part.runningOn > 0 ? kPartRow : 0.0;
+    const double textLeft = x + kPartRow + 2;
     page.setGrey(0);
-    page.text(x + kPartRow + 2, y + kPartRow - 3,
-              std::to_string(part.count) + " x " + part.typeName + " " + entry.name, 7.5);
+    const double reach = page.fittedText(
+        textLeft, y + kPartRow - 3, kPartTextWidth - markRoom,
+        std::to_string(part.count) + " x " + part.typeName + " " + entry.name, 7.5, 6.0);
+    if (part.runningOn > 0) page.runOnMark(textLeft + reach + 3, y + 2.5, 7, false);
   }
   if (s.parts.empty()) {
     page.setGrey(0.3);
-    page.text(kMargin, top + 14, "No brick starts in this section.", 8);
+    std::string one = model_.kind;
+    one.pop_back();
+    page.text(kMargin, top + 14, "No " + one + " starts in this section.", 8);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/base/error.h"
 #include "core/catalogue/catalogue.h"
+#include "core/catalogue/catalogue_file.h"
 #include "laid_mosaic.h"
 
 namespace tilemond {
@@ -123,6 +124,60 @@ TEST(InstructionsModel, ColoursAndSizesOutsideTheCatalogueAreNamedByValueAndSize
   EXPECT_EQ(model.parts[1].typeName, "Brick 3x5");
   EXPECT_EQ(model.parts[1].partNumber, "");
   EXPECT_EQ(model.parts[1].type, -1);
+}
+
+TEST(InstructionsModel, PartsAreCalledWhatMostOfTheCataloguesTypesAre) {
+  const auto withTypes = [](std::vector<std::string> names) {
+    std::vector<BrickType> types;
+    for (const std::string& name : names) types.push_back({name, 1, 1, "p"});
+    std::vector<PaletteColour> colours(1);
+    colours[0].Name = "White";
+    return MakeCatalogue(std::move(types), std::move(colours));
+  };
+  const std::pair<Catalogue, const char*> cases[] = {
+      {BuiltInCatalogue("classic"), "bricks"},  // seven bricks and a plate
+      {BuiltInCatalogue("bricks"), "bricks"},
+      {BuiltInCatalogue("plates"), "plates"},
+      {BuiltInCatalogue("tiles"), "tiles"},
+      {withTypes({"Tile Round 1x1"}), "tiles"},
+      {withTypes({"Plate 1x1", "Tile 1x1"}), "parts"},  // half is no majority
+      {withTypes({"Plate 1x1", "Tile 1x1", "Tile 1x2"}), "tiles"},
+      {withTypes({"Stein 1x1", "Stein 1x2"}), "parts"},
+      {withTypes({"Plates 1x1", "Brick"}), "parts"},
+  };
+  for (const auto& [catalogue, kind] : cases) {
+    SCOPED_TRACE(catalogue.BrickTypes[0].Name);
+    EXPECT_EQ(PartKind(catalogue), kind);
+  }
+}
+
+// A brick that reaches past its section's right or bottom edge is counted there once, whole,
+// as running on; one that only touches the edge is not.
+TEST(InstructionsModel, PartsRunningOnAreCountedWholeInTheSectionOfTheirTopLeftStud) {
+  const Catalogue plates = BuiltInCatalogue("plates");
+  const auto value = [&plates](int c) { return plates.Palette[c].Value; };
+  ResultDrawing drawing;
+  drawing.reset(10, 8, 8);
+  drawing.addBrick({3, 0, 2, 1, value(0)});  // 1x2 across x = 3 | 4: runs on
+  drawing.addBrick({0, 1, 4, 6, value(0)});  // 4x6 ending on the edge x = 3 and across y = 3 | 4
+  drawing.addBrick({4, 1, 4, 2, value(1)});  // 2x4 inside section 2 up to its edge: stays
+  drawing.addBrick({4, 4, 1, 1, value(1)});
+  const InstructionsModel model = BuildInstructions(plates, drawing, 4);
+  EXPECT_EQ(model.kind, "plates");
+  ASSERT_EQ(model.sections.size(), 4u);
+  EXPECT_EQ(model.sections[0].brickCount, 2);
+  EXPECT_EQ(model.sections[0].runningOn, 2);
+  EXPECT_EQ(model.sections[1].brickCount, 1);
+  EXPECT_EQ(model.sections[1].runningOn, 0);
+  EXPECT_EQ(model.sections[3].brickCount, 1);
+  EXPECT_EQ(model.sections[3].runningOn, 0);
+  ASSERT_EQ(model.sections[0].parts.size(), 2u);
+  EXPECT_EQ(model.sections[0].parts[0].typeName, "Plate 1x2");
+  EXPECT_EQ(model.sections[0].parts[0].runningOn, 1);
+  EXPECT_EQ(model.sections[0].parts[1].typeName, "Plate 4x6") << "its full size, not 4x3";
+  EXPECT_EQ(model.sections[0].parts[1].count, 1);
+  EXPECT_EQ(model.sections[0].parts[1].runningOn, 1);
+  for (const PartCount& part : model.parts) EXPECT_EQ(part.runningOn, 0);
 }
 
 TEST(InstructionsModel, RefusesSectionSidesOutsideFourToSixtyFour) {
