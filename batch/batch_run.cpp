@@ -286,9 +286,8 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
     const CoverSolver exact = options.layout == LayoutStrategy::kFewest
                                   ? CoverSolver{LoadedExactRoad().solve}
                                   : CoverSolver{};
-    // The second core writes the model while the first lays the bricks.
     RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, {}, options.layout, exact,
-              cells.get(), ModelLines::kAlongside);
+              cells.get());
     drawing.setGrid(options.grid);
   }
 

@@ -46,16 +46,13 @@ void BM_ReducePhotoPerceptual(benchmark::State& state) {
 }
 BENCHMARK(BM_ReducePhotoPerceptual)->Unit(benchmark::kMillisecond);
 
-// The whole layout run on `reduced`, all types allowed, at the largest stud size, with the model
-// lines written as `lines` says.
-void LayoutRun(benchmark::State& state, const Picture& reduced,
-               ModelLines lines = ModelLines::kInline) {
+// The whole layout run on `reduced`, all types allowed, at the largest stud size.
+void LayoutRun(benchmark::State& state, const Picture& reduced) {
   static Workspace ws;
   FillCatalogue(ws);
   ResultDrawing drawing;
   for (auto _ : state) {
-    RunLayout(ws, reduced, 30, MatrixTicks(), drawing, {}, LayoutStrategy::kGreedy, {}, nullptr,
-              lines);
+    RunLayout(ws, reduced, 30, MatrixTicks(), drawing);
     benchmark::DoNotOptimize(drawing.bricks().size());
   }
   state.counters["bricks"] = static_cast<double>(drawing.bricks().size());
@@ -65,13 +62,6 @@ void BM_LayoutPhoto(benchmark::State& state) {
   LayoutRun(state, ReducePicture(AllEnabled(), PhotoLike()));
 }
 BENCHMARK(BM_LayoutPhoto)->Unit(benchmark::kMillisecond);
-
-// The same with the model written on a second thread, as the batch tool runs it: the time of
-// the laying thread is the CPU column, the whole run's the wall.
-void BM_LayoutPhotoModelAlongside(benchmark::State& state) {
-  LayoutRun(state, ReducePicture(AllEnabled(), PhotoLike()), ModelLines::kAlongside);
-}
-BENCHMARK(BM_LayoutPhotoModelAlongside)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LayoutWorstCase(benchmark::State& state) {
   Catalogue cat;

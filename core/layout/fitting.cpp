@@ -99,9 +99,9 @@ bool FittingOrigins(const Workspace& ws, std::int32_t x, std::int32_t ex, std::i
 }
 
 // Lays a placement that fits: covers it, draws it and writes its model line with `lines`, those
-// of its type and orientation, unless the line is written alongside (no lines).
+// of its type and orientation.
 void Lay(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::int32_t y0, std::int32_t ex,
-         std::int32_t ey, std::int32_t colour, const LDrawBrickLines* lines) {
+         std::int32_t ey, std::int32_t colour, const LDrawBrickLines& lines) {
   for (std::int32_t i = 0; i < ex; ++i) {
     ClearRows(ws.FreeBits.data() + Workspace::ColumnBitsAt(x0 + i), y0, ey);
     std::fill_n(ws.CoveredCells.data() + static_cast<std::size_t>(x0 + i) * kGridSide + y0, ey,
@@ -109,7 +109,7 @@ void Lay(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::int32_t y0
   }
   const PaletteColour& paletteColour = ws.Palette[colour];
   drawing.addBrick(LaidBrick{x0, y0, ex, ey, paletteColour.Value});
-  if (lines) lines->add(ws.LDrawLines, paletteColour.LDrawCode, x0, y0, ex, ey);
+  lines.add(ws.LDrawLines, paletteColour.LDrawCode, x0, y0, ex, ey);
 }
 
 bool IsFree(const Workspace& ws, std::int32_t x, std::int32_t y) {
@@ -130,12 +130,11 @@ bool TryPlaceBrick(Workspace& ws, ResultDrawing& drawing, std::int32_t x0, std::
     return false;
   }
   const LDrawBrickLines lines(orientation, ws.BrickTypes[type].PartNumber);
-  Lay(ws, drawing, x0, y0, ex, ey, colour, &lines);
+  Lay(ws, drawing, x0, y0, ex, ey, colour, lines);
   return true;
 }
 
-void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type,
-                       ModelAlongside* alongside) {
+void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type) {
   // The type's column of the allowed matrix, read once per candidate.
   const auto colours = static_cast<std::size_t>(std::max(ws.ColourCount, 0));
   std::vector<std::uint8_t> allowed(colours);
@@ -154,10 +153,7 @@ void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type,
     const std::int32_t ex = pass.ex;
     const std::int32_t ey = pass.ey;
     if (ey > ws.PictureHeight) continue;
-    const LDrawBrickLines passLines(pass.orientation, brick.PartNumber);
-    // With the model written alongside, the pass's lines are its thread's to write.
-    if (alongside) alongside->startPass(passLines);
-    const LDrawBrickLines* lines = alongside ? nullptr : &passLines;
+    const LDrawBrickLines lines(pass.orientation, brick.PartNumber);
     // Within a column the placements are independent but for their own rows: a brick laid at y
     // covers rows y .. y + ey - 1 of the columns from x on, which later origins of the column
     // never read. So the column's fitting origins are found once and taken from the top down.
@@ -166,20 +162,17 @@ void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type,
       const std::uint8_t* grid =
           ws.ColourGridCells.data() + static_cast<std::size_t>(x) * kGridSide;
       const std::uint64_t* below = ws.SameBelowBits.data() + Workspace::ColumnBitsAt(x);
-      bool laid = false;
       for (int y = NextRow<true>(fits.data(), words, 0); y < words * 64;) {
         const std::int32_t colour = grid[y];
         if (allowed[static_cast<std::size_t>(colour)] != 0) {
           Lay(ws, drawing, x, y, ex, ey, colour, lines);
           ++counts[static_cast<std::size_t>(colour)];
-          laid = true;
           y = NextRow<true>(fits.data(), words, y + ey);
         } else {
           // The origins down to the end of this colour in the column have it too.
           y = NextRow<true>(fits.data(), words, NextRow<false>(below, words, y) + 1);
         }
       }
-      if (laid && alongside) alongside->laid();
     }
   }
   for (std::size_t c = 0; c < colours; ++c) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "core/layout/drawing.h"
-#include "core/layout/model_alongside.h"
 #include "core/layout/workspace.h"
 
 namespace tilemond {
@@ -12,10 +11,9 @@ namespace tilemond {
 // whole first pass (Columns along x, orientation 1), then the whole second pass (turned, 2),
 // each in scan order (x outer, y inner).
 // Each laid brick is marked in ws.CoveredCells (and its free bits), drawn into `drawing`,
-// counted in ws.BrickCounts and written to ws.LDrawLines, by `alongside` when given. Takes time
-// in proportion to the cells of the picture, whatever the size of the brick.
-void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type,
-                       ModelAlongside* alongside = nullptr);
+// counted in ws.BrickCounts and written to ws.LDrawLines. Takes time in proportion to the cells
+// of the picture, whatever the size of the brick.
+void PlaceBricksOfType(Workspace& ws, ResultDrawing& drawing, std::int32_t type);
 
 // Lays the brick with origin (x0, y0) and extents ex, ey if every cell it covers is free and
 // holds `colour` in this run (a placement reaching outside the picture never fits).

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "core/base/error.h"
@@ -12,7 +10,6 @@
 #include "core/export/ldraw.h"
 #include "core/layout/fewest_layout.h"
 #include "core/layout/fitting.h"
-#include "core/layout/model_alongside.h"
 
 namespace tilemond {
 
@@ -246,33 +243,23 @@ void StartLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
 }
 
 void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, ResultDrawing& drawing,
-               const TypeLaidCallback& afterType, const CellStart* cells, ModelLines lines) {
+               const TypeLaidCallback& afterType, const CellStart* cells) {
   StartLayout(ws, reduced, studSize, drawing, cells);
-  std::optional<ModelAlongside> alongside;
-  if (lines == ModelLines::kAlongside && ModelAlongside::Fits(drawing)) {
-    try {
-      alongside.emplace(ws, drawing);
-    } catch (const std::system_error&) {
-      // No thread to be had: the lines are written as the bricks are laid.
-    }
-  }
   for (std::int32_t t = ws.BrickTypeCount - 1; t >= 0; --t) {
-    PlaceBricksOfType(ws, drawing, t, alongside ? &*alongside : nullptr);
+    PlaceBricksOfType(ws, drawing, t);
     if (afterType) afterType(t);
   }
-  if (alongside) alongside->finish();
 }
 
 void RunLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                const MatrixTicks& ticks, ResultDrawing& drawing, const TypeLaidCallback& afterType,
-               LayoutStrategy strategy, const CoverSolver& exact, const CellStart* cells,
-               ModelLines lines) {
+               LayoutStrategy strategy, const CoverSolver& exact, const CellStart* cells) {
   CheckLayoutInputs(reduced, studSize);
   FillAllowedMatrix(ws, ticks);
   if (strategy == LayoutStrategy::kFewest) {
     LayFewestBricks(ws, reduced, studSize, drawing, afterType, {}, exact);
   } else {
-    LayBricks(ws, reduced, studSize, drawing, afterType, cells, lines);
+    LayBricks(ws, reduced, studSize, drawing, afterType, cells);
   }
 }
 

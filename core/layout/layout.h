@@ -69,26 +69,20 @@ void StartLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
 // as few bricks as the search finds (LayFewestBricks).
 enum class LayoutStrategy { kGreedy, kFewest };
 
-// Where the greedy layout writes the model lines: each as it lays the brick, or on a second thread
-// alongside the run (ModelAlongside), which leaves the run's own thread the laying alone. The
-// model is the same; with kAlongside it is complete only once the run returns.
-enum class ModelLines { kInline, kAlongside };
-
 // The classic layout run after the allowed matrix is filled: StartLayout, then the types from
-// the largest index to the smallest, calling `afterType` after each (which reads no model with
-// kAlongside). The grid of `drawing` is left as it is; the caller sets it.
+// the largest index to the smallest, calling `afterType` after each. The grid of `drawing` is
+// left as it is; the caller sets it.
 void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, ResultDrawing& drawing,
-               const TypeLaidCallback& afterType = {}, const CellStart* cells = nullptr,
-               ModelLines lines = ModelLines::kInline);
+               const TypeLaidCallback& afterType = {}, const CellStart* cells = nullptr);
 
 // FillAllowedMatrix, then LayBricks (or LayFewestBricks, given `exact` as its window solver):
 // the whole run as the batch tool and the tests use it. The greedy layout takes the cells that
-// `cells` made (see StartLayout) and writes its model as `lines` says.
+// `cells` made (see StartLayout).
 void RunLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                const MatrixTicks& ticks, ResultDrawing& drawing,
                const TypeLaidCallback& afterType = {},
                LayoutStrategy strategy = LayoutStrategy::kGreedy, const CoverSolver& exact = {},
-               const CellStart* cells = nullptr, ModelLines lines = ModelLines::kInline);
+               const CellStart* cells = nullptr);
 
 // The texts a layout run writes into the count labels: BrickCounts[t][c] in decimal, "" for 0.
 CountTexts CountTextsFromBrickCounts(const Workspace& ws);

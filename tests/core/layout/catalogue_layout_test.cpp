@@ -180,48 +180,6 @@ TEST(CatalogueLayout, DeniedPairsAreLaidByNeitherLayout) {
   }
 }
 
-// The model written on a second thread while the bricks are laid is the one written as they are
-// laid, brick for brick: pictures small and large (a large one hands its bricks over in many
-// batches), passes that lay nothing, types of one side, part numbers far longer than usual, and
-// colours that share a value. Runs of both kinds follow each other in one workspace.
-TEST(CatalogueLayout, ModelWrittenAlongsideIsTheModelWrittenInline) {
-  std::mt19937 random(1712);
-  auto inlineWs = std::make_unique<Workspace>();
-  auto alongsideWs = std::make_unique<Workspace>();
-  for (int round = 0; round < 24; ++round) {
-    SCOPED_TRACE(round);
-    Catalogue cat = RandomCatalogue(random);
-    for (BrickType& type : cat.BrickTypes) {
-      if (random() % 3 == 0) type.PartNumber += std::string(random() % 90, 'x');
-    }
-    const bool large = round % 3 == 0;
-    const int width =
-        large ? 180 + static_cast<int>(random() % 120) : 1 + static_cast<int>(random() % 40);
-    const int height =
-        large ? 180 + static_cast<int>(random() % 120) : 1 + static_cast<int>(random() % 40);
-    const int blob = 1 + static_cast<int>(random() % 4);
-    const Picture picture = BlobPicture(cat, random, width, height, blob, 3, 5);
-    const MatrixTicks ticks = RandomTicks(cat, random);
-
-    static_cast<Catalogue&>(*inlineWs) = cat;
-    static_cast<Catalogue&>(*alongsideWs) = cat;
-    ResultDrawing inlineDrawing;
-    ResultDrawing alongsideDrawing;
-    std::vector<std::int32_t> typesLaid;
-    RunLayout(*inlineWs, picture, 5, ticks, inlineDrawing);
-    RunLayout(
-        *alongsideWs, picture, 5, ticks, alongsideDrawing,
-        [&typesLaid](std::int32_t type) { typesLaid.push_back(type); }, LayoutStrategy::kGreedy, {},
-        nullptr, ModelLines::kAlongside);
-
-    ASSERT_EQ(alongsideWs->LDrawLines, inlineWs->LDrawLines);
-    EXPECT_EQ(alongsideDrawing, inlineDrawing);
-    EXPECT_EQ(PartsListLines(*alongsideWs, CountTextsFromBrickCounts(*alongsideWs)),
-              PartsListLines(*inlineWs, CountTextsFromBrickCounts(*inlineWs)));
-    EXPECT_EQ(typesLaid.size(), static_cast<std::size_t>(cat.BrickTypeCount));
-  }
-}
-
 // The fitting keeps its cells as bits, 64 rows to a word. Pictures of heights about a word's end,
 // one cell wide or high among them, blocks of colour taller than a word, types with sides of a
 // word and more, all laid in one workspace, so that nothing of a larger picture may linger into a
