@@ -117,20 +117,37 @@ void TBildForm::CreateDesignedControls() {
 }
 
 void TBildForm::BindHandlers() {
-  const auto bind = [this](auto* sender, auto signal, void (TBildForm::*handler)(QObject*)) {
-    connect(sender, signal, this,
-            [this, sender, handler] { Guard(this, [&] { (this->*handler)(sender); }); });
+  // The grid and export choices are the work's: each change is noted as a step under `step`.
+  const auto note = [](const char* step) {
+    if (MainForm && step) MainForm->NoteChoices(QString::fromLatin1(step));
   };
-  bind(TrackBar1, &QSlider::valueChanged, &TBildForm::TrackBar1Change);
-  bind(UpDownX, &UpDown::clicked, &TBildForm::UpDownXClick);
-  bind(UpDownY, &UpDown::clicked, &TBildForm::UpDownYClick);
-  bind(CheckBox1, &QCheckBox::toggled, &TBildForm::CheckBox1Click);
-  bind(CheckBoxStuds, &QCheckBox::toggled, &TBildForm::CheckBoxStudsClick);
-  connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) Guard(this, [this] { RadioButton1Click(RadioButton1); });
+  const auto bind = [this, note](auto* sender, auto signal, void (TBildForm::*handler)(QObject*),
+                                 const char* step) {
+    connect(sender, signal, this, [this, sender, handler, note, step] {
+      Guard(this, [&] {
+        (this->*handler)(sender);
+        note(step);
+      });
+    });
+  };
+  bind(TrackBar1, &QSlider::valueChanged, &TBildForm::TrackBar1Change, "Compression");
+  bind(UpDownX, &UpDown::clicked, &TBildForm::UpDownXClick, "Grid X");
+  bind(UpDownY, &UpDown::clicked, &TBildForm::UpDownYClick, "Grid Y");
+  bind(CheckBox1, &QCheckBox::toggled, &TBildForm::CheckBox1Click, "Paint Grid");
+  bind(CheckBoxStuds, &QCheckBox::toggled, &TBildForm::CheckBoxStudsClick, nullptr);
+  connect(RadioButton1, &QRadioButton::toggled, this, [this, note](bool on) {
+    if (on)
+      Guard(this, [&] {
+        RadioButton1Click(RadioButton1);
+        note("Bitmap");
+      });
   });
-  connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) Guard(this, [this] { RadioButton2Click(RadioButton2); });
+  connect(RadioButton2, &QRadioButton::toggled, this, [this, note](bool on) {
+    if (on)
+      Guard(this, [&] {
+        RadioButton2Click(RadioButton2);
+        note("JPG");
+      });
   });
   // "Save..." reads the drawing, so it waits while a layout run is still laying it.
   connect(Button1, &QPushButton::clicked, this, [this] {

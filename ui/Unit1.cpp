@@ -68,7 +68,9 @@ TMainForm::TMainForm(QWidget* parent)
       SavePictureDialog1(this),
       SaveInstructionsDialog(this),
       SavePreviewDialog(this),
-      OpenCatalogueDialog1(this) {
+      OpenCatalogueDialog1(this),
+      OpenProjectDialog(this),
+      SaveProjectDialog(this) {
   MainForm = this;
   CreateDesignedControls();
   BindCommands();
@@ -79,6 +81,7 @@ TMainForm::TMainForm(QWidget* parent)
   // first show, and keeps the designed place where the screen shows it whole.
   layout()->activate();
   KeepOnScreen(*this);
+  StartProject();
 }
 
 TMainForm::~TMainForm() {
@@ -240,8 +243,14 @@ void TMainForm::BuildSelectionMatrix() {
     columnBox->setGeometry(QRect(InColumnHost(32 * c + 80, 315), QSize(15, 17)));
     columnBox->show();
     KeepMatrixControl(columnBox);
-    connect(columnBox, &QCheckBox::clicked, this,
-            [this, columnBox] { Guard(this, [&] { ColourBoxClick(columnBox); }); });
+    // A user's click is a step of the work, named after the colour.
+    const QString colour = QString::fromStdString(ws_.Palette[c].Name);
+    connect(columnBox, &QCheckBox::clicked, this, [this, columnBox, colour] {
+      Guard(this, [&] {
+        ColourBoxClick(columnBox);
+        NoteChoices(colour);
+      });
+    });
 
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
       if (c == 0) {
@@ -253,8 +262,13 @@ void TMainForm::BuildSelectionMatrix() {
         rowBox->setGeometry(QRect(InRowHost(50, 40 * t + 350), QSize(15, 17)));
         rowBox->show();
         KeepMatrixControl(rowBox);
-        connect(rowBox, &QCheckBox::clicked, this,
-                [this, rowBox] { Guard(this, [&] { BrickBoxClick(rowBox); }); });
+        const QString type = QString::fromStdString(ws_.BrickTypes[t].Name);
+        connect(rowBox, &QCheckBox::clicked, this, [this, rowBox, type] {
+          Guard(this, [&] {
+            BrickBoxClick(rowBox);
+            NoteChoices(type);
+          });
+        });
       }
 
       QWidget* row = CellRow(t);
@@ -267,6 +281,10 @@ void TMainForm::BuildSelectionMatrix() {
       if (IsDenied(ws_, c, t)) ShowNotMade(CurrentBox, ws_.BrickTypes[t], ws_.Palette[c]);
       CurrentBox->show();
       KeepMatrixControl(CurrentBox);
+      const QString cell =
+          colour + QStringLiteral(" ") + QString::fromStdString(ws_.BrickTypes[t].Name);
+      connect(CurrentBox, &QCheckBox::clicked, this,
+              [this, cell] { Guard(this, [&] { NoteChoices(cell); }); });
 
       CurrentLabel = new QLabel(row);
       CurrentLabel->setObjectName(CountLabelName(c, t, types));
@@ -301,6 +319,7 @@ void TMainForm::BrickBoxClick(QObject* Sender) {
 
 void TMainForm::TrackBar1Change(QObject* /*Sender*/) {
   Edit1->setText(QString::number(TrackBar1->value()));
+  NoteChoices(QStringLiteral("Bricksize"));
 }
 
 QWidget* TMainForm::MatrixControl(const QString& name) const {

@@ -15,6 +15,8 @@
 #include "core/export/exports.h"
 #include "core/layout/layout.h"
 #include "core/layout/workspace.h"
+#include "core/project/project.h"
+#include "core/project/undo.h"
 #include "exact/cover_lp.h"
 #include "ui/command_gate.h"
 #include "ui/dialogs.h"
@@ -22,6 +24,7 @@
 class QAbstractButton;
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class QFrame;
@@ -92,6 +95,43 @@ class TMainForm : public QMainWindow {
   // of exact/); tests put one of their own in its place.
   CoverSolver& exactSolver() { return exactSolver_; }
 
+  // The work as a value (core/project): what the user chose, the picture, the mosaic. Every
+  // command that changes the work is a step on it through the undo stack (TakeStep, NoteChoices),
+  // and undo, redo and opening a project show it in the controls (ShowProject). A user who
+  // never saves a project works as ever: the project only follows the controls.
+  const Project& project() const { return project_; }
+  const UndoStack& undoStack() const { return undo_; }
+  // The project file open in the window; empty while none is (nothing saved or opened yet).
+  const QString& ProjectPath() const { return projectPath_; }
+  // Makes the controls as they are the start of the work: a clean project without steps. The
+  // program calls it once its remembered choices are restored, and File > New goes back to it.
+  void StartProject();
+  // Does `step` on the project and shows the project.
+  void TakeStep(std::unique_ptr<ProjectStep> step);
+  // Takes the choices of the controls into the project as the step `name` ("Bricksize",
+  // "Paint Grid", a colour's name), when they differ from the project's; consecutive steps of
+  // one name (a slider dragged) are one. Called after every control that makes a choice.
+  void NoteChoices(const QString& name);
+  // Edit > Undo and Redo.
+  void Undo();
+  void Redo();
+  // File > New, "Open project...", "Save project", "Save project as...". New and opening ask
+  // first whether to save unsaved changes (AskToSaveChanges).
+  void NewProject();
+  void OpenProjectClick();
+  // Opens the project file `path` as "Open project..." does after its dialog: the file is read
+  // and checked whole before anything changes. For a recent or dropped project and the
+  // program's first argument.
+  void OpenProject(const QString& path);
+  // Saves to the project file open, or asks for one; false when cancelled.
+  bool SaveProject();
+  bool SaveProjectAs();
+  // With unsaved changes, asks Save, Discard or Cancel: true to go on (saved or discarded).
+  bool AskToSaveChanges();
+  // The project files opened or saved last, newest first, at most kRecentPictureCount.
+  QStringList RecentProjects() const { return recentProjects_; }
+  void SetRecentProjects(const QStringList& projects);
+
   // Designed controls.
   ScrollBox* ScrollBox1;
   PictureView* Image15;
@@ -135,6 +175,8 @@ class TMainForm : public QMainWindow {
   SaveDialog SaveInstructionsDialog;  // File > "Export instructions..."
   SaveDialog SavePreviewDialog;       // File > "Save preview..."
   OpenDialog OpenCatalogueDialog1;
+  OpenDialog OpenProjectDialog;
+  SaveDialog SaveProjectDialog;
 
   // The working references of the workspace.
   // The column boxes from slot 0, the row boxes from slot RowBoxSlot(0): slot 20 + t, past the
@@ -187,6 +229,8 @@ class TMainForm : public QMainWindow {
   // not taken.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // While a project is open with unsaved changes, Quit and the window's close ask first.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateDesignedControls();
@@ -225,7 +269,8 @@ class TMainForm : public QMainWindow {
   // By value: choosing an item rebuilds the menu that holds it.
   void OpenRecentPicture(QString path);
   void FillRecentMenu();
-  void Brighten(int step);
+  // One press of `step` named `name` ("Heller", "Dunkler").
+  void Brighten(int step, const QString& name);
   // Makes `picture` the source picture, as loaded from the file `name`.
   void ShowSource(Picture picture, const QString& name);
   void ExportTextFile(const QString& defaultExt, const QString& filter, bool wantedList);
@@ -267,7 +312,42 @@ class TMainForm : public QMainWindow {
   // Enters `control` in matrixControls_ under its name.
   void KeepMatrixControl(QWidget* control);
 
+  // The choices the controls hold now, in the project's terms.
+  ProjectChoices ChoicesFromControls() const;
+  // Writes the project into the controls; no choice is noted meanwhile.
+  void ShowProject();
+  void ShowProjectChoices();
+  // The picture the user loaded last, as the project keeps it; `studs` and `crop` for a photo.
+  void NotePicture(const QString& name, const QString& step, std::optional<StudCount> studs,
+                   std::optional<PhotoCrop> crop);
+  // After the catalogue changed to `choice` (the matrix made anew): the step `name`.
+  void NoteCatalogue(const ProjectCatalogue& choice, const QString& name);
+  // The caption, with the project's name and a star for unsaved changes, and the Edit menu.
+  void ShowProjectState();
+  void BuildEditMenu();
+  void FillRecentProjectsMenu();
+  void OpenRecentProject(QString path);
+  // OpenProject's work, inside the guard and the hold.
+  void OpenProjectFile(const QString& path);
+  bool SaveProjectTo(const QString& path);
+  // Makes `project` the window's work, its steps forgotten; `path` its file.
+  void UseProject(Project project, const QString& path);
+  // Forgets what the last layout run made (model, counts, drawing): it belongs to other work.
+  void ClearRun();
+
   QWidget* client_ = nullptr;
+  Project project_;
+  UndoStack undo_;
+  QString projectPath_;
+  Project startProject_;
+  QStringList recentProjects_;
+  QMenu* recentProjectsMenu_ = nullptr;
+  QAction* undoItem_ = nullptr;
+  QAction* redoItem_ = nullptr;
+  // Set while ShowProject writes the controls.
+  bool showing_ = false;
+  // The catalogue the matrix is built for.
+  ProjectCatalogue shownCatalogue_;
   Workspace ws_;
   CommandGate gate_;
   // Whether "Brickcolor ->" has run: until then "Save Picture..." has nothing to save.
@@ -305,6 +385,13 @@ class TMainForm : public QMainWindow {
 };
 
 inline constexpr int kRecentPictureCount = 8;
+
+// Whether `path` names a project file (by its extension, .tilemond).
+bool IsProjectFile(const QString& path);
+
+// Letter where the user's locale measures in inches the American way, A4 everywhere else: the
+// paper of the instructions until a project says otherwise.
+Paper LocalPaper();
 
 // A mosaic wider or taller than this many studs is told in metres.
 inline constexpr int kLargeMosaicStuds = 128;

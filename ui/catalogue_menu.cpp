@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include "core/base/files.h"
 #include "core/catalogue/catalogue_file.h"
 #include "ui/Unit1.h"
 
@@ -74,6 +75,7 @@ void TMainForm::BuildCatalogueMenu() {
         wantedQuantity_ = IsChecked(QString::fromLatin1(kWantedQuantityItem))
                               ? WantedQuantity::kMinQty
                               : WantedQuantity::kRemarksOnly;
+        NoteChoices(QStringLiteral("Wanted list with quantities"));
       },
       false);
   quantity->setObjectName(QString::fromLatin1(kWantedQuantityItem));
@@ -87,6 +89,9 @@ void TMainForm::ChooseBuiltInCatalogue(const std::string& name) {
   if (name != builtInCatalogue_) {
     UseCatalogue(BuiltInCatalogue(name));
     builtInCatalogue_ = name;
+    ProjectCatalogue choice;
+    choice.builtIn = name;
+    NoteCatalogue(choice, BuiltInItemText(name));
   }
   MarkCatalogue();
 }
@@ -100,10 +105,17 @@ void TMainForm::OpenCatalogueFile() {
 void TMainForm::UseCatalogueFile(const QString& path) {
   // Read and checked whole first: a refused file throws here, before anything has changed.
   Catalogue catalogue = ReadCatalogueFile(LocalPath(path));
+  // The project keeps the file's text, so that it does not depend on the file.
+  const std::vector<std::uint8_t> bytes = ReadFileBytes(LocalPath(path));
+  ProjectCatalogue choice;
+  choice.builtIn.clear();
+  choice.text.assign(bytes.begin(), bytes.end());
+  choice.fileName = LocalPath(QFileInfo(path).fileName());
   UseCatalogue(catalogue);
   builtInCatalogue_.clear();
   catalogueFile_ = QFileInfo(path).absoluteFilePath();
   MarkCatalogue();
+  NoteCatalogue(choice, QStringLiteral("Catalogue file"));
 }
 
 void TMainForm::MarkCatalogue() {

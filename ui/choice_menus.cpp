@@ -29,10 +29,14 @@ void TMainForm::BuildChoiceMenus() {
   QMenu* colours = Menu(QStringLiteral("&Colours"));
   auto* matching = new QActionGroup(colours);
   const auto addMatching = [&](const QString& text, const QString& name, Matching m) {
-    matching->addAction(
-        Checkable(AddCommand(
-                      colours, text, [this, m] { colourChoice_.matching = m; }, false),
-                  name, colourChoice_.matching == m));
+    matching->addAction(Checkable(AddCommand(
+                                      colours, text,
+                                      [this, m, text] {
+                                        colourChoice_.matching = m;
+                                        NoteChoices(text);
+                                      },
+                                      false),
+                                  name, colourChoice_.matching == m));
   };
   addMatching(QStringLiteral("Nearest by RGB"), QStringLiteral("MatchRgbItem"), Matching::kRgb);
   addMatching(QStringLiteral("Nearest as the eye sees (CIEDE2000)"),
@@ -44,6 +48,7 @@ void TMainForm::BuildChoiceMenus() {
                   colourChoice_.dithering = IsChecked(QStringLiteral("DitherItem"))
                                                 ? Dithering::kFloydSteinberg
                                                 : Dithering::kNone;
+                  NoteChoices(QStringLiteral("Floyd-Steinberg dithering"));
                 },
                 false),
             QStringLiteral("DitherItem"), colourChoice_.dithering == Dithering::kFloydSteinberg);
@@ -56,6 +61,7 @@ void TMainForm::BuildChoiceMenus() {
                   layoutStrategy_ = IsChecked(QStringLiteral("FewestBricksItem"))
                                         ? LayoutStrategy::kFewest
                                         : LayoutStrategy::kGreedy;
+                  NoteChoices(QStringLiteral("Fewest bricks"));
                 },
                 true),
             QStringLiteral("FewestBricksItem"), layoutStrategy_ == LayoutStrategy::kFewest);

@@ -109,6 +109,21 @@ bool DialogHost::askYesNo(QWidget* parent, const MessageRequest& question) {
   return box.exec() == QMessageBox::Yes;
 }
 
+SaveAnswer DialogHost::askSaveChanges(QWidget* parent, const MessageRequest& question) {
+  QMessageBox box(QMessageBox::Warning, question.caption, question.text,
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveAnswer::kSave;
+    case QMessageBox::Discard:
+      return SaveAnswer::kDiscard;
+    default:
+      return SaveAnswer::kCancel;
+  }
+}
+
 std::optional<PhotoChoice> DialogHost::askStuds(QWidget* parent, const QString& photoName,
                                                 PhotoSize photo, const PhotoChoice& start) {
   StudsDialog dialog(parent, photoName, photo, PhotoPreview(photoName, photo), start);

@@ -26,6 +26,9 @@ struct PhotoChoice {
 
 enum class MessageIcon { kNone, kError };
 
+// The answers to a question about unsaved changes.
+enum class SaveAnswer { kSave, kDiscard, kCancel };
+
 struct FileDialogRequest {
   bool save = false;
   // "Description|patterns|Description|patterns...", the first entry selected.
@@ -67,6 +70,9 @@ class DialogHost {
   // Asks a question with Yes and No buttons; true for Yes. Unless a host answers it otherwise,
   // it is a QMessageBox with No the default.
   virtual bool askYesNo(QWidget* parent, const MessageRequest& question);
+  // Asks what becomes of unsaved changes: Save, Discard or Cancel. Unless a host answers it
+  // otherwise, it is a QMessageBox with Save the default and Escape for Cancel.
+  virtual SaveAnswer askSaveChanges(QWidget* parent, const MessageRequest& question);
   // Asks which part of the photo `photoName` of `photo` upright pixels becomes the mosaic and
   // how many studs it becomes, starting from `start`; nothing when the user cancelled. Unless a
   // host answers it otherwise, it is the StudsDialog with the photo shown scaled down.

@@ -22,11 +22,6 @@ const ResultDrawing& LaidDrawing() {
   return BildForm->drawing();
 }
 
-// Letter where the user's locale measures in inches the American way, A4 everywhere else.
-Paper LocalPaper() {
-  return QLocale().measurementSystem() == QLocale::ImperialUSSystem ? Paper::kLetter : Paper::kA4;
-}
-
 }  // namespace
 
 void TMainForm::ExportInstructionsClick(QObject* /*Sender*/) {
@@ -36,7 +31,8 @@ void TMainForm::ExportInstructionsClick(QObject* /*Sender*/) {
   if (!SaveInstructionsDialog.execute()) return;
   const QString file = SaveInstructionsDialog.FileName;
   SaveCountingSteps(this, file, [&](const StepCounter& count) {
-    SaveInstructions(LocalPath(file), ws_, drawing, kDefaultSectionSide, LocalPaper(), count);
+    SaveInstructions(LocalPath(file), ws_, drawing, project_.choices.sectionSide,
+                     project_.choices.paper, count);
   });
 }
 
@@ -47,7 +43,7 @@ void TMainForm::SavePreviewClick(QObject* /*Sender*/) {
   if (!SavePreviewDialog.execute()) return;
   const QString file = SavePreviewDialog.FileName;
   SaveWithProgress(this, file, [&](const RowWrapper& wrap) {
-    SavePreview(LocalPath(file), drawing, kDefaultPreviewStud, wrap);
+    SavePreview(LocalPath(file), drawing, project_.choices.previewStud, wrap);
   });
 }
 

@@ -1,5 +1,6 @@
 // The program: the main window and the hidden result window, until the main window closes.
-// tilemond [PICTURE] loads PICTURE at the start, as "Open with" asks; tilemond --version prints
+// tilemond [PICTURE] loads PICTURE at the start, as "Open with" asks, and tilemond FILE.tilemond
+// opens that project; tilemond --version prints
 // the version. The windows' remembered choices are restored at the start and stored at the end.
 #include <QApplication>
 #include <QSettings>
@@ -28,9 +29,18 @@ int main(int argc, char* argv[]) {
       QSettings settings;
       tilemond::RestoreSettings(settings, mainForm, bildForm);
     }
+    // The remembered choices are where the work starts, not steps of it.
+    mainForm.StartProject();
     mainForm.show();
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1) mainForm.OpenPicture(arguments.at(1));
+    if (arguments.size() > 1) {
+      const QString& file = arguments.at(1);
+      if (tilemond::IsProjectFile(file)) {
+        mainForm.OpenProject(file);
+      } else {
+        mainForm.OpenPicture(file);
+      }
+    }
     const int status = QApplication::exec();
     QSettings settings;
     tilemond::StoreSettings(settings, mainForm, bildForm);

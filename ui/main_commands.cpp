@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <algorithm>
 
@@ -13,6 +14,7 @@
 #include "core/export/exports.h"
 #include "core/layout/fewest_layout.h"
 #include "core/layout/layout.h"
+#include "core/project/steps.h"
 #include "imaging/photo.h"
 #include "imaging/picture_files.h"
 #include "ui/Bild.h"
@@ -40,6 +42,7 @@ void TMainForm::Button4Click(QObject* /*Sender*/) {
 void TMainForm::LoadPictureFile(const QString& name) {
   // Read once; a refused or unreadable file throws here, before anything has changed.
   ShowSource(LoadPicture(LocalPath(name)), name);
+  NotePicture(name, Button4->text(), std::nullopt, std::nullopt);
 }
 
 void TMainForm::LoadPhotoClick(QObject* /*Sender*/) {
@@ -71,6 +74,7 @@ void TMainForm::LoadPhotoAs(const QString& name, const PhotoChoice& choice) {
   BusyCursor busy;
   ShowSource(LoadPhoto(LocalPath(name), choice.studs, choice.crop), name);
   photo_ = LoadedPhoto{name, choice};
+  NotePicture(name, QStringLiteral("Load photo..."), choice.studs, choice.crop);
   recentPhotos_.insert(QFileInfo(name).absoluteFilePath(), choice);
   ShowStatus();
   busy.end();
@@ -101,15 +105,17 @@ void TMainForm::ScrollBox1DblClick(QObject* /*Sender*/) { Button4Click(this); }
 
 void TMainForm::Image15DblClick(QObject* /*Sender*/) { Button4Click(this); }
 
-void TMainForm::Brighten(int step) {
+void TMainForm::Brighten(int step, const QString& name) {
   BusyCursor busy;
   Image15->changePicture([step](Picture& picture) { ShiftPictureBrightness(picture, step); });
+  // A press on no picture changes nothing of the work.
+  if (project_.picture) TakeStep(PressStep(name.toStdString(), step));
   busy.end();
 }
 
-void TMainForm::Button2Click(QObject* /*Sender*/) { Brighten(kBrightenStep); }
+void TMainForm::Button2Click(QObject* /*Sender*/) { Brighten(kBrightenStep, Button2->text()); }
 
-void TMainForm::Button5Click(QObject* /*Sender*/) { Brighten(kDarkenStep); }
+void TMainForm::Button5Click(QObject* /*Sender*/) { Brighten(kDarkenStep, Button5->text()); }
 
 void TMainForm::Button1Click(QObject* /*Sender*/) {
   BusyCursor busy;
@@ -117,8 +123,24 @@ void TMainForm::Button1Click(QObject* /*Sender*/) {
     HeaderBoxes[c] = FindCheckBox(ColourBoxName(c));
     ws_.Palette[c].Enabled = HeaderBoxes[c]->isChecked() ? 1 : 0;
   }
+  // A project opened without its picture keeps its mosaic until the picture is loaded again.
+  if (project_.picture && !project_.picture->pixels) {
+    throw Error("The picture \"" + project_.picture->path +
+                "\" of this project is missing or has changed: \"Brickcolor ->\" needs it. "
+                "Load it again with \"Load...\" to reduce it.");
+  }
   // With no colour ticked this throws, and the reduced picture and the labels stay as they are.
-  Image2->setPicture(ReducePictureAs(ws_, SourcePicture(), colourChoice_));
+  Picture reduced = ReducePictureAs(ws_, SourcePicture(), colourChoice_);
+  if (project_.picture) {
+    // The project's stud edits, over the new reduction.
+    Mosaic mosaic = MosaicOf(reduced, ws_);
+    if (!project_.edits.empty()) {
+      ApplyEdits(mosaic, project_.edits, ws_);
+      reduced = PictureOf(mosaic, ws_);
+    }
+    TakeStep(MosaicStep(Button1->text().toStdString(), project_.mosaic, mosaic));
+  }
+  Image2->setPicture(std::move(reduced));
   reduced_ = true;
   brickTotal_.reset();
   ShowStatus();

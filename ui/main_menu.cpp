@@ -74,6 +74,25 @@ QAction* TMainForm::AddButtonCommand(QMenu* menu, QAbstractButton* button,
 void TMainForm::BuildMenuBar() {
   // The same hold as each item's button (BindCommands).
   QMenu* file = Menu(QStringLiteral("&File"));
+  // The project: held, since each may rewrite the matrix and clears what a run made.
+  AddCommand(
+      file, QStringLiteral("New"), [this] { NewProject(); }, true, QKeySequence::New)
+      ->setObjectName(QStringLiteral("NewItem"));
+  AddCommand(
+      file, QStringLiteral("Open project..."), [this] { OpenProjectClick(); }, true,
+      QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O))
+      ->setObjectName(QStringLiteral("OpenProjectItem"));
+  recentProjectsMenu_ = file->addMenu(QStringLiteral("Recent projects"));
+  recentProjectsMenu_->setObjectName(QStringLiteral("RecentProjectsMenu"));
+  FillRecentProjectsMenu();
+  AddCommand(
+      file, QStringLiteral("Save project"), [this] { SaveProject(); }, false, QKeySequence::Save)
+      ->setObjectName(QStringLiteral("SaveProjectItem"));
+  AddCommand(
+      file, QStringLiteral("Save project as..."), [this] { SaveProjectAs(); }, false,
+      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))
+      ->setObjectName(QStringLiteral("SaveProjectAsItem"));
+  file->addSeparator();
   AddButtonCommand(file, Button4, &TMainForm::Button4Click, false, QKeySequence::Open);
   recentMenu_ = file->addMenu(QStringLiteral("Recent pictures"));
   recentMenu_->setObjectName(QStringLiteral("RecentMenu"));
@@ -82,7 +101,9 @@ void TMainForm::BuildMenuBar() {
   AddButtonCommand(file, Button6, &TMainForm::Button6Click, true);
   AddButtonCommand(file, Button9, &TMainForm::Button9Click, true);
   AddButtonCommand(file, Button7, &TMainForm::Button7Click, true);
-  AddButtonCommand(file, Button8, &TMainForm::Button8Click, false, QKeySequence::Save);
+  // Ctrl+S saves the project, as in every document program.
+  AddButtonCommand(file, Button8, &TMainForm::Button8Click, false,
+                   QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
   file->addSeparator();
   AddCommand(
       file, QStringLiteral("Export instructions..."), [this] { ExportInstructionsClick(this); },
@@ -95,6 +116,8 @@ void TMainForm::BuildMenuBar() {
   QAction* quit = file->addAction(QStringLiteral("Quit"), this, &QWidget::close);
   quit->setObjectName(QStringLiteral("QuitItem"));
   quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+  BuildEditMenu();
 
   QMenu* picture = Menu(QStringLiteral("&Picture"));
   AddButtonCommand(picture, Button2, &TMainForm::Button2Click, false,

@@ -117,7 +117,11 @@ void TMainForm::dropEvent(QDropEvent* event) {
   const QString file = DroppedFile(event->mimeData());
   if (file.isEmpty()) return;
   event->acceptProposedAction();
-  OpenPicture(file);
+  if (IsProjectFile(file)) {
+    OpenProject(file);
+  } else {
+    OpenPicture(file);
+  }
 }
 
 }  // namespace tilemond

@@ -21,6 +21,9 @@ namespace {
 constexpr char kMainGeometry[] = "MainForm/geometry";
 constexpr char kStudSizeKey[] = "MainForm/studSize";
 constexpr char kRecentPictures[] = "MainForm/recentPictures";
+constexpr char kRecentProjects[] = "MainForm/recentProjects";
+constexpr char kProjectFolder[] = "Folders/project";
+constexpr char kSaveProjectFolder[] = "Folders/saveProject";
 constexpr char kRecentPhotos[] = "MainForm/recentPhotos";
 constexpr char kOpenFolder[] = "Folders/load";
 constexpr char kExportFolder[] = "Folders/export";
@@ -76,6 +79,8 @@ void ForEachDialog(Main& main, Bild& bild, Visit visit) {
   visit(kInstructionsFolder, main.SaveInstructionsDialog);
   visit(kPreviewFolder, main.SavePreviewDialog);
   visit(kCatalogueFolder, main.OpenCatalogueDialog1);
+  visit(kProjectFolder, main.OpenProjectDialog);
+  visit(kSaveProjectFolder, main.SaveProjectDialog);
   visit(kResultFolder, bild.SavePictureDialog1);
 }
 
@@ -130,6 +135,9 @@ void RestoreSettings(const QSettings& settings, TMainForm& main, TBildForm& bild
   QStringList recent = settings.value(QString::fromLatin1(kRecentPictures)).toStringList();
   recent.removeAll(QString());
   main.SetRecentPictures(recent);
+  QStringList projects = settings.value(QString::fromLatin1(kRecentProjects)).toStringList();
+  projects.removeAll(QString());
+  main.SetRecentProjects(projects);
   QHash<QString, PhotoChoice> photos;
   for (const QString& entry : settings.value(QString::fromLatin1(kRecentPhotos)).toStringList()) {
     if (auto photo = ParsePhotoEntry(entry);
@@ -163,6 +171,7 @@ void StoreSettings(QSettings& settings, const TMainForm& main, const TBildForm& 
   settings.setValue(QString::fromLatin1(kMainGeometry), main.saveGeometry());
   settings.setValue(QString::fromLatin1(kStudSizeKey), main.TrackBar1->value());
   settings.setValue(QString::fromLatin1(kRecentPictures), main.RecentPictures());
+  settings.setValue(QString::fromLatin1(kRecentProjects), main.RecentProjects());
   QStringList photos;
   for (const QString& path : main.RecentPictures()) {
     const auto photo = main.RecentPhotos().constFind(path);

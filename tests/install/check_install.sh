@@ -27,7 +27,7 @@ expected=(bin/tilemond-batch share/man/man1/tilemond-batch.1.gz
   lib/tilemond/libtilemond-exact.so)
 if [ "$windows" = 1 ]; then
   expected+=(bin/tilemond share/applications/tilemond.desktop
-    share/icons/hicolor/scalable/apps/tilemond.svg)
+    share/icons/hicolor/scalable/apps/tilemond.svg share/mime/packages/tilemond.xml)
   for size in "${sizes[@]}"; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/tilemond.png")
   done
@@ -70,9 +70,14 @@ if [ "$windows" = 1 ]; then
   exec_line=$(field Exec)
   [ -x "$prefix/bin/${exec_line%% *}" ] || fail "Exec names no installed program: $exec_line"
   [[ " $exec_line " == *" %f "* ]] || fail "Exec does not pass the file: $exec_line"
-  for type in image/jpeg image/bmp; do
+  for type in image/jpeg image/bmp application/x-tilemond-project; do
     [[ ";$(field MimeType)" == *";$type;"* ]] || fail "MimeType lacks $type"
   done
+  # The project type the entry opens is registered with its extension.
+  mime=$prefix/share/mime/packages/tilemond.xml
+  grep -q '<mime-type type="application/x-tilemond-project">' "$mime" &&
+    grep -q '<glob pattern="\*.tilemond"/>' "$mime" ||
+    fail "share/mime/packages/tilemond.xml does not register *.tilemond"
   icon=$(field Icon)
   [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon '$icon'"
   for size in "${sizes[@]}"; do

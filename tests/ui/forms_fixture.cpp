@@ -69,6 +69,17 @@ std::optional<PhotoChoice> FakeDialogs::askStuds(QWidget* /*parent*/, const QStr
   return PhotoChoice{*answer, crop};
 }
 
+SaveAnswer FakeDialogs::askSaveChanges(QWidget* /*parent*/, const MessageRequest& question) {
+  saveQuestions.push_back(question);
+  if (saveAnswers.empty()) {
+    ADD_FAILURE() << "a question that the test did not answer: " << question.text.toStdString();
+    return SaveAnswer::kCancel;
+  }
+  const SaveAnswer answer = saveAnswers.front();
+  saveAnswers.pop_front();
+  return answer;
+}
+
 bool FakeDialogs::askYesNo(QWidget* /*parent*/, const MessageRequest& question) {
   questions.push_back(question);
   if (yesNoAnswers.empty()) {

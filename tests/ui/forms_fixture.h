@@ -32,6 +32,7 @@ class FakeDialogs : public DialogHost {
   std::optional<PhotoChoice> askStuds(QWidget* parent, const QString& photoName, PhotoSize photo,
                                       const PhotoChoice& start) override;
   bool askYesNo(QWidget* parent, const MessageRequest& question) override;
+  SaveAnswer askSaveChanges(QWidget* parent, const MessageRequest& question) override;
 
   // The next file dialog chooses `path`; cancel() makes the next one cancelled.
   void choose(const QString& path) { answers.push_back(path); }
@@ -52,6 +53,9 @@ class FakeDialogs : public DialogHost {
   // Answers of Yes/No questions, true for Yes; the questions asked.
   std::deque<bool> yesNoAnswers;
   std::vector<MessageRequest> questions;
+  // Answers of the questions about unsaved changes; the questions asked.
+  std::deque<SaveAnswer> saveAnswers;
+  std::vector<MessageRequest> saveQuestions;
 };
 
 // Both windows as the program makes them, the fake dialogs installed, and a temporary folder.

@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QTest>
 #include <atomic>
+#include <map>
 #include <new>
 #include <optional>
 #include <vector>
@@ -45,7 +46,8 @@ class MenuTest : public FormsTest {
 };
 
 TEST_F(MenuTest, MenusHoldTheButtonsCommandsUnderTheirCaptions) {
-  EXPECT_EQ(titles(), QStringList({"File", "Picture", "Colours", "Bricks", "Catalogue", "Help"}));
+  EXPECT_EQ(titles(),
+            QStringList({"File", "Edit", "Picture", "Colours", "Bricks", "Catalogue", "Help"}));
   struct Entry {
     const char* menu;
     const char* item;
@@ -209,9 +211,16 @@ TEST_F(MenuTest, ShortcutsReachTheirItems) {
     const char* item;
   };
   const Case cases[] = {
-      {Qt::CTRL | Qt::Key_O, "Button4Item"},        {Qt::CTRL | Qt::Key_S, "Button8Item"},
-      {Qt::CTRL | Qt::Key_Plus, "Button2Item"},     {Qt::CTRL | Qt::Key_Minus, "Button5Item"},
-      {QKeyCombination(Qt::Key_F5), "Button3Item"}, {Qt::CTRL | Qt::Key_Return, "Button3Item"},
+      {Qt::CTRL | Qt::Key_O, "Button4Item"},
+      {Qt::CTRL | Qt::ALT | Qt::Key_S, "Button8Item"},
+      {Qt::CTRL | Qt::Key_S, "SaveProjectItem"},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_S, "SaveProjectAsItem"},
+      {Qt::CTRL | Qt::Key_N, "NewItem"},
+      {Qt::CTRL | Qt::ALT | Qt::Key_O, "OpenProjectItem"},
+      {Qt::CTRL | Qt::Key_Plus, "Button2Item"},
+      {Qt::CTRL | Qt::Key_Minus, "Button5Item"},
+      {QKeyCombination(Qt::Key_F5), "Button3Item"},
+      {Qt::CTRL | Qt::Key_Return, "Button3Item"},
       {Qt::CTRL | Qt::Key_Q, "QuitItem"},
   };
   main->show();
@@ -226,11 +235,24 @@ TEST_F(MenuTest, ShortcutsReachTheirItems) {
       EXPECT_TRUE(item(c.item)->shortcuts().contains(QKeySequence(c.key)));
       continue;
     }
-    dialogs.cancel();  // for the dialogs of Load and Save Picture
+    dialogs.cancel();  // for the dialogs of Load, Save Picture and the project
     QTest::keyClick(static_cast<QWidget*>(main->Button1), c.key.key(), c.key.keyboardModifiers());
     EXPECT_EQ(triggered.count(), 1);
     dialogs.answers.clear();
   }
+}
+
+TEST_F(MenuTest, NoTwoItemsShareAShortcut) {
+  std::map<QString, QString> taken;
+  for (QAction* action : main->findChildren<QAction*>()) {
+    for (const QKeySequence& key : action->shortcuts()) {
+      const QString text = key.toString();
+      EXPECT_TRUE(taken.emplace(text, action->text()).second)
+          << text.toStdString() << ": " << action->text().toStdString() << " and "
+          << taken[text].toStdString();
+    }
+  }
+  EXPECT_GE(taken.size(), 14u);
 }
 
 TEST_F(MenuTest, QuitClosesTheMainWindow) {
@@ -244,7 +266,8 @@ TEST_F(MenuTest, NewMenusComeBeforeHelpAndCommandsRunGuarded) {
   EXPECT_EQ(main->Menu(QStringLiteral("Colours")), colours);
   QMenu* bricks = main->Menu(QStringLiteral("Bricks"));
   EXPECT_EQ(main->Menu(QStringLiteral("File")), item("Button4Item")->parent());
-  EXPECT_EQ(titles(), QStringList({"File", "Picture", "Colours", "Bricks", "Catalogue", "Help"}));
+  EXPECT_EQ(titles(),
+            QStringList({"File", "Edit", "Picture", "Colours", "Bricks", "Catalogue", "Help"}));
   EXPECT_NE(bricks, colours);
 
   int ran = 0;
