@@ -260,8 +260,9 @@ class TMainForm : public QMainWindow {
   // changes when the user cancels.
   void LoadPhotoFile(const QString& name);
   // Loads the photo `name` with `choice` and makes it the source picture; the recent pictures
-  // keep the choice.
-  void LoadPhotoAs(const QString& name, const PhotoChoice& choice);
+  // keep the choice. The project notes it as the step `step`.
+  void LoadPhotoAs(const QString& name, const PhotoChoice& choice,
+                   const QString& step = QStringLiteral("Load photo..."));
   // After "Load..." refused the picture at `path` (too large, or a format it does not take):
   // when the photo road can read it, offers to load it as a photo and returns true; false
   // leaves the refusal to be shown.

@@ -67,14 +67,14 @@ void TMainForm::CropAndSizeClick(QObject* /*Sender*/) {
   const PhotoSize size = ReadPhotoSize(LocalPath(name));
   const std::optional<PhotoChoice> choice = Dialogs().askStuds(this, name, size, photo_->choice);
   if (!choice) return;
-  LoadPhotoAs(name, *choice);
+  LoadPhotoAs(name, *choice, QStringLiteral("Crop and size..."));
 }
 
-void TMainForm::LoadPhotoAs(const QString& name, const PhotoChoice& choice) {
+void TMainForm::LoadPhotoAs(const QString& name, const PhotoChoice& choice, const QString& step) {
   BusyCursor busy;
   ShowSource(LoadPhoto(LocalPath(name), choice.studs, choice.crop), name);
   photo_ = LoadedPhoto{name, choice};
-  NotePicture(name, QStringLiteral("Load photo..."), choice.studs, choice.crop);
+  NotePicture(name, step, choice.studs, choice.crop);
   recentPhotos_.insert(QFileInfo(name).absoluteFilePath(), choice);
   ShowStatus();
   busy.end();
