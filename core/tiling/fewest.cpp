@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/base/alongside.h"
+#include "core/tiling/fewest_budget.h"
 #include "core/tiling/fewest_search.h"
 #include "core/tiling/fewest_shapes.h"
 #include "core/tiling/fewest_start.h"
@@ -170,14 +171,18 @@ std::int64_t WorkOf(const CoverProblem& m) {
   return static_cast<std::int64_t>(m.index.size()) * m.rows;
 }
 
+// The answer of the exact solver to a model: a solution, or nothing where it declined; and for
+// a model it was not asked, not even that.
+using Answer = std::optional<std::optional<std::vector<std::int32_t>>>;
+
 // Solves the pieces of `batch` numbered in `todo` with `exact` on two threads; answers by index,
 // so the order in which the threads finish changes nothing. Stops taking pieces once `stop` says
 // so: a piece not asked has no answer, not even a missing one.
 template <typename Stop>
-std::vector<std::optional<std::optional<std::vector<std::int32_t>>>> SolveAll(
-    const std::vector<LocalSearch::WindowPiece>& batch, const std::vector<std::size_t>& todo,
-    const CoverSolver& exact, const Stop& stop) {
-  std::vector<std::optional<std::optional<std::vector<std::int32_t>>>> answers(todo.size());
+std::vector<Answer> SolveAll(const std::vector<LocalSearch::WindowPiece>& batch,
+                             const std::vector<std::size_t>& todo, const CoverSolver& exact,
+                             const Stop& stop) {
+  std::vector<Answer> answers(todo.size());
   // The largest models first, so that the two threads end together.
   std::vector<std::size_t> order(todo.size());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
@@ -191,27 +196,51 @@ std::vector<std::optional<std::optional<std::vector<std::int32_t>>>> SolveAll(
   return answers;
 }
 
-}  // namespace
+// A whole region's model, made from the start (WideRegions, LocalSearch::regionPiece).
+struct WholeRegion {
+  WideRegion region;
+  CoverProblem model;
+};
 
-std::vector<Placement> FewestPlacements(const TilingProblem& problem, const FewestLimits& limits,
-                                        const CoverSolver& exact) {
-  const auto start = std::chrono::steady_clock::now();
-  const auto shapes = ShapesOf(problem);
-  const std::int64_t cells = static_cast<std::int64_t>(problem.cells.size());
-  const std::int64_t effort = std::max<std::int64_t>(cells * limits.workPerCell, 100000);
-  const bool timed = cells > kUntimedCells;
-  auto outOfTime = [&] {
-    return timed && std::chrono::steady_clock::now() - start >= limits.budget;
-  };
-  LocalSearch search(problem, shapes, StartPlacements(problem, shapes, outOfTime));
-  auto workDone = [&] { return search.workSpent() >= effort; };
-  auto spent = [&] { return workDone() || outOfTime(); };
+// One run of FewestPlacements: the search on its start, the budget, and every model the exact
+// solver has answered. Its steps, in order: strips, whole regions beside them, windows.
+class FewestRun {
+ public:
+  FewestRun(const TilingProblem& problem, const FewestLimits& limits, const CoverSolver& exact,
+            FewestBudget::Clock::time_point start)
+      : problem_(problem),
+        exact_(exact),
+        budget_(static_cast<std::int64_t>(problem.cells.size()), limits, start),
+        shapes_(ShapesOf(problem)),
+        search_(problem, shapes_, StartPlacements(problem, shapes_, outOfTime())) {}
 
-  const std::int32_t w = problem.width;
-  const std::int32_t h = problem.height;
-  // The strips of one offset and direction lie apart from each other: one batch. The clock ends
-  // a batch wherever it is, and the strips solved by then are still taken back.
-  auto stripPass = [&] {
+  std::vector<Placement> run() {
+    if (!exact_) {
+      strips();
+    } else {
+      regionsBesideStrips();
+      for (const std::int32_t side : kWindowSides) {
+        while (!budget_.exactDone() && windowPass(side)) {
+          if (!spent()) stripPass();
+        }
+      }
+    }
+    return search_.placements();
+  }
+
+ private:
+  std::function<bool()> outOfTime() const {
+    return [this] { return budget_.outOfTime(); };
+  }
+  bool spent() const { return budget_.searchDone(search_.workSpent()) || budget_.outOfTime(); }
+
+  // The strips at every offset in both directions. The strips of one offset and direction lie
+  // apart from each other: one batch. The clock ends a batch wherever it is, and the strips
+  // solved by then are still taken back. True iff the layout changed.
+  bool stripPass() {
+    const std::int32_t w = problem_.width;
+    const std::int32_t h = problem_.height;
+    const auto workDone = [this] { return budget_.searchDone(search_.workSpent()); };
     bool improved = false;
     std::vector<LocalSearch::Rect> batch;
     for (std::int32_t o = 0; o < kStripSide; ++o) {
@@ -223,138 +252,151 @@ std::vector<Placement> FewestPlacements(const TilingProblem& problem, const Fewe
           batch.push_back(alongX ? LocalSearch::Rect{0, a, w, a + kStripSide}
                                  : LocalSearch::Rect{a, 0, a + kStripSide, h});
         }
-        if (search.improveStrips(batch, kStripEntries, workDone, outOfTime)) improved = true;
+        if (search_.improveStrips(batch, kStripEntries, workDone, outOfTime())) improved = true;
       }
     }
     return improved;
-  };
-  if (!exact) {
+  }
+
+  // Strip passes while they change the layout and the budget lasts.
+  void strips() {
     while (!spent() && stripPass()) {
     }
-    return search.placements();
   }
 
-  // The exact solver's work is counted in the models' sizes, which the input alone decides.
-  std::int64_t exactSpent = 0;
-  // Every model the solver has answered, with its answer (nothing where it declined).
-  std::map<ModelKey, std::optional<std::vector<std::int32_t>>> answered;
-
-  // Whole regions (WideRegions) while their share of the work lasts (counted in the windows'
-  // work once answered: kRegionWeight). A region's model holds
-  // every cell the layout covers and its shapes whatever bricks lie there (regionPiece), so it
-  // does not change as the strips lay the region anew: the models
-  // made from the start are solved on a thread of their own while the strips run on two, and
-  // taken back after the strips. Each asks for a least solution only, so that a region laid
-  // with as few bricks as its answer is laid at its least and no window offers it again.
-  struct WholeRegion {
-    WideRegion region;
-    CoverProblem model;
-  };
-  std::vector<WholeRegion> wholeRegions;
-  std::int64_t regionWork = 0;
-  for (const WideRegion& r : WideRegions(problem)) {
-    if (outOfTime()) break;
-    auto piece = search.regionPiece(r.box, r.cell);
-    if (!piece) continue;
-    if (regionWork + WorkOf(piece->model) > limits.exactWork / kRegionShare) break;
-    regionWork += WorkOf(piece->model);
-    piece->model.leastOnly = true;
-    wholeRegions.push_back({r, std::move(piece->model)});
-  }
-  std::vector<std::optional<std::optional<std::vector<std::int32_t>>>> regionAnswers(
-      wholeRegions.size());
-  // Under the clock a model is begun only in the budget's first half: one takes Clp up to about
-  // half a second, and the windows wait for the last one begun.
-  auto regionsLate = [&] {
-    return timed && std::chrono::steady_clock::now() - start >= limits.budget / 2;
-  };
-  auto solveRegions = [&] {
-    for (std::size_t k = 0; k < wholeRegions.size() && !regionsLate(); ++k) {
-      regionAnswers[k] = exact(wholeRegions[k].model);
+  // The models of the whole regions (WideRegions) while their share of the exact solver's work
+  // lasts. A region's model holds every cell the layout covers and its shapes whatever bricks
+  // lie there (regionPiece), so it does not change as the strips lay the region anew. Each asks
+  // for a least solution only, so that a region laid with as few bricks as its answer is laid
+  // at its least and no window offers it again.
+  std::vector<WholeRegion> wholeRegions() {
+    std::vector<WholeRegion> regions;
+    std::int64_t regionWork = 0;
+    for (const WideRegion& r : WideRegions(problem_)) {
+      if (budget_.outOfTime()) break;
+      auto piece = search_.regionPiece(r.box, r.cell);
+      if (!piece) continue;
+      if (regionWork + WorkOf(piece->model) > budget_.exactWork() / kRegionShare) break;
+      regionWork += WorkOf(piece->model);
+      piece->model.leastOnly = true;
+      regions.push_back({r, std::move(piece->model)});
     }
-  };
-  const auto strips = [&] {
-    while (!spent() && stripPass()) {
-    }
-  };
-  if (wholeRegions.empty()) {
-    strips();
-  } else {
-    RunAlongside(strips, solveRegions);
+    return regions;
   }
-  bool regionsChanged = false;
-  for (std::size_t k = 0; k < wholeRegions.size(); ++k) {
-    if (!regionAnswers[k]) continue;
-    exactSpent += (*regionAnswers[k] ? kRegionWeight : 1) * WorkOf(wholeRegions[k].model);
-    answered.emplace(KeyOf(wholeRegions[k].model), *regionAnswers[k]);
-    // The region as the strips left it: the same model where they covered no cell more.
-    auto piece = search.regionPiece(wholeRegions[k].region.box, wholeRegions[k].region.cell);
-    if (!piece) continue;
-    piece->model.leastOnly = true;
-    const auto known = answered.find(KeyOf(piece->model));
-    if (known == answered.end() || !known->second) continue;
-    if (search.replace(*piece, *known->second)) regionsChanged = true;
-    search.markLeast(*piece, *known->second);
-  }
-  if (regionsChanged && !spent()) stripPass();
 
-  // Windows: squares of the picture at four offsets, the pieces of each offset's windows apart
-  // from each other, so one offset's pieces are solved side by side.
-  auto exactDone = [&] { return exactSpent >= limits.exactWork || outOfTime(); };
-  auto windowPass = [&](std::int32_t side) {
+  // The strips, with the whole regions' models made from the start solved on a thread of their
+  // own while the strips run on two; the answers are taken back after the strips (takeRegions),
+  // and where they changed the layout the strips pass once more.
+  void regionsBesideStrips() {
+    const std::vector<WholeRegion> regions = wholeRegions();
+    std::vector<Answer> answers(regions.size());
+    const auto solveRegions = [&] {
+      for (std::size_t k = 0; k < regions.size() && !budget_.pastHalf(); ++k) {
+        answers[k] = exact_(regions[k].model);
+      }
+    };
+    const auto strips = [this] { this->strips(); };
+    if (regions.empty()) {
+      strips();
+    } else {
+      RunAlongside(strips, solveRegions);
+    }
+    if (takeRegions(regions, answers) && !spent()) stripPass();
+  }
+
+  // Takes back the regions' answers: each costs the windows kRegionWeight times its model's
+  // work (once where it has none), is remembered, and replaces the region's bricks as the strips
+  // left them where its model is still the same. True iff the layout changed.
+  bool takeRegions(const std::vector<WholeRegion>& regions, const std::vector<Answer>& answers) {
+    bool changed = false;
+    for (std::size_t k = 0; k < regions.size(); ++k) {
+      if (!answers[k]) continue;
+      budget_.spendExact((*answers[k] ? kRegionWeight : 1) * WorkOf(regions[k].model));
+      answered_.emplace(KeyOf(regions[k].model), *answers[k]);
+      // The region as the strips left it: the same model where they covered no cell more.
+      auto piece = search_.regionPiece(regions[k].region.box, regions[k].region.cell);
+      if (!piece) continue;
+      piece->model.leastOnly = true;
+      const auto known = answered_.find(KeyOf(piece->model));
+      if (known == answered_.end() || !known->second) continue;
+      if (search_.replace(*piece, *known->second)) changed = true;
+      search_.markLeast(*piece, *known->second);
+    }
+    return changed;
+  }
+
+  // Windows of `side` cells: squares of the picture at four offsets, the pieces of each
+  // offset's windows apart from each other, so one offset's pieces are solved side by side.
+  // True iff the layout changed.
+  bool windowPass(std::int32_t side) {
     bool improved = false;
     const std::int32_t half = side / 2;
     const std::pair<std::int32_t, std::int32_t> offsets[] = {
         {0, 0}, {half, half}, {half, 0}, {0, half}};
     for (const auto& [ox, oy] : offsets) {
-      if (exactDone()) break;
-      std::vector<LocalSearch::WindowPiece> batch;
-      for (std::int32_t y = oy - side; y < h; y += side) {
-        for (std::int32_t x = ox - side; x < w; x += side) {
-          for (auto& piece : search.windowPieces(x, y, x + side, y + side)) {
-            batch.push_back(std::move(piece));
-          }
+      if (budget_.exactDone()) break;
+      if (windowBatch(side, ox, oy)) improved = true;
+    }
+    return improved;
+  }
+
+  // The pieces of the windows at one offset, solved and taken back. While the work lasts, the
+  // pieces furthest above their bound for the work they cost go first: bricks to gain per unit
+  // of work, so that a wide piece of sky does not use up the work of many small pieces that
+  // gain as much. A model solved before is answered from memory and costs no work, and so is a
+  // second piece of the batch with the model of a first.
+  bool windowBatch(std::int32_t side, std::int32_t ox, std::int32_t oy) {
+    std::vector<LocalSearch::WindowPiece> batch;
+    for (std::int32_t y = oy - side; y < problem_.height; y += side) {
+      for (std::int32_t x = ox - side; x < problem_.width; x += side) {
+        for (auto& piece : search_.windowPieces(x, y, x + side, y + side)) {
+          batch.push_back(std::move(piece));
         }
       }
-      // While the work lasts, the pieces furthest above their bound for the work they cost
-      // first: bricks to gain per unit of work, so that a wide piece of sky does not use up the
-      // work of many small pieces that gain as much. A model solved before is answered from
-      // memory and costs no work, and so is a second piece of the batch with the model of a
-      // first.
-      std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) {
-        return a.gap * WorkOf(b.model) > b.gap * WorkOf(a.model);
-      });
-      std::vector<ModelKey> keys;
-      std::vector<std::size_t> todo;
-      std::set<ModelKey> asked;
-      for (std::size_t i = 0; i < batch.size(); ++i) {
-        const CoverProblem& m = batch[i].model;
-        keys.push_back(KeyOf(m));
-        if (answered.contains(keys[i]) || asked.contains(keys[i])) continue;
-        if (exactSpent >= limits.exactWork) continue;
-        exactSpent += WorkOf(m);
-        asked.insert(keys[i]);
-        todo.push_back(i);
-      }
-      const auto answers = SolveAll(batch, todo, exact, outOfTime);
-      for (std::size_t k = 0; k < todo.size(); ++k) {
-        if (answers[k]) answered.emplace(keys[todo[k]], *answers[k]);
-      }
-      for (std::size_t i = 0; i < batch.size(); ++i) {
-        const auto known = answered.find(keys[i]);
-        if (known != answered.end() && known->second && search.replace(batch[i], *known->second)) {
-          improved = true;
-        }
+    }
+    std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) {
+      return a.gap * WorkOf(b.model) > b.gap * WorkOf(a.model);
+    });
+    std::vector<ModelKey> keys;
+    std::vector<std::size_t> todo;
+    std::set<ModelKey> asked;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      const CoverProblem& m = batch[i].model;
+      keys.push_back(KeyOf(m));
+      if (answered_.contains(keys[i]) || asked.contains(keys[i])) continue;
+      if (!budget_.exactLeft()) continue;
+      budget_.spendExact(WorkOf(m));
+      asked.insert(keys[i]);
+      todo.push_back(i);
+    }
+    const auto answers = SolveAll(batch, todo, exact_, [this] { return budget_.outOfTime(); });
+    for (std::size_t k = 0; k < todo.size(); ++k) {
+      if (answers[k]) answered_.emplace(keys[todo[k]], *answers[k]);
+    }
+    bool improved = false;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      const auto known = answered_.find(keys[i]);
+      if (known != answered_.end() && known->second && search_.replace(batch[i], *known->second)) {
+        improved = true;
       }
     }
     return improved;
-  };
-  for (const std::int32_t side : kWindowSides) {
-    while (!exactDone() && windowPass(side)) {
-      if (!spent()) stripPass();
-    }
   }
-  return search.placements();
+
+  const TilingProblem& problem_;
+  const CoverSolver& exact_;
+  FewestBudget budget_;
+  const std::vector<std::vector<Shape>> shapes_;
+  LocalSearch search_;
+  // Every model the solver has answered, with its answer (nothing where it declined).
+  std::map<ModelKey, std::optional<std::vector<std::int32_t>>> answered_;
+};
+
+}  // namespace
+
+std::vector<Placement> FewestPlacements(const TilingProblem& problem, const FewestLimits& limits,
+                                        const CoverSolver& exact) {
+  return FewestRun(problem, limits, exact, FewestBudget::Clock::now()).run();
 }
 
 }  // namespace tilemond
