@@ -70,7 +70,8 @@ TMainForm::TMainForm(QWidget* parent)
       SavePreviewDialog(this),
       OpenCatalogueDialog1(this),
       OpenProjectDialog(this),
-      SaveProjectDialog(this) {
+      SaveProjectDialog(this),
+      OpenInventoryDialog1(this) {
   MainForm = this;
   CreateDesignedControls();
   BindCommands();

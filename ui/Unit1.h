@@ -161,6 +161,8 @@ class TMainForm : public QMainWindow {
   QLabel* StatusSize = nullptr;
   QLabel* StatusBricks = nullptr;
   QLabel* StatusCatalogue = nullptr;
+  // What the owned parts cover of the last "Calculate"; hidden without owned parts.
+  QLabel* StatusOwned = nullptr;
   // One picture per brick type, made by MakeBrickPictures.
   std::vector<QLabel*> BrickImages;
   // Holds Panel1 when the matrix does not fit in the window, with scroll bars; null while it
@@ -177,6 +179,7 @@ class TMainForm : public QMainWindow {
   OpenDialog OpenCatalogueDialog1;
   OpenDialog OpenProjectDialog;
   SaveDialog SaveProjectDialog;
+  OpenDialog OpenInventoryDialog1;  // Catalogue > "Parts I own..."
 
   // The working references of the workspace.
   // The column boxes from slot 0, the row boxes from slot RowBoxSlot(0): slot 20 + t, past the
@@ -203,6 +206,16 @@ class TMainForm : public QMainWindow {
   // Catalogue > "Open catalogue file...": the file is read and checked whole before anything
   // changes, so a refused one leaves the window and the menu as they were.
   void OpenCatalogueFile();
+  // Catalogue > "Parts I own...": reads an inventory (BrickLink XML or CSV) whole before
+  // anything changes, so a refused one leaves the owned parts as they were; lots that match no
+  // type and colour of the catalogue are named in a message. "Export XML..." then lists only
+  // what is missing, and the status bar says what the owned parts cover.
+  void OpenOwnedParts();
+  // The owned parts read last, and whether "Brickcolor ->" keeps each colour within the studs
+  // they cover (Colours > "Colours within stock"); none until an inventory is read.
+  const std::optional<ProjectOwned>& ownedParts() const { return project_.owned; }
+  // Colours > "Colours within stock", ticked or unticked.
+  void LimitColoursClick();
 
   // Commands.
   void Button4Click(QObject* Sender);  // "Load..."
@@ -242,6 +255,14 @@ class TMainForm : public QMainWindow {
   // Runs `body` inside the guard; `held` through the gate under `name`.
   void RunCommand(const QString& name, bool held, const std::function<void()>& body);
   void BuildMenuBar();
+  // The matrix's cell and row boxes as they are ticked.
+  MatrixTicks TicksOfMatrix();
+  // The Colours menu's "Colours within stock", enabled once owned parts are read and ticked as
+  // the project says.
+  void MarkOwnedParts();
+  // "Brickcolor ->"'s reduction of the source picture to the enabled colours, within the stock
+  // of the owned parts where the project says so.
+  Picture ReducedByChoice();
   // The Colours and Bricks menus: the choices "Brickcolor ->" and "Calculate" run with.
   void BuildChoiceMenus();
   // Whether the checkable menu item of that object name is checked.

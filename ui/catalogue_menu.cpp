@@ -69,6 +69,10 @@ void TMainForm::BuildCatalogueMenu() {
   MarkCatalogue();
 
   menu->addSeparator();
+  // Held: it changes what "Export XML..." and the status bar make of a run's counts.
+  AddCommand(
+      menu, QStringLiteral("Parts I own..."), [this] { OpenOwnedParts(); }, true)
+      ->setObjectName(QStringLiteral("OwnedPartsItem"));
   QAction* quantity = AddCommand(
       menu, QStringLiteral("Wanted list with quantities"),
       [this] {

@@ -52,6 +52,14 @@ void TMainForm::BuildChoiceMenus() {
                 },
                 false),
             QStringLiteral("DitherItem"), colourChoice_.dithering == Dithering::kFloydSteinberg);
+  QAction* limit = Checkable(
+      AddCommand(
+          colours, QStringLiteral("Colours within stock"), [this] { LimitColoursClick(); }, false),
+      QStringLiteral("LimitColoursItem"), false);
+  limit->setEnabled(false);
+  limit->setToolTip(
+      QStringLiteral("\"Brickcolor ->\" keeps each colour within the studs the parts you own "
+                     "cover (Catalogue > \"Parts I own...\")"));
 
   QMenu* bricks = Menu(QStringLiteral("&Bricks"));
   // Held: a layout run in progress keeps the strategy it started with.

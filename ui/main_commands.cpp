@@ -9,9 +9,11 @@
 
 #include "core/base/error.h"
 #include "core/base/files.h"
+#include "core/catalogue/owned_parts.h"
 #include "core/colour/brightness.h"
 #include "core/colour/colour_choice.h"
 #include "core/export/exports.h"
+#include "core/export/owned_wanted.h"
 #include "core/layout/fewest_layout.h"
 #include "core/layout/layout.h"
 #include "core/project/steps.h"
@@ -129,8 +131,9 @@ void TMainForm::Button1Click(QObject* /*Sender*/) {
                 "\" of this project is missing or has changed: \"Brickcolor ->\" needs it. "
                 "Load it again with \"Load...\" to reduce it.");
   }
-  // With no colour ticked this throws, and the reduced picture and the labels stay as they are.
-  Picture reduced = ReducePictureAs(ws_, SourcePicture(), colourChoice_);
+  // With no colour ticked this throws, and the reduced picture and the labels stay as they are;
+  // so does it when the owned parts cannot cover the picture, before any work.
+  Picture reduced = ReducedByChoice();
   if (project_.picture) {
     // The project's stud edits, over the new reduction.
     Mosaic mosaic = MosaicOf(reduced, ws_);
@@ -160,16 +163,7 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
 
   // Everything the run takes from the controls is read before the first brick type lets
   // events run, so what the user changes meanwhile counts from the next run on.
-  MatrixTicks ticks;
-  for (int c = 0; c < ws_.ColourCount; ++c) {
-    for (int t = 0; t < ws_.BrickTypeCount; ++t) {
-      CurrentBox = FindCheckBox(CellBoxName(c, t, ws_.BrickTypeCount));
-      ticks.cell[c][t] = CurrentBox->isChecked();
-    }
-  }
-  for (int t = 0; t < ws_.BrickTypeCount; ++t) {
-    ticks.row[t] = HeaderBoxes[RowBoxSlot(t)]->isChecked();
-  }
+  const MatrixTicks ticks = TicksOfMatrix();
   const Picture& reduced = ReducedPicture();
   const std::int32_t studSize = TrackBar1->value();
 
@@ -221,9 +215,15 @@ void TMainForm::ExportTextFile(const QString& defaultExt, const QString& filter,
       texts[c][t] = CurrentLabel->text().toStdString();
     }
   }
-  WriteTextFile(LocalPath(SaveDialog1.FileName), wantedList
-                                                     ? WantedListLines(ws_, texts, wantedQuantity_)
-                                                     : PartsListLines(ws_, texts));
+  std::vector<std::string> lines;
+  if (!wantedList) {
+    lines = PartsListLines(ws_, texts);
+  } else if (project_.owned) {
+    lines = MissingWantedListLines(ws_, texts, MatchOwnedParts(ws_, project_.owned->lots));
+  } else {
+    lines = WantedListLines(ws_, texts, wantedQuantity_);
+  }
+  WriteTextFile(LocalPath(SaveDialog1.FileName), lines);
 }
 
 void TMainForm::Button6Click(QObject* /*Sender*/) {

@@ -161,6 +161,7 @@ void TMainForm::ShowProject() {
   }
   reduced_ = project_.mosaic.has_value();
   ShowProjectChoices();
+  MarkOwnedParts();
   ShowStatus();
   ShowProjectState();
 }

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "core/catalogue/owned_parts.h"
+#include "core/export/owned_wanted.h"
 #include "imaging/photo.h"
 #include "ui/Unit1.h"
 
@@ -53,6 +55,7 @@ void TMainForm::MakeStatusBar() {
   StatusSize = StatusLabel(bar, "StatusSize", false);
   StatusBricks = StatusLabel(bar, "StatusBricks", true);
   StatusCatalogue = StatusLabel(bar, "StatusCatalogue", true);
+  StatusOwned = StatusLabel(bar, "StatusOwned", true);
   ShowStatus();
 }
 
@@ -65,6 +68,14 @@ void TMainForm::ShowStatus() {
   const QString catalogue = builtInCatalogue_.empty() ? QFileInfo(catalogueFile_).fileName()
                                                       : QString::fromStdString(builtInCatalogue_);
   StatusCatalogue->setText(QStringLiteral("Catalogue: %1").arg(catalogue));
+  const std::optional<ProjectOwned>& parts = project_.owned;
+  StatusOwned->setVisible(parts.has_value());
+  if (!parts) return;
+  const OwnedParts owned = MatchOwnedParts(ws_, parts->lots);
+  StatusOwned->setText(
+      brickTotal_ ? QString::fromStdString(OwnedSummaryText(
+                        SummariseOwned(ws_, CountTextsFromBrickCounts(ws_), owned)))
+                  : QStringLiteral("Parts I own: %1").arg(QString::fromStdString(parts->fileName)));
 }
 
 }  // namespace tilemond

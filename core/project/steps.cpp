@@ -35,6 +35,26 @@ class Choices : public ProjectStep {
   ProjectChoices after_;
 };
 
+class OwnedChange : public ProjectStep {
+ public:
+  OwnedChange(std::string name, std::optional<ProjectOwned> before,
+              std::optional<ProjectOwned> after)
+      : ProjectStep(std::move(name)), before_(std::move(before)), after_(std::move(after)) {}
+  void redo(Project& project) const override { project.owned = after_; }
+  void undo(Project& project) const override { project.owned = before_; }
+  std::size_t bytes() const override { return sizeof(*this) + Bytes(before_) + Bytes(after_); }
+
+ private:
+  static std::size_t Bytes(const std::optional<ProjectOwned>& owned) {
+    if (!owned) return 0;
+    std::size_t bytes = owned->fileName.size() + owned->lots.size() * sizeof(InventoryLot);
+    for (const InventoryLot& lot : owned->lots) bytes += lot.PartNumber.capacity();
+    return bytes;
+  }
+  std::optional<ProjectOwned> before_;
+  std::optional<ProjectOwned> after_;
+};
+
 class Press : public ProjectStep {
  public:
   Press(std::string name, std::int32_t step) : ProjectStep(std::move(name)), step_(step) {}
@@ -230,6 +250,11 @@ std::unique_ptr<ProjectStep> EditStep(std::string name, const Project& project,
 std::unique_ptr<ProjectStep> CatalogueStep(std::string name, const Project& before,
                                            const Project& after) {
   return std::make_unique<CatalogueChange>(std::move(name), before, after);
+}
+
+std::unique_ptr<ProjectStep> OwnedStep(std::string name, std::optional<ProjectOwned> before,
+                                       std::optional<ProjectOwned> after) {
+  return std::make_unique<OwnedChange>(std::move(name), std::move(before), std::move(after));
 }
 
 }  // namespace tilemond

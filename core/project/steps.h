@@ -42,4 +42,9 @@ std::unique_ptr<ProjectStep> EditStep(std::string name, const Project& project,
 std::unique_ptr<ProjectStep> CatalogueStep(std::string name, const Project& before,
                                            const Project& after);
 
+// Other owned parts ("Parts I own...") or the choice to keep the colours within them ("Colours
+// within stock"): the owned part of the project before and after.
+std::unique_ptr<ProjectStep> OwnedStep(std::string name, std::optional<ProjectOwned> before,
+                                       std::optional<ProjectOwned> after);
+
 }  // namespace tilemond
