@@ -80,12 +80,47 @@ class PictureChange : public ProjectStep {
   std::optional<ProjectPicture> after_;
 };
 
-// The cells that differ between two mosaics of one size.
+// How two mosaics of one size differ: each cell's before XOR after, which takes a cell from
+// either to the other. Kept sparse (the changed cells with their XOR) while that is smaller,
+// else whole, a byte a cell.
 struct CellChanges {
-  std::vector<std::uint32_t> index;
-  std::vector<std::uint8_t> before;
-  std::vector<std::uint8_t> after;
+  std::vector<std::uint32_t> index;  // empty when whole
+  std::vector<std::uint8_t> flip;
+
+  // Flips `cells` from before to after or back.
+  void apply(std::vector<std::uint8_t>& cells) const {
+    if (index.empty()) {
+      for (std::size_t i = 0; i < flip.size(); ++i) cells[i] ^= flip[i];
+      return;
+    }
+    for (std::size_t i = 0; i < index.size(); ++i) cells[index[i]] ^= flip[i];
+  }
+  std::size_t bytes() const { return index.size() * sizeof(std::uint32_t) + flip.size(); }
 };
+
+CellChanges ChangesBetween(const Mosaic& before, const Mosaic& after) {
+  const std::size_t cells = before.cells.size();
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < cells; ++i) changed += before.cells[i] != after.cells[i] ? 1 : 0;
+  CellChanges changes;
+  const bool sparse = changed * (sizeof(std::uint32_t) + 1) < cells;
+  if (sparse) {
+    changes.index.reserve(changed);
+    changes.flip.reserve(changed);
+  } else {
+    changes.flip.resize(cells);
+  }
+  for (std::size_t i = 0; i < cells; ++i) {
+    const auto flip = static_cast<std::uint8_t>(before.cells[i] ^ after.cells[i]);
+    if (!sparse) {
+      changes.flip[i] = flip;
+    } else if (flip != 0) {
+      changes.index.push_back(static_cast<std::uint32_t>(i));
+      changes.flip.push_back(flip);
+    }
+  }
+  return changes;
+}
 
 class MosaicChange : public ProjectStep {
  public:
@@ -93,48 +128,29 @@ class MosaicChange : public ProjectStep {
                const std::optional<Mosaic>& after)
       : ProjectStep(std::move(name)) {
     if (before && after && before->width == after->width && before->height == after->height) {
-      CellChanges changes;
-      const std::size_t cells = before->cells.size();
-      for (std::size_t i = 0; i < cells; ++i) {
-        if (before->cells[i] == after->cells[i]) continue;
-        changes.index.push_back(static_cast<std::uint32_t>(i));
-        changes.before.push_back(before->cells[i]);
-        changes.after.push_back(after->cells[i]);
-        // Past a third of the cells the two mosaics whole are smaller.
-        if (3 * changes.index.size() > cells) break;
-      }
-      if (3 * changes.index.size() <= cells) {
-        changes.index.shrink_to_fit();
-        changes.before.shrink_to_fit();
-        changes.after.shrink_to_fit();
-        changes_ = std::move(changes);
-        return;
-      }
+      changes_ = ChangesBetween(*before, *after);
+    } else {
+      before_ = before;
+      after_ = after;
     }
-    before_ = before;
-    after_ = after;
   }
   void redo(Project& project) const override {
-    if (!changes_) {
+    if (changes_) {
+      changes_->apply(project.mosaic->cells);
+    } else {
       project.mosaic = after_;
-      return;
-    }
-    for (std::size_t i = 0; i < changes_->index.size(); ++i) {
-      project.mosaic->cells[changes_->index[i]] = changes_->after[i];
     }
   }
   void undo(Project& project) const override {
-    if (!changes_) {
+    if (changes_) {
+      changes_->apply(project.mosaic->cells);
+    } else {
       project.mosaic = before_;
-      return;
-    }
-    for (std::size_t i = 0; i < changes_->index.size(); ++i) {
-      project.mosaic->cells[changes_->index[i]] = changes_->before[i];
     }
   }
   std::size_t bytes() const override {
     std::size_t bytes = sizeof(*this);
-    if (changes_) bytes += changes_->index.size() * (sizeof(std::uint32_t) + 2);
+    if (changes_) bytes += changes_->bytes();
     if (before_) bytes += before_->cells.size();
     if (after_) bytes += after_->cells.size();
     return bytes;

@@ -26,8 +26,9 @@ std::unique_ptr<ProjectStep> PressStep(std::string name, std::int32_t step);
 std::unique_ptr<ProjectStep> PictureStep(std::string name, std::optional<ProjectPicture> before,
                                          std::optional<ProjectPicture> after);
 
-// A new mosaic ("Brickcolor ->"): keeps only the cells that differ, or both mosaics whole where
-// that is smaller (a mosaic of another size, or most cells changed).
+// A new mosaic ("Brickcolor ->"): keeps how each cell changed (before XOR after), for the
+// changed cells alone while that is smaller, else a byte a cell; both mosaics whole only when
+// their sizes differ.
 std::unique_ptr<ProjectStep> MosaicStep(std::string name, const std::optional<Mosaic>& before,
                                         const std::optional<Mosaic>& after);
 

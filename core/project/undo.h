@@ -17,7 +17,8 @@ namespace tilemond {
 // a choice of catalogue, colour, matching, dithering or layout, a click in the matrix, a stud
 // edit) is one ProjectStep, done through UndoStack::apply on the project value; the windows then
 // show the value. A step keeps what it changed and nothing else: a press keeps its +10 or -10,
-// a choice the choices before and after, a reduction the cells it changed, an edit stroke its
+// a choice the choices before and after, a reduction how its cells changed (at most a byte a
+// cell), an edit stroke its
 // studs with their earlier colours. So a long session costs little, and the stack keeps at
 // most its byte budget besides the project itself, forgetting its oldest steps past that.
 //

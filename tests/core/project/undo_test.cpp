@@ -135,22 +135,31 @@ TEST(UndoStack, PastItsBudgetItForgetsTheOldestSteps) {
   EXPECT_GT(project.picture->brightness.size(), 1U) << "the forgotten presses stay";
 }
 
-TEST(MosaicStep, KeepsOnlyTheChangedCellsOrBothMosaicsWhole) {
+TEST(MosaicStep, KeepsHowTheCellsChangedAtMostAByteACell) {
   Mosaic before{100, 100, std::vector<std::uint8_t>(10000, 1)};
   Mosaic few = before;
   few.cells[17] = 2;
   Mosaic most = before;
   std::fill(most.cells.begin(), most.cells.end(), 3);
   const Mosaic smaller{5, 5, std::vector<std::uint8_t>(25, 0)};
-  for (const Mosaic& after : {few, most, smaller}) {
+  Mosaic varied = before;
+  for (std::size_t i = 0; i < varied.cells.size(); ++i) varied.cells[i] = i % 7;
+  Mosaic scattered = varied;  // a tenth of the cells, sparse
+  for (std::size_t i = 0; i < scattered.cells.size(); i += 10) scattered.cells[i] = (i * 3) % 11;
+  struct Pair {
+    const Mosaic& from;
+    const Mosaic& to;
+  };
+  for (const auto& [from, after] : {Pair{before, few}, Pair{before, most}, Pair{before, smaller},
+                                    Pair{varied, scattered}, Pair{scattered, before}}) {
     Project project;
-    project.mosaic = before;
+    project.mosaic = from;
     UndoStack undo;
     undo.apply(project, MosaicStep("Brickcolor ->", project.mosaic, after));
     EXPECT_EQ(project.mosaic, after);
-    EXPECT_LE(undo.bytes(), 200U + 2 * 10000U);
+    EXPECT_LE(undo.bytes(), 300U + 10000U);
     undo.undo(project);
-    EXPECT_EQ(project.mosaic, before);
+    EXPECT_EQ(project.mosaic, from);
     undo.redo(project);
     EXPECT_EQ(project.mosaic, after);
   }
