@@ -90,27 +90,59 @@ bool Later(const Offer& a, const Offer& b) {
   return std::tie(a.y, a.x, a.shape) > std::tie(b.y, b.x, b.shape);
 }
 
-}  // namespace
+// The contact rule at work: the cells no brick covers yet, the bricks laid, and the offers of
+// the area being laid in a heap (Later).
+class ContactRule {
+ public:
+  ContactRule(const TilingProblem& problem, const std::vector<std::vector<Shape>>& shapes,
+              const std::function<bool()>& stop)
+      : problem_(problem),
+        shapes_(shapes),
+        stop_(stop),
+        w_(problem.width),
+        h_(problem.height),
+        open_(problem.cells.size(), 0) {
+    for (std::size_t c = 0; c < open_.size(); ++c) open_[c] = problem.cells[c] >= 0 ? 1 : 0;
+  }
 
-std::optional<std::vector<Placement>> ContactPlacements(
-    const TilingProblem& problem, const std::vector<std::vector<Shape>>& shapes,
-    const std::function<bool()>& stop) {
-  const std::int32_t w = problem.width;
-  const std::int32_t h = problem.height;
-  std::vector<std::uint8_t> open(problem.cells.size(), 0);
-  for (std::size_t c = 0; c < open.size(); ++c) open[c] = problem.cells[c] >= 0 ? 1 : 0;
-  auto at = [w](std::int32_t x, std::int32_t y) { return static_cast<std::size_t>(y) * w + x; };
-  auto fits = [&](std::int32_t x0, std::int32_t y0, const Shape& s, std::int32_t colour) {
-    return RectangleFits(x0, y0, s.ex, s.ey, w, h, [&](std::int32_t x, std::int32_t y) {
-      return open[at(x, y)] != 0 && problem.colourAt(x, y) == colour;
+  // Every area of the shapes, the largest first; nothing when `stop` ends it.
+  std::optional<std::vector<Placement>> lay() {
+    for (const std::int32_t area : Areas()) {
+      if (!layArea(area)) return std::nullopt;
+    }
+    return std::move(laid_);
+  }
+
+ private:
+  std::size_t at(std::int32_t x, std::int32_t y) const {
+    return static_cast<std::size_t>(y) * w_ + x;
+  }
+  bool stopped() const { return stop_ && stop_(); }
+
+  // The shapes' areas, each once, the largest first.
+  std::vector<std::int32_t> Areas() const {
+    std::vector<std::int32_t> areas;
+    for (const auto& list : shapes_) {
+      for (const Shape& s : list) areas.push_back(s.area());
+    }
+    std::sort(areas.begin(), areas.end(), std::greater<>());
+    areas.erase(std::unique(areas.begin(), areas.end()), areas.end());
+    return areas;
+  }
+
+  bool fits(std::int32_t x0, std::int32_t y0, const Shape& s, std::int32_t colour) const {
+    return RectangleFits(x0, y0, s.ex, s.ey, w_, h_, [&](std::int32_t x, std::int32_t y) {
+      return open_[at(x, y)] != 0 && problem_.colourAt(x, y) == colour;
     });
-  };
+  }
+
   // The cells along the brick's edge, just outside it, that no brick of its colour could still
   // take: the picture's edge, another colour, a cell already covered.
-  auto contact = [&](std::int32_t x0, std::int32_t y0, const Shape& s, std::int32_t colour) {
+  std::int32_t contact(std::int32_t x0, std::int32_t y0, const Shape& s,
+                       std::int32_t colour) const {
     auto closed = [&](std::int32_t x, std::int32_t y) {
-      return x < 0 || y < 0 || x >= w || y >= h || open[at(x, y)] == 0 ||
-             problem.colourAt(x, y) != colour;
+      return x < 0 || y < 0 || x >= w_ || y >= h_ || open_[at(x, y)] == 0 ||
+             problem_.colourAt(x, y) != colour;
     };
     std::int32_t touching = 0;
     for (std::int32_t x = x0; x < x0 + s.ex; ++x) {
@@ -120,153 +152,228 @@ std::optional<std::vector<Placement>> ContactPlacements(
       touching += (closed(x0 - 1, y) ? 1 : 0) + (closed(x0 + s.ex, y) ? 1 : 0);
     }
     return touching;
-  };
-
-  std::vector<std::int32_t> areas;
-  for (const auto& list : shapes) {
-    for (const Shape& s : list) areas.push_back(s.area());
   }
-  std::sort(areas.begin(), areas.end(), std::greater<>());
-  areas.erase(std::unique(areas.begin(), areas.end()), areas.end());
 
-  std::vector<Placement> laid;
-  std::vector<Offer> heap;
-  for (const std::int32_t area : areas) {
-    heap.clear();
-    auto offer = [&](std::int32_t x, std::int32_t y, std::int32_t colour) {
-      const auto& list = shapes[static_cast<std::size_t>(colour)];
-      for (std::size_t k = 0; k < list.size(); ++k) {
-        const Shape& s = list[k];
-        if (s.area() != area || !fits(x, y, s, colour)) continue;
-        heap.push_back(
-            {contact(x, y, s, colour), 2 * (s.ex + s.ey), y, x, static_cast<std::int32_t>(k)});
-        std::push_heap(heap.begin(), heap.end(), Later);
-      }
-    };
-    for (std::int32_t y = 0; y < h; ++y) {
-      if (stop && stop()) return std::nullopt;
-      for (std::int32_t x = 0; x < w; ++x) {
-        if (open[at(x, y)] != 0) offer(x, y, problem.colourAt(x, y));
+  // Offers every shape of `area` that fits with its first cell at (x, y).
+  void offer(std::int32_t x, std::int32_t y, std::int32_t colour, std::int32_t area) {
+    const auto& list = shapes_[static_cast<std::size_t>(colour)];
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      const Shape& s = list[k];
+      if (s.area() != area || !fits(x, y, s, colour)) continue;
+      heap_.push_back(
+          {contact(x, y, s, colour), 2 * (s.ex + s.ey), y, x, static_cast<std::int32_t>(k)});
+      std::push_heap(heap_.begin(), heap_.end(), Later);
+    }
+  }
+
+  // Lays the bricks of `area`: every open cell offered, then the offers taken from the heap in
+  // turn. False when `stop` ends it.
+  bool layArea(std::int32_t area) {
+    heap_.clear();
+    for (std::int32_t y = 0; y < h_; ++y) {
+      if (stopped()) return false;
+      for (std::int32_t x = 0; x < w_; ++x) {
+        if (open_[at(x, y)] != 0) offer(x, y, problem_.colourAt(x, y), area);
       }
     }
     std::size_t taken = 0;
-    while (!heap.empty()) {
-      std::pop_heap(heap.begin(), heap.end(), Later);
-      const Offer next = heap.back();
-      heap.pop_back();
-      const std::int32_t colour = problem.colourAt(next.x, next.y);
-      const auto& list = shapes[static_cast<std::size_t>(colour)];
-      const Shape& s = list[static_cast<std::size_t>(next.shape)];
+    while (!heap_.empty()) {
+      std::pop_heap(heap_.begin(), heap_.end(), Later);
+      const Offer next = heap_.back();
+      heap_.pop_back();
+      const std::int32_t colour = problem_.colourAt(next.x, next.y);
+      const Shape& s =
+          shapes_[static_cast<std::size_t>(colour)][static_cast<std::size_t>(next.shape)];
       // An offer whose cells were taken, or whose contact has grown since (a newer offer of it
       // is in the heap), is passed over.
       if (!fits(next.x, next.y, s, colour) || contact(next.x, next.y, s, colour) != next.contact) {
         continue;
       }
-      if (++taken % 1024 == 0 && stop && stop()) return std::nullopt;
-      for (std::int32_t y = next.y; y < next.y + s.ey; ++y) {
-        std::fill_n(open.begin() + static_cast<std::ptrdiff_t>(at(next.x, y)), s.ex,
-                    std::uint8_t{0});
-      }
-      laid.push_back({next.x, next.y, s.ex, s.ey, s.type, colour, s.orientation});
-      // The offers of this colour whose edge the new brick touches gain contact: offered anew.
-      std::int32_t reach = 0;
-      for (const Shape& other : list) {
-        if (other.area() == area) reach = std::max({reach, other.ex, other.ey});
-      }
-      for (std::int32_t y = std::max(next.y - reach, 0); y <= std::min(next.y + s.ey, h - 1); ++y) {
-        for (std::int32_t x = std::max(next.x - reach, 0); x <= std::min(next.x + s.ex, w - 1);
-             ++x) {
-          if (open[at(x, y)] != 0 && problem.colourAt(x, y) == colour) offer(x, y, colour);
-        }
+      if (++taken % 1024 == 0 && stopped()) return false;
+      take(next, s, colour, area);
+    }
+    return true;
+  }
+
+  // Lays the offer's brick, and offers anew the placements of its colour whose edge it touches:
+  // they gain contact.
+  void take(const Offer& next, const Shape& s, std::int32_t colour, std::int32_t area) {
+    for (std::int32_t y = next.y; y < next.y + s.ey; ++y) {
+      std::fill_n(open_.begin() + static_cast<std::ptrdiff_t>(at(next.x, y)), s.ex,
+                  std::uint8_t{0});
+    }
+    laid_.push_back({next.x, next.y, s.ex, s.ey, s.type, colour, s.orientation});
+    std::int32_t reach = 0;
+    for (const Shape& other : shapes_[static_cast<std::size_t>(colour)]) {
+      if (other.area() == area) reach = std::max({reach, other.ex, other.ey});
+    }
+    for (std::int32_t y = std::max(next.y - reach, 0); y <= std::min(next.y + s.ey, h_ - 1); ++y) {
+      for (std::int32_t x = std::max(next.x - reach, 0); x <= std::min(next.x + s.ex, w_ - 1);
+           ++x) {
+        if (open_[at(x, y)] != 0 && problem_.colourAt(x, y) == colour) offer(x, y, colour, area);
       }
     }
   }
-  return laid;
+
+  const TilingProblem& problem_;
+  const std::vector<std::vector<Shape>>& shapes_;
+  const std::function<bool()>& stop_;
+  const std::int32_t w_;
+  const std::int32_t h_;
+  std::vector<std::uint8_t> open_;  // 1 where no brick lies and a colour is
+  std::vector<Placement> laid_;
+  std::vector<Offer> heap_;
+};
+
+}  // namespace
+
+std::optional<std::vector<Placement>> ContactPlacements(
+    const TilingProblem& problem, const std::vector<std::vector<Shape>>& shapes,
+    const std::function<bool()>& stop) {
+  return ContactRule(problem, shapes, stop).lay();
 }
+
+namespace {
+
+// The views laid on two threads, each on its own; view 0 is always laid. laid[view] is 1 where
+// the view was laid whole.
+struct LaidViews {
+  std::vector<std::vector<Placement>> bricks = std::vector<std::vector<Placement>>(kViews);
+  std::vector<std::uint8_t> laid = std::vector<std::uint8_t>(kViews, 0);
+};
+
+LaidViews LayViews(const TilingProblem& problem, const std::vector<std::vector<Shape>>& shapes,
+                   const std::function<bool()>& stop) {
+  LaidViews views;
+  RunSideBySide(kViews, [&](std::size_t view, int) {
+    if (view == 0) {
+      views.bricks[view] = GreedyPlacements(problem);
+    } else if (view == kContactView) {
+      auto contactLaid = ContactPlacements(problem, shapes, stop);
+      if (!contactLaid) return;
+      views.bricks[view] = std::move(*contactLaid);
+    } else if (auto seen = GreedyInView(problem, shapes, static_cast<int>(view), stop)) {
+      views.bricks[view] = std::move(*seen);
+    } else {
+      return;
+    }
+    views.laid[view] = 1;
+  });
+  return views;
+}
+
+// Marks in `covers` (one per cell, y * width + x) every cell of the bricks.
+void MarkCovered(const TilingProblem& problem, const std::vector<Placement>& bricks,
+                 std::vector<std::uint8_t>& covers) {
+  for (const Placement& p : bricks) {
+    for (std::int32_t y = p.y0; y < p.y0 + p.ey; ++y) {
+      for (std::int32_t x = p.x0; x < p.x0 + p.ex; ++x) {
+        covers[static_cast<std::size_t>(y) * problem.width + x] = 1;
+      }
+    }
+  }
+}
+
+// Chooses each region's view. Per region: the best classic view so far, as (minus the squared
+// areas, bricks, view), among the views with no more bricks there than the picture as it is
+// (view 0, met first): the larger bricks leave the search more to merge than the fewest. The
+// contact rule's layout (met last) replaces it where it saves kContactMargin of the fewest
+// bricks a classic view lays there.
+class ViewChoice {
+ public:
+  ViewChoice(const TilingProblem& problem, const std::vector<std::int32_t>& region,
+             std::int32_t regions, const std::vector<Placement>& greedy)
+      : problem_(problem),
+        region_(region),
+        best_(static_cast<std::size_t>(regions), Rank{INT64_MAX, 0, 0}),
+        greedyBricks_(static_cast<std::size_t>(regions), 0),
+        fewestClassic_(static_cast<std::size_t>(regions), INT64_MAX),
+        greedyCovers_(problem.cells.size(), 0),
+        covers_(problem.cells.size()),
+        fails_(static_cast<std::size_t>(regions)),
+        bricks_(static_cast<std::size_t>(regions)),
+        squares_(static_cast<std::size_t>(regions)) {
+    MarkCovered(problem, greedy, greedyCovers_);
+  }
+
+  // The region of a brick: that of its first cell.
+  std::int32_t regionOf(const Placement& p) const {
+    return region_[static_cast<std::size_t>(p.y0) * problem_.width + p.x0];
+  }
+
+  // Weighs the bricks of `view` in every region; the views come in order, view 0 first.
+  void consider(int view, const std::vector<Placement>& bricks) {
+    tally(bricks);
+    for (std::size_t r = 0; r < best_.size(); ++r) {
+      if (view == 0) greedyBricks_[r] = bricks_[r];
+      const Rank rank{-squares_[r], bricks_[r], view};
+      if (fails_[r] != 0 || bricks_[r] > greedyBricks_[r]) continue;
+      if (view != kContactView) {
+        if (rank < best_[r]) best_[r] = rank;
+        fewestClassic_[r] = std::min(fewestClassic_[r], bricks_[r]);
+      } else if (fewestClassic_[r] != INT64_MAX &&
+                 bricks_[r] * 100 <= (100 - kContactMargin) * fewestClassic_[r]) {
+        best_[r] = rank;
+      }
+    }
+  }
+
+  // The view chosen for region r.
+  int viewOf(std::int32_t r) const { return std::get<2>(best_[static_cast<std::size_t>(r)]); }
+
+ private:
+  using Rank = std::tuple<std::int64_t, std::int64_t, int>;
+
+  // The view's bricks and squared areas per region, and the regions where it leaves open a cell
+  // greedy covers.
+  void tally(const std::vector<Placement>& bricks) {
+    std::fill(covers_.begin(), covers_.end(), 0);
+    std::fill(fails_.begin(), fails_.end(), 0);
+    std::fill(bricks_.begin(), bricks_.end(), 0);
+    std::fill(squares_.begin(), squares_.end(), 0);
+    for (const Placement& p : bricks) {
+      const auto r = static_cast<std::size_t>(regionOf(p));
+      ++bricks_[r];
+      squares_[r] += std::int64_t{p.ex} * p.ey * p.ex * p.ey;
+    }
+    MarkCovered(problem_, bricks, covers_);
+    for (std::size_t c = 0; c < covers_.size(); ++c) {
+      if (greedyCovers_[c] != 0 && covers_[c] == 0) {
+        fails_[static_cast<std::size_t>(region_[c])] = 1;
+      }
+    }
+  }
+
+  const TilingProblem& problem_;
+  const std::vector<std::int32_t>& region_;
+  std::vector<Rank> best_;
+  std::vector<std::int64_t> greedyBricks_;
+  std::vector<std::int64_t> fewestClassic_;
+  std::vector<std::uint8_t> greedyCovers_;
+  std::vector<std::uint8_t> covers_;
+  std::vector<std::uint8_t> fails_;
+  std::vector<std::int64_t> bricks_;
+  std::vector<std::int64_t> squares_;
+};
+
+}  // namespace
 
 std::vector<Placement> StartPlacements(const TilingProblem& problem,
                                        const std::vector<std::vector<Shape>>& shapes,
                                        const std::function<bool()>& stop) {
   std::int32_t regions = 0;
   const std::vector<std::int32_t> region = RegionsOf(problem, regions);
-  const auto cells = problem.cells.size();
-  // Each view on its own, so two threads lay them; view 0 is always laid.
-  std::vector<std::vector<Placement>> views(kViews);
-  std::vector<std::uint8_t> laid(kViews, 0);
-  RunSideBySide(kViews, [&](std::size_t view, int) {
-    if (view == 0) {
-      views[view] = GreedyPlacements(problem);
-    } else if (view == kContactView) {
-      auto contactLaid = ContactPlacements(problem, shapes, stop);
-      if (!contactLaid) return;
-      views[view] = std::move(*contactLaid);
-    } else if (auto seen = GreedyInView(problem, shapes, static_cast<int>(view), stop)) {
-      views[view] = std::move(*seen);
-    } else {
-      return;
-    }
-    laid[view] = 1;
-  });
-
-  auto regionOf = [&](const Placement& p) {
-    return region[static_cast<std::size_t>(p.y0) * problem.width + p.x0];
-  };
-  std::vector<std::uint8_t> greedyCovers(cells, 0);
-  for (const Placement& p : views[0]) {
-    for (std::int32_t y = p.y0; y < p.y0 + p.ey; ++y) {
-      for (std::int32_t x = p.x0; x < p.x0 + p.ex; ++x) {
-        greedyCovers[static_cast<std::size_t>(y) * problem.width + x] = 1;
-      }
-    }
-  }
-  // Per region: the best classic view so far, as (minus the squared areas, bricks, view), among
-  // the views with no more bricks there than the picture as it is (view 0, met first): the larger
-  // bricks leave the search more to merge than the fewest. The contact rule's layout (met last)
-  // replaces it where it saves kContactMargin of the fewest bricks a classic view lays there.
-  using Rank = std::tuple<std::int64_t, std::int64_t, int>;
-  std::vector<Rank> best(static_cast<std::size_t>(regions), Rank{INT64_MAX, 0, 0});
-  std::vector<std::int64_t> greedyBricks(static_cast<std::size_t>(regions), 0);
-  std::vector<std::int64_t> fewestClassic(static_cast<std::size_t>(regions), INT64_MAX);
-  std::vector<std::uint8_t> covers(cells);
-  std::vector<std::uint8_t> fails(static_cast<std::size_t>(regions));
-  std::vector<std::int64_t> bricks(static_cast<std::size_t>(regions));
-  std::vector<std::int64_t> squares(static_cast<std::size_t>(regions));
+  const LaidViews views = LayViews(problem, shapes, stop);
+  ViewChoice choice(problem, region, regions, views.bricks[0]);
   for (int view = 0; view < kViews; ++view) {
-    if (laid[static_cast<std::size_t>(view)] == 0) continue;
-    std::fill(covers.begin(), covers.end(), 0);
-    std::fill(fails.begin(), fails.end(), 0);
-    std::fill(bricks.begin(), bricks.end(), 0);
-    std::fill(squares.begin(), squares.end(), 0);
-    for (const Placement& p : views[static_cast<std::size_t>(view)]) {
-      const auto r = static_cast<std::size_t>(regionOf(p));
-      ++bricks[r];
-      squares[r] += std::int64_t{p.ex} * p.ey * p.ex * p.ey;
-      for (std::int32_t y = p.y0; y < p.y0 + p.ey; ++y) {
-        for (std::int32_t x = p.x0; x < p.x0 + p.ex; ++x) {
-          covers[static_cast<std::size_t>(y) * problem.width + x] = 1;
-        }
-      }
-    }
-    for (std::size_t c = 0; c < cells; ++c) {
-      if (greedyCovers[c] != 0 && covers[c] == 0) fails[static_cast<std::size_t>(region[c])] = 1;
-    }
-    for (std::size_t r = 0; r < best.size(); ++r) {
-      if (view == 0) greedyBricks[r] = bricks[r];
-      const Rank rank{-squares[r], bricks[r], view};
-      if (fails[r] != 0 || bricks[r] > greedyBricks[r]) continue;
-      if (view != kContactView) {
-        if (rank < best[r]) best[r] = rank;
-        fewestClassic[r] = std::min(fewestClassic[r], bricks[r]);
-      } else if (fewestClassic[r] != INT64_MAX &&
-                 bricks[r] * 100 <= (100 - kContactMargin) * fewestClassic[r]) {
-        best[r] = rank;
-      }
+    if (views.laid[static_cast<std::size_t>(view)] != 0) {
+      choice.consider(view, views.bricks[static_cast<std::size_t>(view)]);
     }
   }
   std::vector<Placement> start;
   for (int view = 0; view < kViews; ++view) {
-    for (const Placement& p : views[static_cast<std::size_t>(view)]) {
-      if (std::get<2>(best[static_cast<std::size_t>(regionOf(p))]) == view) start.push_back(p);
+    for (const Placement& p : views.bricks[static_cast<std::size_t>(view)]) {
+      if (choice.viewOf(choice.regionOf(p)) == view) start.push_back(p);
     }
   }
   return start;
