@@ -94,8 +94,18 @@ struct CellStart::Bands {
     if (top == 0) matchRow(pixels, 0, 0);
     const std::int32_t rows = std::min(kBand, height - top);
     for (std::int32_t r = 1; r <= rows; ++r) matchRow(pixels, top + r, r);
-    // Eight rows of bits at a time are gathered in bytes, whose lanes the compiler can fill in
-    // parallel, then put in place in the words.
+    gatherBits(rows);
+    storeBits();
+    writeGrid(rows);
+    std::copy_n(slotRow(rows), stride, slotRow(0));
+    noneInRow[0] = noneInRow[rows];
+    top += rows;
+  }
+
+  // The band's bits per column into free, right and below. Eight rows of bits at a time are
+  // gathered in bytes, whose lanes the compiler can fill in parallel, then put in place in the
+  // words.
+  void gatherBits(std::int32_t rows) {
     const std::size_t n = columns;
     std::uint8_t* const freeByte = freeRows.data();
     std::uint8_t* const rightByte = rightRows.data();
@@ -126,16 +136,27 @@ struct CellStart::Bands {
         belowWord[x] = (belowWord[x] & keep) | std::uint64_t{belowByte[x]} << shift;
       }
     }
+  }
+
+  // The band's words into the workspace's bit tables: one word of each column.
+  void storeBits() {
     const auto word = static_cast<std::size_t>(top / kBand);
     const std::int32_t w = width;
+    const std::uint64_t* const freeWord = free.data();
+    const std::uint64_t* const rightWord = right.data();
+    const std::uint64_t* const belowWord = below.data();
     for (std::int32_t x = 0; x < w; ++x) {
       const std::size_t at = Workspace::ColumnBitsAt(x) + word;
       ws.FreeBits[at] = freeWord[static_cast<std::size_t>(x)];
       ws.SameRightBits[at] = rightWord[static_cast<std::size_t>(x)];
       ws.SameBelowBits[at] = belowWord[static_cast<std::size_t>(x)];
     }
-    // The colours go into the grid 64 columns at a time, so that the rows read and the columns
-    // written stay in the nearest cache.
+  }
+
+  // The band's colours into the grid (a cell of no palette colour keeps its old index), 64
+  // columns at a time, so that the rows read and the columns written stay in the nearest cache.
+  void writeGrid(std::int32_t rows) {
+    const std::int32_t w = width;
     std::uint8_t* const gridCells = ws.ColourGridCells.data();
     for (std::int32_t left = 0; left < w; left += kBand) {
       const std::int32_t count = std::min(kBand, w - left);
@@ -153,9 +174,6 @@ struct CellStart::Bands {
         }
       }
     }
-    std::copy_n(slotRow(rows), stride, slotRow(0));
-    noneInRow[0] = noneInRow[rows];
-    top += rows;
   }
 
   Workspace& ws;
