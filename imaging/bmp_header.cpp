@@ -48,6 +48,17 @@ void CheckStart(Bytes bytes) {
   if (bytes.size() < kFileHeaderSize + 4) Refuse("the file is cut short in its file header.");
 }
 
+// A BMP may wrap a whole JPEG or PNG file (compression 4 and 5); such headers state 0 bits per
+// pixel, so this is checked before the bit depth, and the message names what the file holds.
+void RefuseEmbeddedPicture(std::uint32_t code) {
+  if (code == 4) {
+    Refuse("the file holds an embedded JPEG picture, which BMP readers do not display.");
+  }
+  if (code == 5) {
+    Refuse("the file holds an embedded PNG picture, which BMP readers do not display.");
+  }
+}
+
 void ReadCompression(BmpHeader& h, std::uint32_t code) {
   switch (code) {
     case 0:
@@ -72,10 +83,6 @@ void ReadCompression(BmpHeader& h, std::uint32_t code) {
       }
       h.compression = BmpCompression::kBitFields;
       return;
-    case 4:
-      Refuse("the file holds an embedded JPEG picture, which BMP readers do not display.");
-    case 5:
-      Refuse("the file holds an embedded PNG picture, which BMP readers do not display.");
     default:
       Refuse("the compression method " + std::to_string(code) + " is unknown.");
   }
@@ -173,6 +180,7 @@ BmpHeader ReadBmpHeader(Bytes bytes) {
   if (height == 0) Refuse("the header states a height of 0 pixels.");
   h.topDown = height < 0;
   h.height = height < 0 ? -height : height;
+  RefuseEmbeddedPicture(code);
   const int bpp = h.bitsPerPixel;
   const bool knownDepth =
       bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || (!core && (bpp == 16 || bpp == 32));

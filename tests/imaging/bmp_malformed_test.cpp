@@ -80,6 +80,20 @@ std::vector<Malformed> Cases() {
        "bit-field compression needs 16 or 32 bits per pixel"},
       {"embedded JPEG", Palette8, u32(test::kCompressionAt, 4), "embedded JPEG picture"},
       {"embedded PNG", Palette8, u32(test::kCompressionAt, 5), "embedded PNG picture"},
+      // As in BMP Suite's q/rgb24jpeg.bmp and q/rgb24png.bmp: the wrapped picture's header
+      // states 0 bits per pixel, and the compression is what tells the user the cause.
+      {"embedded JPEG at 0 bits per pixel", Palette8,
+       [](Bytes8& b) {
+         PutU16(b, test::kBitsAt, 0);
+         PutU32(b, test::kCompressionAt, 4);
+       },
+       "holds an embedded JPEG picture, which BMP readers do not display."},
+      {"embedded PNG at 0 bits per pixel", Palette8,
+       [](Bytes8& b) {
+         PutU16(b, test::kBitsAt, 0);
+         PutU32(b, test::kCompressionAt, 5);
+       },
+       "holds an embedded PNG picture, which BMP readers do not display."},
       {"unknown compression", Palette8, u32(test::kCompressionAt, 7),
        "compression method 7 is unknown."},
       {"pixel offset inside the headers", Palette8, u32(test::kPixelOffsetAt, 20),
