@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "imaging/bmp_reader.h"
 #include "imaging/photo.h"
 #include "imaging/photo_geometry.h"
+#include "imaging/photo_limits.h"
 #include "imaging/picture_files.h"
+#include "imaging/tiff_tiles.h"
 
 namespace tilemond {
 
@@ -34,7 +37,9 @@ void IgnoreMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
 // libvips is started once per process. Loaders that libvips marks as unfit for untrusted files
 // (ImageMagick, PDF, SVG, FITS and such) are blocked: photos come from anywhere. Its warnings
-// (data it could repair) are not shown; what it cannot read comes back as an error.
+// (data it could repair) are not shown; what it cannot read comes back as an error. The road
+// reads a photo top to bottom through one loader, so libvips works on one thread: more threads
+// are no faster and each holds pixels (a row of tiles of a TIFF) of its own.
 void StartVips() {
   static std::once_flag once;
   static bool started = false;
@@ -43,6 +48,7 @@ void StartVips() {
     if (!started) return;
     vips_block_untrusted_set(TRUE);
     vips_cache_set_max(0);
+    vips_concurrency_set(1);
     g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, IgnoreMessage, nullptr);
   });
   if (!started) throw Error("The photo reader (libvips) could not be started.");
@@ -103,10 +109,47 @@ std::string Description(const char* loader) {
   return description.starts_with(load) ? description.substr(load.size()) : description;
 }
 
+// The bytes a BMP's headers, bit masks and colour table fit in: a file's first bytes are enough
+// to check its size before the whole file is read.
+constexpr gint64 kBmpHeadBytes = 14 + 124 + 16 + 256 * 4;
+
+bool IsLoader(const std::string& loader, const char* kind) {
+  return loader.starts_with(std::string("VipsForeignLoad") + kind);
+}
+
+// What reading the photo costs where its loader holds the whole frame, or nothing where the
+// rows are streamed: JPEG in one scan (a progressive JPEG keeps all its coefficients), PNG
+// without interlacing, TIFF. A loader not known here is taken to hold the whole frame.
+std::optional<FrameCost> WholeFrameCost(const std::string& loader, VipsImage* header) {
+  const int bands = header->Bands;
+  const int sample = static_cast<int>(vips_format_sizeof(header->BandFmt));
+  int interlaced = 0;
+  if (vips_image_get_typeof(header, "interlaced") != 0 &&
+      vips_image_get_int(header, "interlaced", &interlaced) != 0) {
+    vips_error_clear();
+  }
+  if (IsLoader(loader, "Jpeg")) {
+    if (interlaced) return ProgressiveJpegCost(bands);
+    return std::nullopt;
+  }
+  if (IsLoader(loader, "Png")) {
+    if (interlaced) return InterlacedPngCost(bands, sample);
+    return std::nullopt;
+  }
+  if (IsLoader(loader, "Tiff")) return std::nullopt;
+  if (IsLoader(loader, "Nsgif") || IsLoader(loader, "Gif")) return GifCost();
+  if (IsLoader(loader, "Webp")) return WebpCost();
+  if (IsLoader(loader, "Heif")) return HeifCost(bands, sample);
+  FrameCost cost = HeifCost(bands, sample);
+  cost.kind = "a photo of its kind (" + Description(loader.c_str()) + ")";
+  return cost;
+}
+
 // A photo file, opened anew for each pass (libvips reads a source once).
 class PhotoFile {
  public:
-  // A BMP file (bmp()) goes no further than its first two bytes: our own reader takes it.
+  // A BMP file (bmp()) goes no further than its first bytes (bmpHead()): our own reader takes
+  // it.
   PhotoFile(std::string name, std::function<VipsSource*()> open)
       : name_(std::move(name)), open_(std::move(open)) {
     StartVips();
@@ -116,7 +159,12 @@ class PhotoFile {
         vips_source_sniff_at_most(source.get(), const_cast<unsigned char**>(&head), 2);
     if (got == 0) ThrowUnreadable(name_, "the file is empty.");
     bmp_ = got == 2 && head[0] == 'B' && head[1] == 'M';
-    if (bmp_) return;
+    if (bmp_) {
+      const gint64 kept = vips_source_sniff_at_most(
+          source.get(), const_cast<unsigned char**>(&head), kBmpHeadBytes);
+      if (kept > 0) bmpHead_.assign(head, head + kept);
+      return;
+    }
     const char* loader = vips_foreign_find_load_source(source.get());
     if (!loader) {
       vips_error_clear();
@@ -131,11 +179,17 @@ class PhotoFile {
     jpeg_ = std::string(loader).starts_with("VipsForeignLoadJpeg");
     header_ = load(std::move(source), 1);
     CheckPhotoSize(header_->Xsize, header_->Ysize);
+    if (const std::optional<FrameCost> cost = WholeFrameCost(loader, header_.get())) {
+      CheckFrameMemory(*cost, header_->Xsize, header_->Ysize);
+    }
+    if (IsLoader(loader, "Tiff")) checkTiffTiles();
     orientation_ = OrientationOf(vips_image_get_orientation(header_.get()));
   }
 
   bool bmp() const { return bmp_; }
   const std::string& name() const { return name_; }
+  // The first bytes of a BMP file, enough for its headers and colour table.
+  Bytes bmpHead() const { return bmpHead_; }
 
   PhotoSize storedSize() const { return {header_->Xsize, header_->Ysize}; }
   Orientation orientation() const { return orientation_; }
@@ -189,6 +243,25 @@ class PhotoFile {
     return ImageRef(image);
   }
 
+  // A tiled TIFF is read a row of tiles at a time; that row must fit the memory bound.
+  void checkTiffTiles() const {
+    const SourceRef source = openSource();
+    TiffInput input;
+    input.read = [&source](void* buffer, std::int64_t count) {
+      return vips_source_read(source.get(), buffer, static_cast<std::size_t>(count));
+    };
+    input.seek = [&source](std::int64_t offset, int whence) {
+      return vips_source_seek(source.get(), offset, whence);
+    };
+    input.length = vips_source_length(source.get());
+    const TiffTiles tiles = ReadTiffTiles(input);
+    vips_error_clear();
+    if (tiles.width <= 0 || tiles.height <= 0) return;
+    CheckTileRowMemory(
+        TiffTileRowCost(header_->Bands, static_cast<int>(vips_format_sizeof(header_->BandFmt))),
+        header_->Xsize, header_->Ysize, tiles.width, tiles.height);
+  }
+
   ImageRef step(ImageRef in, const std::function<int(VipsImage*, VipsImage**)>& operation) const {
     VipsImage* out = nullptr;
     if (operation(in.get(), &out)) fail();
@@ -198,6 +271,7 @@ class PhotoFile {
   std::string name_;
   std::function<VipsSource*()> open_;
   bool bmp_ = false;
+  std::vector<std::uint8_t> bmpHead_;
   bool jpeg_ = false;
   ImageRef header_;
   Orientation orientation_;
@@ -261,6 +335,7 @@ auto ReadBmpPhoto(const std::string& name, Bytes bytes, Read read) {
   try {
     const BmpHeader header = ReadBmpHeader(bytes);
     CheckPhotoSize(header.width, header.height);
+    CheckFrameMemory(BmpCost(header.bitsPerPixel), header.width, header.height);
     return read(header);
   } catch (const PictureRefused&) {
     throw;
@@ -325,15 +400,18 @@ std::string PhotoLibraryVersion() { return vips_version_string(); }
 PhotoSize ReadPhotoSize(const std::string& path) {
   const PhotoFile file = OpenPhotoFile(path);
   if (!file.bmp()) return Turned(file.storedSize(), file.orientation());
-  const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-  return ReadBmpPhoto(path, bytes, [](const BmpHeader& header) {
+  return ReadBmpPhoto(path, file.bmpHead(), [](const BmpHeader& header) {
     return PhotoSize{static_cast<int>(header.width), static_cast<int>(header.height)};
   });
 }
 
 Picture LoadPhoto(const std::string& path, StudCount studs, const std::optional<PhotoCrop>& crop) {
   PhotoFile file = OpenPhotoFile(path);
-  if (file.bmp()) return ScaleBmp(path, ReadFileBytes(path), studs, crop);
+  if (file.bmp()) {
+    // Its size is checked from the headers before the whole file is read.
+    ReadBmpPhoto(path, file.bmpHead(), [](const BmpHeader&) { return 0; });
+    return ScaleBmp(path, ReadFileBytes(path), studs, crop);
+  }
   return Scale(file, studs, crop);
 }
 

@@ -82,4 +82,38 @@ std::vector<std::uint8_t> EncodeAnimatedGif(int width, int height, int frames, C
   return Save(image.get(), ".gif");
 }
 
+std::vector<std::uint8_t> WithPngSize(std::vector<std::uint8_t> png, std::uint32_t width,
+                                      std::uint32_t height) {
+  // IHDR data starts at byte 16; its CRC (over type and data) follows the 13 data bytes.
+  auto put = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) png[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+  };
+  put(16, width);
+  put(20, height);
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (std::size_t i = 12; i < 29; ++i) {
+    crc ^= png[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  put(29, ~crc);
+  return png;
+}
+
+std::vector<std::uint8_t> WithJpegSize(std::vector<std::uint8_t> jpeg, std::uint16_t width,
+                                       std::uint16_t height) {
+  // Markers from byte 2: FF, code, 2-byte length; a frame header holds the precision, then the
+  // height and the width.
+  std::size_t at = 2;
+  while (at + 9 < jpeg.size() && jpeg[at] == 0xFF) {
+    const int code = jpeg[at + 1];
+    if (code == 0xC0 || code == 0xC2) {
+      jpeg[at + 5] = static_cast<std::uint8_t>(height >> 8), jpeg[at + 6] = height & 0xFF;
+      jpeg[at + 7] = static_cast<std::uint8_t>(width >> 8), jpeg[at + 8] = width & 0xFF;
+      return jpeg;
+    }
+    at += 2 + (std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
+  }
+  throw std::runtime_error("no frame header");
+}
+
 }  // namespace tilemond::test

@@ -24,4 +24,12 @@ std::vector<std::uint8_t> EncodeSamples(int width, int height, int bands,
 std::vector<std::uint8_t> EncodeAnimatedGif(int width, int height, int frames, Colour even,
                                             Colour odd);
 
+// `png` with the width and height of its IHDR chunk changed (and the chunk's CRC made anew).
+std::vector<std::uint8_t> WithPngSize(std::vector<std::uint8_t> png, std::uint32_t width,
+                                      std::uint32_t height);
+
+// `jpeg` with the height and width of its frame header (SOF0 or SOF2) changed.
+std::vector<std::uint8_t> WithJpegSize(std::vector<std::uint8_t> jpeg, std::uint16_t width,
+                                       std::uint16_t height);
+
 }  // namespace tilemond::test

@@ -149,22 +149,6 @@ TEST(PhotoOrientation, TheCropIsCentredOnTheUprightPhoto) {
   EXPECT_EQ(Letters(wide), "CBA");
 }
 
-Bytes8 WithPngSize(Bytes8 png, std::uint32_t width, std::uint32_t height) {
-  // IHDR data starts at byte 16; its CRC (over type and data) follows the 13 data bytes.
-  auto put = [&](std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) png[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
-  };
-  put(16, width);
-  put(20, height);
-  std::uint32_t crc = 0xFFFFFFFF;
-  for (std::size_t i = 12; i < 29; ++i) {
-    crc ^= png[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-  }
-  put(29, ~crc);
-  return png;
-}
-
 TEST(PhotoRefusals, EachBadFileGetsItsMessage) {
   const Bytes8 png = test::EncodePhoto(Blocks("ABCDEF", 3, 8), ".png");
   Bytes8 cut = png;
@@ -187,9 +171,9 @@ TEST(PhotoRefusals, EachBadFileGetsItsMessage) {
        "Cannot load \"photo\" as a photo: the file holds a picture of a kind that is not read ("},
       {"PNG cut short", cut, "Cannot load \"photo\" as a photo: "},
       {"JPEG cut short", cutJpeg, "Cannot load \"photo\" as a photo: "},
-      {"PNG too wide", WithPngSize(png, 16384, 16),
+      {"PNG too wide", test::WithPngSize(png, 16384, 16),
        "The photo is 16384 x 16 pixels, more than 16383 per side.\nPlease try a smaller photo."},
-      {"PNG claiming 100000 x 100000", WithPngSize(png, 100000, 100000),
+      {"PNG claiming 100000 x 100000", test::WithPngSize(png, 100000, 100000),
        "The photo is 100000 x 100000 pixels, more than 16383 per side.\nPlease try a smaller "
        "photo."},
       {"BMP too high", test::BuildBmp({.width = 2, .height = 20000}),
@@ -204,7 +188,7 @@ TEST(PhotoRefusals, EachBadFileGetsItsMessage) {
 }
 
 TEST(PhotoRefusals, TheSizeRefusalIsTheLoadersOwnMessageBox) {
-  const Bytes8 png = WithPngSize(test::EncodePhoto(Picture(2, 2), ".png"), 20000, 2);
+  const Bytes8 png = test::WithPngSize(test::EncodePhoto(Picture(2, 2), ".png"), 20000, 2);
   try {
     DecodePhoto("big.png", png, {2, 0});
     FAIL();
