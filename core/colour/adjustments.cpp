@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace tilemond {
 
@@ -71,6 +72,13 @@ void AdjustRow(Colour* row, int width, const Adjustments& adjustments) {
 void AdjustPicture(Picture& picture, const Adjustments& adjustments) {
   for (int y = 0; y < picture.height(); ++y)
     AdjustRow(picture.row(y), picture.width(), adjustments);
+}
+
+Picture AdjustedReduction(const Catalogue& catalogue, Picture source,
+                          const Adjustments& adjustments, const ColourChoice& choice) {
+  if (source.empty()) return {};
+  AdjustPicture(source, adjustments);
+  return ReducePictureAs(catalogue, std::move(source), choice);
 }
 
 }  // namespace tilemond

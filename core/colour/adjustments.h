@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "core/base/picture.h"
+#include "core/catalogue/catalogue.h"
+#include "core/colour/colour_choice.h"
 
 namespace tilemond {
 
@@ -32,5 +34,11 @@ void AdjustRow(Colour* row, int width, const Adjustments& adjustments);
 
 // Adjusts every pixel of `picture` in place.
 void AdjustPicture(Picture& picture, const Adjustments& adjustments);
+
+// The reduced mosaic the adjustments give: `source` adjusted, then reduced as `choice` says
+// (what "Brickcolor ->" makes of it, and the adjustments panel previews). Empty for an empty
+// source; throws Error when no colour is enabled.
+Picture AdjustedReduction(const Catalogue& catalogue, Picture source,
+                          const Adjustments& adjustments, const ColourChoice& choice);
 
 }  // namespace tilemond
