@@ -85,10 +85,6 @@ TMainForm::TMainForm(QWidget* parent)
   StartProject();
 }
 
-TMainForm::~TMainForm() {
-  if (MainForm == this) MainForm = nullptr;
-}
-
 const Picture& TMainForm::SourcePicture() const { return Image15->picture(); }
 const Picture& TMainForm::ReducedPicture() const { return Image2->picture(); }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ class QSlider;
 namespace tilemond {
 
 class PictureRefused;
+class TAdjustmentsPanel;
+class TStudEditor;
 class PictureView;
 class ScrollBox;
 
@@ -219,6 +222,13 @@ class TMainForm : public QMainWindow {
 
   // Commands.
   void Button4Click(QObject* Sender);  // "Load..."
+  // Picture > "Edit studs...": the stud editor on the mosaic; "Adjustments...": the panel of
+  // brightness, contrast and saturation with its preview. Each is made on first use and kept.
+  void EditStudsClick(QObject* Sender);
+  void AdjustmentsClick(QObject* Sender);
+  TStudEditor* StudEditor = nullptr;
+  TAdjustmentsPanel* AdjustmentsPanel = nullptr;
+
   // "Load photo...": any photo the photo road reads, scaled to the studs the user asks for.
   void LoadPhotoClick(QObject* Sender);
   // Picture > "Crop and size...": the part and size of the photo loaded, asked anew.
@@ -272,6 +282,13 @@ class TMainForm : public QMainWindow {
                             void (TMainForm::*handler)(QObject*), bool held,
                             const QKeySequence& shortcut = {});
   void About();
+  // Shows the project anew in the stud editor and the adjustments panel, where they are open.
+  void ShowEditors();
+  class EditorLink;
+  class AdjustmentsLink;
+  // Shared, not unique: the links are complete only in editor_commands.cpp.
+  std::shared_ptr<EditorLink> editorLink_;
+  std::shared_ptr<AdjustmentsLink> adjustmentsLink_;
   void MakeStatusBar();
   // Writes what the status bar shows anew.
   void ShowStatus();

@@ -16,6 +16,7 @@
 #include "core/export/owned_wanted.h"
 #include "core/layout/fewest_layout.h"
 #include "core/layout/layout.h"
+#include "core/project/edit_steps.h"
 #include "core/project/steps.h"
 #include "imaging/photo.h"
 #include "imaging/picture_files.h"
@@ -111,7 +112,11 @@ void TMainForm::Brighten(int step, const QString& name) {
   BusyCursor busy;
   Image15->changePicture([step](Picture& picture) { ShiftPictureBrightness(picture, step); });
   // A press on no picture changes nothing of the work.
-  if (project_.picture) TakeStep(PressStep(name.toStdString(), step));
+  if (project_.picture) {
+    TakeStep(PressStep(name.toStdString(), step));
+    // The adjustments follow the presses: pressed on the adjusted picture, it would differ.
+    if (!project_.picture->adjustments.none()) Image15->setPicture(SourceOf(*project_.picture));
+  }
   busy.end();
 }
 
@@ -135,15 +140,23 @@ void TMainForm::Button1Click(QObject* /*Sender*/) {
   // so does it when the owned parts cannot cover the picture, before any work.
   Picture reduced = ReducedByChoice();
   if (project_.picture) {
-    // The project's stud edits, over the new reduction.
+    // The project's stud edits, over the new reduction; edits made on a mosaic of another
+    // size (another picture) belong to none of its studs and go in the same step.
     Mosaic mosaic = MosaicOf(reduced, ws_);
-    if (!project_.edits.empty()) {
-      ApplyEdits(mosaic, project_.edits, ws_);
-      reduced = PictureOf(mosaic, ws_);
+    const bool sameSize = project_.mosaic && project_.mosaic->width == mosaic.width &&
+                          project_.mosaic->height == mosaic.height;
+    if (!project_.edits.empty() && !sameSize) {
+      TakeStep(ClearEditsStep(Button1->text().toStdString(), project_, mosaic));
+    } else {
+      if (!project_.edits.empty()) {
+        ApplyEdits(mosaic, project_.edits, ws_);
+        reduced = PictureOf(mosaic, ws_);
+      }
+      TakeStep(MosaicStep(Button1->text().toStdString(), project_.mosaic, mosaic));
     }
-    TakeStep(MosaicStep(Button1->text().toStdString(), project_.mosaic, mosaic));
   }
   Image2->setPicture(std::move(reduced));
+  ShowEditors();
   reduced_ = true;
   brickTotal_.reset();
   ShowStatus();

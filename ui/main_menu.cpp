@@ -136,6 +136,12 @@ void TMainForm::BuildMenuBar() {
   AddCommand(
       picture, QStringLiteral("Crop and size..."), [this] { CropAndSizeClick(this); }, false)
       ->setObjectName(QStringLiteral("CropAndSizeItem"));
+  AddCommand(
+      picture, QStringLiteral("Adjustments..."), [this] { AdjustmentsClick(this); }, false)
+      ->setObjectName(QStringLiteral("AdjustmentsItem"));
+  AddCommand(
+      picture, QStringLiteral("Edit studs..."), [this] { EditStudsClick(this); }, true)
+      ->setObjectName(QStringLiteral("EditStudsItem"));
 
   BuildChoiceMenus();
   BuildCatalogueMenu();

@@ -164,6 +164,7 @@ void TMainForm::ShowProject() {
   MarkOwnedParts();
   ShowStatus();
   ShowProjectState();
+  ShowEditors();
 }
 
 void TMainForm::ShowProjectChoices() {

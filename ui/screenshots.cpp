@@ -2,8 +2,9 @@
 // (load, "Heller", "Brickcolor ->", "Calculate", "Paint Grid", the exports) and writes
 // OUTDIR/screenshot-main.png and OUTDIR/screenshot-result.png, then lays it again at 12 pixels
 // per stud with "Studs" ticked (OUTDIR/screenshot-studs.png) and with the "tiles" catalogue
-// (OUTDIR/screenshot-catalogue.png), and shows the crop and size dialog over it
-// (OUTDIR/screenshot-crop.png). The exported files go to a temporary folder. A helper of
+// (OUTDIR/screenshot-catalogue.png), opens the stud editor and the adjustments panel
+// (OUTDIR/screenshot-editor.png, OUTDIR/screenshot-adjustments.png) and shows the crop and size
+// dialog over it (OUTDIR/screenshot-crop.png). The exported files go to a temporary folder. A helper of
 // scripts/screenshots, not the program.
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,9 @@
 #include "ui/Unit1.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
+#include "ui/adjustments_panel.h"
+#include "ui/editor_view.h"
+#include "ui/stud_editor.h"
 #include "ui/studs_dialog.h"
 
 namespace {
@@ -105,6 +109,22 @@ int main(int argc, char* argv[]) {
   mainForm.Button3->click();
   saved = saved && !dialogs.failed &&
           Save(&mainForm, outDir + QStringLiteral("/screenshot-catalogue.png"));
+  // The stud editor zoomed in on the mosaic, and the adjustments panel with its preview.
+  mainForm.findChild<QAction*>(QStringLiteral("CatalogueClassicItem"))->trigger();
+  mainForm.Button1->click();
+  mainForm.findChild<QAction*>(QStringLiteral("EditStudsItem"))->trigger();
+  if (mainForm.StudEditor) {
+    mainForm.StudEditor->resize(560, 440);
+    mainForm.StudEditor->view()->setZoom(12);
+    saved = saved && Save(mainForm.StudEditor, outDir + QStringLiteral("/screenshot-editor.png"));
+  }
+  mainForm.findChild<QAction*>(QStringLiteral("AdjustmentsItem"))->trigger();
+  if (mainForm.AdjustmentsPanel) {
+    mainForm.AdjustmentsPanel->Sliders[1]->setValue(30);
+    mainForm.AdjustmentsPanel->Sliders[2]->setValue(40);
+    saved = saved && Save(mainForm.AdjustmentsPanel,
+                          outDir + QStringLiteral("/screenshot-adjustments.png"));
+  }
   // The crop and size dialog over the picture, a part of it chosen.
   {
     const QString picture = QString::fromLocal8Bit(argv[1]);
