@@ -4,8 +4,8 @@
 // per stud with "Studs" ticked (OUTDIR/screenshot-studs.png) and with the "tiles" catalogue
 // (OUTDIR/screenshot-catalogue.png), opens the stud editor and the adjustments panel
 // (OUTDIR/screenshot-editor.png, OUTDIR/screenshot-adjustments.png) and shows the crop and size
-// dialog over it (OUTDIR/screenshot-crop.png). The exported files go to a temporary folder. A helper of
-// scripts/screenshots, not the program.
+// dialog over it (OUTDIR/screenshot-crop.png). The exported files go to a temporary folder. A
+// helper of scripts/screenshots, not the program.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,9 +20,9 @@
 #include "imaging/photo.h"
 #include "ui/Bild.h"
 #include "ui/Unit1.h"
+#include "ui/adjustments_panel.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
-#include "ui/adjustments_panel.h"
 #include "ui/editor_view.h"
 #include "ui/stud_editor.h"
 #include "ui/studs_dialog.h"
@@ -122,8 +122,8 @@ int main(int argc, char* argv[]) {
   if (mainForm.AdjustmentsPanel) {
     mainForm.AdjustmentsPanel->Sliders[1]->setValue(30);
     mainForm.AdjustmentsPanel->Sliders[2]->setValue(40);
-    saved = saved && Save(mainForm.AdjustmentsPanel,
-                          outDir + QStringLiteral("/screenshot-adjustments.png"));
+    saved = saved &&
+            Save(mainForm.AdjustmentsPanel, outDir + QStringLiteral("/screenshot-adjustments.png"));
   }
   // The crop and size dialog over the picture, a part of it chosen.
   {
