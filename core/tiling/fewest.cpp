@@ -97,8 +97,8 @@ constexpr std::size_t kStripEntries = 1 << 20;
 // Regions (cells of one colour joined side by side) of at most this many cells that no window
 // holds whole are solved whole, shapes of three cells and more offered everywhere: where a
 // region's least layout needs them inside it, windows that offer shapes of fewer than six cells
-// near a piece's edge only cannot find it. Clp takes about 0.4 s for a model of 900 cells and
-// seconds for one of 1500.
+// near a piece's edge only cannot find it. The solver's time grows steeply with a region's
+// cells: a larger region's model would take more than the budget holds.
 constexpr std::int32_t kRegionCells = 900;
 // Whole regions take at most this share of the exact solver's work: 1 / kRegionShare.
 constexpr std::int64_t kRegionShare = 4;

@@ -78,9 +78,8 @@ struct FewestLimits {
   std::chrono::milliseconds budget{1500};
   // Effort of the exact solver for the whole run, counted as the entries times the rows of the
   // models handed to it (about what a simplex method's time grows with; a model answered before
-  // is answered from memory and counts nothing): about 1 s of one core's
-  // time at rest, half of it on each of the two threads the windows use. The strips' two threads
-  // left room for half as much again as when they ran on one.
+  // is answered from memory and counts nothing). It is shared by the two threads the windows
+  // use.
   std::int64_t exactWork = 450'000'000;
 };
 

@@ -19,11 +19,8 @@ constexpr int kViews = 9;
 constexpr int kContactView = 8;
 // The contact rule's layout of a region is taken when it lays the region with at least this
 // share (in per cent) fewer bricks than the best classic view. Where it saves that much, the
-// region's outline decides its count and the search ends lower from the outline's fit (kodim03
-// at 128 studs: a grey wall of 4011 studs with a ragged edge, 5.7 % fewer at the start, 6 fewer
-// bricks after the search); where it saves less, the classic rows inside the region ended lower
-// (the skies and walls of the other photos at 128 studs: 3.6 to 4.6 % fewer at the start, 2 to
-// 4 bricks more after the search).
+// region's outline decides its count and the search ends lower from the outline's fit; where it
+// saves less, the search ends lower from the classic rows inside the region.
 constexpr std::int64_t kContactMargin = 5;
 
 // Greedy on view `view` (bit 0: mirrored across, bit 1: mirrored down, bit 2: then turned),

@@ -81,8 +81,8 @@ std::vector<StripPiece> PiecesOf(const StripProblem& strip);
 
 // Memory the programme keeps from one piece to the next on one thread: growing fresh tables for
 // each of thousands of pieces costs more than the programme itself. A cache line of its own, so
-// that two threads' tables side by side do not share one (each brick offered writes the end of
-// `entries`: on a shared line the threads took a third longer).
+// that two threads' tables side by side do not share one: each brick offered writes the end of
+// `entries`.
 struct alignas(64) StripScratch {
   struct Entry {
     std::uint64_t state;
