@@ -214,6 +214,51 @@ MakeFile BmpOf(const Picture& picture, Progress& progress) {
 
 }  // namespace
 
+namespace {
+
+// The run's reduced picture: the project's stored mosaic where the run takes it, else the
+// picture loaded (beside the cell start where the run allows it), pressed, adjusted and
+// reduced, with the project's edits over it. `source` gets the picture before its reduction
+// where it is to be written.
+Picture ReducedOfRun(const BatchOptions& options, Workspace& ws,
+                     const std::optional<OwnedParts>& owned, Progress& progress,
+                     bool reportsProgress, std::unique_ptr<CellStart>& cells,
+                     std::optional<Picture>& source) {
+  const Project* project = options.project.get();
+  const bool stored = project && TakesStoredMosaic(options, *project, ws);
+  const bool edited = project && !project->edits.empty();
+  if (project && (!stored || options.source)) CheckProjectPicture(*project, options.projectPath);
+  if (stored && !options.source) {
+    progress.step("taking the mosaic of " + options.projectPath);
+    return PictureOf(*project->mosaic, ws);
+  }
+  // A run that reports its progress takes its steps one after the other, so that each line
+  // comes as its step starts.
+  if (!reportsProgress && !stored && !edited && LoadsAlongside(options, ws)) {
+    return LoadReducedAlongside(ws, options, cells);
+  }
+  progress.step("loading " + options.picture);
+  Picture picture = options.studs
+                        ? LoadedPhotoRoad().load(options.picture, *options.studs, options.crop)
+                        : LoadPicture(options.picture);
+  for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(picture, step);
+  AdjustPicture(picture, options.adjustments);
+  // The picture becomes the reduced one in place; the source is kept aside only to be written.
+  if (options.source) source = picture;
+  if (stored) return PictureOf(*project->mosaic, ws);
+  progress.step("reducing the colours");
+  Picture result = options.limitColoursOwned
+                       ? ReduceWithinOwned(ws, picture, options, *owned)
+                       : ReducePictureAs(ws, std::move(picture), options.colourChoice);
+  if (!edited) return result;
+  // The studs edited by hand, over the new reduction.
+  Mosaic mosaic = MosaicOf(result, ws);
+  ApplyEdits(mosaic, project->edits, ws);
+  return PictureOf(mosaic, ws);
+}
+
+}  // namespace
+
 void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostream& out,
               std::ostream* progressOut, std::ostream* notes) {
   Progress progress(progressOut);
@@ -234,39 +279,8 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
   for (int c = 0; c < ws->ColourCount; ++c) ws->Palette[c].Enabled = options.colours[c] ? 1 : 0;
   std::optional<Picture> source;
   std::unique_ptr<CellStart> cells;
-  const Project* project = options.project.get();
-  const bool stored = project && TakesStoredMosaic(options, *project, *ws);
-  const bool edited = project && !project->edits.empty();
-  const Picture reduced = [&] {
-    if (project && (!stored || options.source)) CheckProjectPicture(*project, options.projectPath);
-    if (stored && !options.source) {
-      progress.step("taking the mosaic of " + options.projectPath);
-      return PictureOf(*project->mosaic, *ws);
-    }
-    // A run that reports its progress takes its steps one after the other, so that each line
-    // comes as its step starts.
-    if (progressOut == nullptr && !stored && !edited && LoadsAlongside(options, *ws)) {
-      return LoadReducedAlongside(*ws, options, cells);
-    }
-    progress.step("loading " + options.picture);
-    Picture picture = options.studs
-                          ? LoadedPhotoRoad().load(options.picture, *options.studs, options.crop)
-                          : LoadPicture(options.picture);
-    for (const std::int32_t step : options.brightnessSteps) ShiftPictureBrightness(picture, step);
-    AdjustPicture(picture, options.adjustments);
-    // The picture becomes the reduced one in place; the source is kept aside only to be written.
-    if (options.source) source = picture;
-    if (stored) return PictureOf(*project->mosaic, *ws);
-    progress.step("reducing the colours");
-    Picture result = options.limitColoursOwned
-                         ? ReduceWithinOwned(*ws, picture, options, *owned)
-                         : ReducePictureAs(*ws, std::move(picture), options.colourChoice);
-    if (!edited) return result;
-    // The studs edited by hand, over the new reduction.
-    Mosaic mosaic = MosaicOf(result, *ws);
-    ApplyEdits(mosaic, project->edits, *ws);
-    return PictureOf(mosaic, *ws);
-  }();
+  const Picture reduced =
+      ReducedOfRun(options, *ws, owned, progress, progressOut != nullptr, cells, source);
 
   ResultDrawing drawing;
   // The pictures made before the layout are written while it runs.

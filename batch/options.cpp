@@ -135,6 +135,14 @@ class Parser {
   void applyGrid(const std::string& option, const std::string& value);
   void applyStuds(const std::string& option, const std::string& value);
   void applyCrop(const std::string& option, const std::string& value);
+  // The options that take a value, each with what it does with it.
+  std::map<std::string, Handler> valuedOptions();
+  // Whether --help or --version was given (looked for before anything else is checked).
+  bool helpOrVersion(const std::vector<std::string>& args);
+  // Every option applied in order; returns the other arguments, the pictures.
+  std::vector<std::string> readOptions(const std::vector<std::string>& args);
+  // The checks across options, once all are read, and the picture.
+  void finish(const std::vector<std::string>& pictures);
 
   const Catalogue& catalogue_;
   BatchOptions options_;
@@ -237,12 +245,13 @@ void Parser::applyCrop(const std::string& option, const std::string& value) {
 }
 
 BatchOptions Parser::parse(const std::vector<std::string>& args) {
-  const std::map<std::string, std::int32_t> presses = {{"--brighten", kBrightenStep},
-                                                       {"--darken", kDarkenStep}};
-  const std::map<std::string, bool*> switches = {{"--print-catalogue", &options_.printCatalogue},
-                                                 {"--xml-quantity", &xmlQuantity_},
-                                                 {"--progress", &options_.progress}};
-  const std::map<std::string, Handler> valued = {
+  if (helpOrVersion(args)) return options_;
+  finish(readOptions(args));
+  return options_;
+}
+
+std::map<std::string, Parser::Handler> Parser::valuedOptions() {
+  return {
       {"--catalogue", [this](auto&, auto& v) { options_.catalogue = v; }},
       {"--colours", [this](auto& o, auto& v) { applyColours(o, v); }},
       {"--limit-colours",
@@ -321,17 +330,27 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
          options_.previewStud = ParseNumber(o, v, kMinPreviewStud, kMaxPreviewStud);
        }},
   };
+}
 
+bool Parser::helpOrVersion(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg == "--") break;
     if (arg == "-h" || arg == "--help") {
       options_.help = true;
-      return options_;
+      return true;
     }
     if (arg == "--version") options_.version = true;
   }
-  if (options_.version) return options_;
+  return options_.version;
+}
 
+std::vector<std::string> Parser::readOptions(const std::vector<std::string>& args) {
+  const std::map<std::string, std::int32_t> presses = {{"--brighten", kBrightenStep},
+                                                       {"--darken", kDarkenStep}};
+  const std::map<std::string, bool*> switches = {{"--print-catalogue", &options_.printCatalogue},
+                                                 {"--xml-quantity", &xmlQuantity_},
+                                                 {"--progress", &options_.progress}};
+  const std::map<std::string, Handler> valued = valuedOptions();
   std::vector<std::string> pictures;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -372,6 +391,10 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
     handler->second(option, value);
   }
 
+  return pictures;
+}
+
+void Parser::finish(const std::vector<std::string>& pictures) {
   if (xmlQuantity_) options_.wantedQuantity = WantedQuantity::kMinQty;
   if (options_.limitColoursOwned && !options_.owned &&
       !(options_.project && options_.project->owned)) {
@@ -388,7 +411,7 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
           "edits are of its own catalogue");
     }
     checkOutputsDiffer();
-    return options_;
+    return;
   }
   if (pictures.empty() && !options_.printCatalogue) throw UsageError("no PICTURE given");
   if (pictures.size() > 1) {
@@ -398,7 +421,6 @@ BatchOptions Parser::parse(const std::vector<std::string>& args) {
   if (!pictures.empty()) options_.picture = pictures[0];
   if (options_.crop && !options_.studs) throw UsageError("--crop needs --studs (the photo road)");
   checkOutputsDiffer();
-  return options_;
 }
 
 }  // namespace

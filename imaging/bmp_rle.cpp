@@ -40,11 +40,35 @@ class RleCursor {
   std::int64_t row_ = 0;
 };
 
-}  // namespace
+// The pixels of an encoded run: `count` times the index `value` (RLE4: its two nibbles in turn).
+void PutRun(RleCursor& cursor, int count, int value, bool four) {
+  for (int i = 0; i < count; ++i) cursor.put(four ? (i % 2 ? value & 0xF : value >> 4) : value);
+}
 
-void DecodeBmpRle(const BmpHeader& header, Bytes bytes, const std::vector<Colour>& palette,
-                  Picture& picture) {
-  const bool four = header.compression == BmpCompression::kRle4;
+// A delta code's two bytes at `at` (moves right and up); returns where the next code starts.
+std::size_t Delta(Bytes bytes, std::size_t at, std::size_t end, RleCursor& cursor) {
+  if (at + 2 > end) {
+    throw Error(ErrorKind::kMalformed, {}, "the compressed pixels are cut short in a delta code.");
+  }
+  cursor.move(bytes[at], bytes[at + 1]);
+  return at + 2;
+}
+
+// A literal run of `count` indices at `at`; returns where the next code starts.
+std::size_t Literal(Bytes bytes, std::size_t at, std::size_t end, int count, bool four,
+                    RleCursor& cursor) {
+  const std::size_t length = four ? (count + 1) / 2 : count;
+  if (at + length > end) {
+    throw Error(ErrorKind::kMalformed, {}, "the compressed pixels are cut short in a literal run.");
+  }
+  for (int i = 0; i < count; ++i) {
+    cursor.put(four ? (i % 2 ? bytes[at + i / 2] & 0xF : bytes[at + i / 2] >> 4) : bytes[at + i]);
+  }
+  return at + length + (length & 1);  // literal runs are padded to an even number of bytes
+}
+
+// Where the compressed pixels end: the file's end, or before it the header's image size.
+std::size_t EndOfPixels(const BmpHeader& header, Bytes bytes) {
   if (header.pixelOffset >= bytes.size()) {
     throw Error(ErrorKind::kMalformed, {},
                 "the file is cut short: its compressed pixels would start at byte " +
@@ -53,6 +77,15 @@ void DecodeBmpRle(const BmpHeader& header, Bytes bytes, const std::vector<Colour
   }
   std::size_t end = bytes.size();
   if (header.imageSize > 0) end = std::min<std::size_t>(end, header.pixelOffset + header.imageSize);
+  return end;
+}
+
+}  // namespace
+
+void DecodeBmpRle(const BmpHeader& header, Bytes bytes, const std::vector<Colour>& palette,
+                  Picture& picture) {
+  const bool four = header.compression == BmpCompression::kRle4;
+  const std::size_t end = EndOfPixels(header, bytes);
   std::size_t at = header.pixelOffset;
   RleCursor cursor(picture, palette, header.topDown);
   // Each code moves the cursor forward or ends the loop; nothing past the last row is drawn.
@@ -61,29 +94,15 @@ void DecodeBmpRle(const BmpHeader& header, Bytes bytes, const std::vector<Colour
     const int value = bytes[at + 1];
     at += 2;
     if (count > 0) {
-      for (int i = 0; i < count; ++i) cursor.put(four ? (i % 2 ? value & 0xF : value >> 4) : value);
-      continue;
-    }
-    if (value == 0) {
+      PutRun(cursor, count, value, four);
+    } else if (value == 0) {
       cursor.endLine();
     } else if (value == 1) {
       return;
     } else if (value == 2) {
-      if (at + 2 > end)
-        throw Error(ErrorKind::kMalformed, {},
-                    "the compressed pixels are cut short in a delta code.");
-      cursor.move(bytes[at], bytes[at + 1]);
-      at += 2;
+      at = Delta(bytes, at, end, cursor);
     } else {
-      const std::size_t length = four ? (value + 1) / 2 : value;
-      if (at + length > end)
-        throw Error(ErrorKind::kMalformed, {},
-                    "the compressed pixels are cut short in a literal run.");
-      for (int i = 0; i < value; ++i) {
-        cursor.put(four ? (i % 2 ? bytes[at + i / 2] & 0xF : bytes[at + i / 2] >> 4)
-                        : bytes[at + i]);
-      }
-      at += length + (length & 1);  // literal runs are padded to an even number of bytes
+      at = Literal(bytes, at, end, value, four, cursor);
     }
   }
   if (!cursor.complete()) {
