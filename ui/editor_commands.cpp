@@ -22,6 +22,12 @@ class TMainForm::EditorLink : public EditorHost {
   const Project& project() const override { return main_.project_; }
   const Catalogue& catalogue() const override { return main_.ws_; }
   void takeStep(std::unique_ptr<ProjectStep> step) override {
+    // A layout run reads the reduced picture while it lets events run: it stays as it is.
+    if (main_.gate_.running()) {
+      throw Error(
+          "The studs cannot be changed while \"Calculate\" lays the bricks; edit them "
+          "once it has ended.");
+    }
     main_.TakeStep(std::move(step));
     main_.ShowProject();
   }

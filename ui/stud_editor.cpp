@@ -142,7 +142,12 @@ void TStudEditor::ShowProject() {
 
 void TStudEditor::Step(const char* name, std::vector<StudEdit> stroke) {
   if (stroke.empty()) return;
-  host_.takeStep(EditStep(name, host_.project(), std::move(stroke)));
+  try {
+    host_.takeStep(EditStep(name, host_.project(), std::move(stroke)));
+  } catch (...) {
+    ShowProject();  // a stroke refused leaves no studs drawn
+    throw;
+  }
 }
 
 void TStudEditor::Pressed(QPoint stud) {

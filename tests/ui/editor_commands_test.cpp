@@ -125,5 +125,32 @@ TEST_F(EditorCommandsTest, AdjustmentsChangeTheSourceAndTheNextReductionOneStepA
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// A layout run lets events run while it reads the reduced picture: a stroke that comes then is
+// refused with its reason and changes nothing, and the run lays the mosaic it started with.
+TEST_F(EditorCommandsTest, AStrokeDuringALayoutRunIsRefused) {
+  load(writeBmp(QStringLiteral("g.bmp"), Gradient()));
+  click("Button1");
+  const Picture reduced = main->ReducedPicture();
+  Trigger(*main, "EditStudsItem");
+  TStudEditor* editor = main->StudEditor;
+  editor->setCurrentColour(8);
+  bool ran = false;
+  QMetaObject::invokeMethod(
+      main.get(),
+      [&] {
+        ran = main->gate().running();
+        ClickStud(*editor, 3, 4);
+      },
+      Qt::QueuedConnection);
+  click("Button3");
+  ASSERT_TRUE(ran);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("while \"Calculate\"")));
+  EXPECT_EQ(main->ReducedPicture(), reduced);
+  EXPECT_EQ(editor->view()->mosaic(), reduced);
+  EXPECT_TRUE(main->project().edits.empty());
+  EXPECT_EQ(bild->drawing().pixel(3 * 10 + 5, 4 * 10 + 5), reduced.pixel(3, 4));
+}
+
 }  // namespace
 }  // namespace tilemond
