@@ -248,8 +248,8 @@ class TMainForm : public QMainWindow {
   void SavePreviewClick(QObject* Sender);         // "Save preview..."
 
  protected:
-  // A single local file dropped on the window is opened by OpenPicture; anything else is
-  // not taken.
+  // A single local file dropped on the window is opened by OpenProject when it is a project
+  // file (.tilemond), else by OpenPicture; anything else is not taken.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   // While a project is open with unsaved changes, Quit and the window's close ask first.

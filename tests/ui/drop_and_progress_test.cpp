@@ -59,6 +59,23 @@ TEST_F(DropTest, ADroppedPictureLoadsAsLoadWould) {
   EXPECT_EQ(dialogs.requests.back().fileName, file) << "Load... proposes the dropped file";
 }
 
+TEST_F(DropTest, ADroppedProjectOpensAfterTheQuestionAboutChanges) {
+  load(writeBmp(QStringLiteral("first.bmp"), Picture(6, 5, 0x336699)));
+  dialogs.choose(path(QStringLiteral("art.tilemond")));
+  main->SaveProject();
+  const Project saved = main->project();
+  click("Button2");  // "Heller": unsaved
+  std::unique_ptr<QMimeData> data(Files({path(QStringLiteral("art.tilemond"))}));
+  dialogs.saveAnswers.push_back(SaveAnswer::kCancel);
+  EXPECT_TRUE(Drop(*main, *data));
+  EXPECT_EQ(dialogs.saveQuestions.size(), 1u);
+  EXPECT_FALSE(main->project() == saved) << "cancelled: the work stays";
+  dialogs.saveAnswers.push_back(SaveAnswer::kDiscard);
+  EXPECT_TRUE(Drop(*main, *data));
+  EXPECT_EQ(main->project(), saved);
+  EXPECT_EQ(main->windowTitle(), QStringLiteral("art.tilemond - Tilemond 1.40"));
+}
+
 TEST_F(DropTest, ADroppedFileIsRefusedAsLoadRefusesIt) {
   const Picture first(3, 3, 0x010203);
   load(writeBmp(QStringLiteral("first.bmp"), first));

@@ -11,6 +11,8 @@
 
 #include "core/project/project_file.h"
 #include "forms_fixture.h"
+#include "imaging/picture_files.h"
+#include "tests/batch/batch_process.h"
 #include "ui/up_down.h"
 
 namespace tilemond {
@@ -76,9 +78,14 @@ class ProjectTest : public FormsTest {
     }
     dialogs.choose(path(QStringLiteral("result") + suffix));
     bild->Button1->click();
+    dialogs.choose(path(QStringLiteral("instructions") + suffix));
+    trigger("ExportInstructionsItem");
+    dialogs.choose(path(QStringLiteral("preview") + suffix));
+    trigger("SavePreviewItem");
   }
   void expectSameExports(const QString& a, const QString& b) {
-    for (const char* name : {"Button6", "Button9", "Button7", "Button8", "result"}) {
+    for (const char* name :
+         {"Button6", "Button9", "Button7", "Button8", "result", "instructions", "preview"}) {
       const std::string first = fileContent(path(QString::fromLatin1(name) + a));
       EXPECT_FALSE(first.empty()) << name;
       EXPECT_EQ(first, fileContent(path(QString::fromLatin1(name) + b))) << name;
@@ -166,6 +173,44 @@ TEST_F(ProjectTest, ASavedProjectOpensWithTheSameStateAndOutputs) {
   calculateAndExport(QStringLiteral(".b"));
   expectSameExports(QStringLiteral(".a"), QStringLiteral(".b"));
   EXPECT_TRUE(dialogs.saveQuestions.empty());
+}
+
+TEST_F(ProjectTest, TheBatchToolWritesWhatTheWindowsExportForTheirProject) {
+  work();
+  saveAs(QStringLiteral("art.tilemond"));
+  calculateAndExport(QStringLiteral(".w"));
+  const auto out = [&](const char* name) { return LocalPath(path(QString::fromLatin1(name))); };
+  const test::BatchOutcome batch = test::RunBatchTool(
+      {"--project", out("art.tilemond"), "--csv", out("Button6.b"), "--xml", out("Button9.b"),
+       "--ldr", out("Button7.b"), "--reduced", out("Button8.b"), "--result", out("result.b"),
+       "--instructions", out("instructions.b"), "--preview", out("preview.b")},
+      LocalPath(path(QString())));
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  expectSameExports(QStringLiteral(".w"), QStringLiteral(".b"));
+}
+
+TEST_F(ProjectTest, APhotoProjectOpensWithItsStudsAndCrop) {
+  const Picture photo = MakePicture(1200, 900, [](int x, int y) {
+    return MakeColour(x * 255 / 1199, y * 255 / 899, (x / 40 + y / 30) % 2 * 255);
+  });
+  SaveBmp(LocalPath(path(QStringLiteral("photo.bmp"))), photo);
+  dialogs.studAnswers.push_back(StudCount{30, 20});
+  dialogs.cropAnswers.push_back(PhotoCrop{100, 50, 900, 600});
+  dialogs.choose(path(QStringLiteral("photo.bmp")));
+  trigger("LoadPhotoAction");
+  click("Button5");
+  click("Button1");
+  saveAs(QStringLiteral("photo.tilemond"));
+  const Project saved = main->project();
+  ASSERT_TRUE(saved.picture && saved.picture->studs);
+  EXPECT_EQ(*saved.picture->crop, (PhotoCrop{100, 50, 900, 600}));
+  const Picture source = main->SourcePicture();
+  trigger("NewItem");
+  open(QStringLiteral("photo.tilemond"));
+  EXPECT_EQ(main->project(), saved);
+  EXPECT_EQ(main->SourcePicture(), source);
+  EXPECT_EQ(main->SourcePicture().width(), 30);
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(ProjectTest, TheStarShowsUnsavedChangesUntilSavedOrUndone) {
