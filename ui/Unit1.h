@@ -109,8 +109,12 @@ class TMainForm : public QMainWindow {
   // Makes the controls as they are the start of the work: a clean project without steps. The
   // program calls it once its remembered choices are restored, and File > New goes back to it.
   void StartProject();
-  // Does `step` on the project and shows the project.
+  // Does `step` on the project, for a command that has shown its change in the controls itself
+  // (a press, a load, a click); the caption and the Edit menu follow.
   void TakeStep(std::unique_ptr<ProjectStep> step);
+  // Does `step` on the project and shows the whole project in the controls: for a step that
+  // a command makes on the project alone (an edit stroke of the editor, a crop).
+  void DoStep(std::unique_ptr<ProjectStep> step);
   // Takes the choices of the controls into the project as the step `name` ("Bricksize",
   // "Paint Grid", a colour's name), when they differ from the project's; consecutive steps of
   // one name (a slider dragged) are one. Called after every control that makes a choice.

@@ -81,6 +81,11 @@ void TMainForm::TakeStep(std::unique_ptr<ProjectStep> step) {
   ShowProjectState();
 }
 
+void TMainForm::DoStep(std::unique_ptr<ProjectStep> step) {
+  undo_.apply(project_, std::move(step));
+  ShowProject();
+}
+
 void TMainForm::NoteChoices(const QString& name) {
   if (showing_ || HeaderBoxes.empty()) return;
   ProjectChoices after = ChoicesFromControls();

@@ -10,6 +10,7 @@
 #include <QSlider>
 
 #include "core/project/project_file.h"
+#include "core/project/steps.h"
 #include "forms_fixture.h"
 #include "imaging/picture_files.h"
 #include "tests/batch/batch_process.h"
@@ -321,6 +322,24 @@ TEST_F(ProjectTest, ARefusedProjectChangesNothing) {
   EXPECT_EQ(main->project(), before);
   EXPECT_TRUE(main->ProjectPath().isEmpty());
   EXPECT_TRUE(dialogs.saveQuestions.empty()) << "refused before anything is asked";
+}
+
+TEST_F(ProjectTest, AnEditStrokeOnTheProjectShowsInTheReducedPictureAndUndoes) {
+  work();
+  const Picture reduced = main->ReducedPicture();
+  main->DoStep(EditStep("Pencil", main->project(), {{0, 0, 4}, {22, 16, 4}}));
+  EXPECT_EQ(item("UndoItem")->text(), QStringLiteral("Undo Pencil"));
+  EXPECT_EQ(main->ReducedPicture().pixel(0, 0), 0x000000);
+  EXPECT_EQ(main->ReducedPicture().pixel(22, 16), 0x000000);
+  // A new reduction keeps the edits over it.
+  click("Button2");
+  click("Button1");
+  EXPECT_EQ(main->ReducedPicture().pixel(0, 0), 0x000000);
+  trigger("UndoItem");
+  trigger("UndoItem");
+  trigger("UndoItem");
+  EXPECT_EQ(main->ReducedPicture(), reduced);
+  EXPECT_TRUE(main->project().edits.empty());
 }
 
 TEST_F(ProjectTest, AnotherCatalogueIsOneStepBack) {
