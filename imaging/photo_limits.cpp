@@ -41,6 +41,35 @@ FrameCost TiffTileRowCost(int bands, int bytesPerSample) {
   return {"a tiled TIFF photo", 2.5 * bands * bytesPerSample};
 }
 
+namespace {
+
+bool IsLoader(const std::string& loader, const char* kind) {
+  return loader.starts_with(std::string("VipsForeignLoad") + kind);
+}
+
+}  // namespace
+
+bool IsTiffLoader(const std::string& loader) { return IsLoader(loader, "Tiff"); }
+
+std::optional<FrameCost> LoaderFrameCost(const std::string& loader, const std::string& description,
+                                         int bands, int bytesPerSample, bool interlaced) {
+  if (IsLoader(loader, "Jpeg")) {
+    if (interlaced) return ProgressiveJpegCost(bands);
+    return std::nullopt;
+  }
+  if (IsLoader(loader, "Png")) {
+    if (interlaced) return InterlacedPngCost(bands, bytesPerSample);
+    return std::nullopt;
+  }
+  if (IsTiffLoader(loader)) return std::nullopt;
+  if (IsLoader(loader, "Nsgif") || IsLoader(loader, "Gif")) return GifCost();
+  if (IsLoader(loader, "Webp")) return WebpCost();
+  if (IsLoader(loader, "Heif")) return HeifCost(bands, bytesPerSample);
+  FrameCost cost = HeifCost(bands, bytesPerSample);
+  cost.kind = "a photo of its kind (" + description + ")";
+  return cost;
+}
+
 std::int64_t FramePixelLimit(const FrameCost& cost) {
   return static_cast<std::int64_t>(std::floor(double(kWholeFrameBytes) / cost.bytesPerPixel));
 }

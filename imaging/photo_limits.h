@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tilemond {
@@ -31,6 +32,17 @@ FrameCost ProgressiveJpegCost(int components);
 FrameCost BmpCost(int bitsPerPixel);
 // A tiled TIFF is streamed a row of tiles at a time; the cost is per pixel of that row.
 FrameCost TiffTileRowCost(int bands, int bytesPerSample);
+
+// What the photo road's loader `loader` (libvips' name of it, e.g. "VipsForeignLoadNsgifSource")
+// holds of a photo of `bands` bands of `bytesPerSample` bytes, `interlaced` as its header says
+// (a progressive JPEG, an interlaced PNG), or nothing where it streams the rows: JPEG in one
+// scan, PNG without interlacing, TIFF (whose rows of tiles CheckTileRowMemory bounds). A loader
+// not known here is taken to hold the whole frame at HEIF's cost, and named by `description`.
+std::optional<FrameCost> LoaderFrameCost(const std::string& loader, const std::string& description,
+                                         int bands, int bytesPerSample, bool interlaced);
+
+// True iff `loader` is libvips' TIFF loader.
+bool IsTiffLoader(const std::string& loader);
 
 // The most pixels a photo of that cost may have.
 std::int64_t FramePixelLimit(const FrameCost& cost);

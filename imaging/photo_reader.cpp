@@ -113,36 +113,15 @@ std::string Description(const char* loader) {
 // to check its size before the whole file is read.
 constexpr gint64 kBmpHeadBytes = 14 + 124 + 16 + 256 * 4;
 
-bool IsLoader(const std::string& loader, const char* kind) {
-  return loader.starts_with(std::string("VipsForeignLoad") + kind);
-}
-
-// What reading the photo costs where its loader holds the whole frame, or nothing where the
-// rows are streamed: JPEG in one scan (a progressive JPEG keeps all its coefficients), PNG
-// without interlacing, TIFF. A loader not known here is taken to hold the whole frame.
+// What reading the photo costs where its loader holds the whole frame (LoaderFrameCost).
 std::optional<FrameCost> WholeFrameCost(const std::string& loader, VipsImage* header) {
-  const int bands = header->Bands;
-  const int sample = static_cast<int>(vips_format_sizeof(header->BandFmt));
   int interlaced = 0;
   if (vips_image_get_typeof(header, "interlaced") != 0 &&
       vips_image_get_int(header, "interlaced", &interlaced) != 0) {
     vips_error_clear();
   }
-  if (IsLoader(loader, "Jpeg")) {
-    if (interlaced) return ProgressiveJpegCost(bands);
-    return std::nullopt;
-  }
-  if (IsLoader(loader, "Png")) {
-    if (interlaced) return InterlacedPngCost(bands, sample);
-    return std::nullopt;
-  }
-  if (IsLoader(loader, "Tiff")) return std::nullopt;
-  if (IsLoader(loader, "Nsgif") || IsLoader(loader, "Gif")) return GifCost();
-  if (IsLoader(loader, "Webp")) return WebpCost();
-  if (IsLoader(loader, "Heif")) return HeifCost(bands, sample);
-  FrameCost cost = HeifCost(bands, sample);
-  cost.kind = "a photo of its kind (" + Description(loader.c_str()) + ")";
-  return cost;
+  return LoaderFrameCost(loader, Description(loader.c_str()), header->Bands,
+                         static_cast<int>(vips_format_sizeof(header->BandFmt)), interlaced != 0);
 }
 
 // A photo file, opened anew for each pass (libvips reads a source once).
@@ -182,7 +161,7 @@ class PhotoFile {
     if (const std::optional<FrameCost> cost = WholeFrameCost(loader, header_.get())) {
       CheckFrameMemory(*cost, header_->Xsize, header_->Ysize);
     }
-    if (IsLoader(loader, "Tiff")) checkTiffTiles();
+    if (IsTiffLoader(loader)) checkTiffTiles();
     orientation_ = OrientationOf(vips_image_get_orientation(header_.get()));
   }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,33 @@ TEST(PhotoMemory, StreamedPhotosAreBoundedByTheirSidesAlone) {
     SCOPED_TRACE(c.what);
     // Damaged data past the headers may fail to decode, but not for the size.
     EXPECT_EQ(RefusalOf([&] { DecodePhoto("photo", c.bytes, {16, 0}); }), "");
+  }
+}
+
+// Which loaders stream and which hold the whole frame; a loader another libvips build may bring
+// is taken to hold it, and named.
+TEST(PhotoMemory, EveryLoaderNotKnownToStreamHoldsTheWholeFrame) {
+  const struct {
+    const char* loader;
+    bool interlaced;
+    const char* kind;  // "" where the rows are streamed
+  } cases[] = {
+      {"VipsForeignLoadJpegSource", false, ""},
+      {"VipsForeignLoadJpegSource", true, "a progressive JPEG photo"},
+      {"VipsForeignLoadPngSource", false, ""},
+      {"VipsForeignLoadPngSource", true, "an interlaced PNG photo"},
+      {"VipsForeignLoadTiffSource", false, ""},
+      {"VipsForeignLoadNsgifSource", false, "a GIF photo"},
+      {"VipsForeignLoadNsgifSource", true, "a GIF photo"},
+      {"VipsForeignLoadWebpSource", false, "a WebP photo"},
+      {"VipsForeignLoadHeifSource", false, "a HEIF or AVIF photo"},
+      {"VipsForeignLoadJxlSource", false, "a photo of its kind (JPEG-XL image)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.loader) + (c.interlaced ? ", interlaced" : ""));
+    const std::optional<FrameCost> cost =
+        LoaderFrameCost(c.loader, "JPEG-XL image", 3, 1, c.interlaced);
+    EXPECT_EQ(cost ? cost->kind : "", c.kind);
   }
 }
 
