@@ -84,8 +84,10 @@ void TMainForm::OpenProject(const QString& path) {
 }
 
 void TMainForm::OpenProjectFile(const QString& path) {
-  // Read and checked whole, the picture loaded, before anything changes or is asked.
-  Project read = ReadProjectFile(LocalPath(path));
+  // Read and checked whole, the picture loaded, before anything changes or is asked. From its
+  // full path, so that the picture's path is a full one too.
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  Project read = ReadProjectFile(LocalPath(absolute));
   QString fault;
   if (read.picture) {
     ProjectPicture& picture = *read.picture;
@@ -97,7 +99,6 @@ void TMainForm::OpenProjectFile(const QString& path) {
     }
   }
   if (!AskToSaveChanges()) return;
-  const QString absolute = QFileInfo(path).absoluteFilePath();
   UseProject(std::move(read), absolute);
   QStringList recent = recentProjects_;
   recent.removeAll(absolute);
