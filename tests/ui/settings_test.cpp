@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -157,6 +158,40 @@ TEST_F(SettingsTest, ChoosingARecentPictureLoadsItOrDropsItWhenMissing) {
   main->findChild<QMenu*>(QStringLiteral("RecentMenu"))->actions().at(1)->trigger();
   EXPECT_EQ(main->Label6->text(), first) << "nothing loaded";
   EXPECT_EQ(main->RecentPictures(), QStringList{first});
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(dialogs.messages[0].text.contains(second));
+}
+
+TEST_F(SettingsTest, RecentProjectsComeBackAndOpenOrDropWhenMissing) {
+  load(writeBmp(QStringLiteral("first.bmp"), Picture(3, 2, 0x00FF00)));
+  const QString first = path(QStringLiteral("first.tilemond"));
+  const QString second = path(QStringLiteral("second.tilemond"));
+  dialogs.choose(first);
+  main->SaveProjectAs();
+  click("Button2");
+  dialogs.choose(second);
+  main->SaveProjectAs();
+  EXPECT_EQ(main->RecentProjects(), QStringList({second, first}));
+  {
+    QSettings settings;
+    StoreSettings(settings, *main, *bild);
+  }
+  restart(QSettings());
+  main->StartProject();
+  ASSERT_EQ(main->RecentProjects(), QStringList({second, first}));
+
+  QMenu* menu = main->findChild<QMenu*>(QStringLiteral("RecentProjectsMenu"));
+  menu->actions().at(1)->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(main->ProjectPath(), first);
+  EXPECT_TRUE(main->project().picture->brightness.empty());
+  EXPECT_EQ(main->RecentProjects(), QStringList({first, second}));
+
+  ASSERT_TRUE(QFile::remove(second));
+  menu->actions().at(1)->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(main->ProjectPath(), first) << "nothing opened";
+  EXPECT_EQ(main->RecentProjects(), QStringList{first});
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_TRUE(dialogs.messages[0].text.contains(second));
 }
