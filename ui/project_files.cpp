@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <filesystem>
 
 #include "core/base/error.h"
 #include "core/project/project_file.h"
@@ -23,8 +24,10 @@ constexpr char kProjectFilter[] = "Tilemond project (*.tilemond)|*.tilemond";
 
 // Why the picture of a project read from its file is not loaded, or empty when it is.
 QString PictureFault(const ProjectPicture& picture) {
-  const QString name = QString::fromStdString(picture.path);
-  if (!QFileInfo(name).isFile()) return QStringLiteral("is missing");
+  // Only a regular file is read: the path comes from the project file, and a pipe or device
+  // named there would never end.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(picture.path, ec)) return QStringLiteral("is missing");
   if (FileSha256(picture.path) != picture.sha256) {
     return QStringLiteral("has changed since the project was saved");
   }

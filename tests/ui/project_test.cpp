@@ -1,5 +1,7 @@
 // Projects in the windows: undo and redo of every step, saving and opening with the same state
 // and outputs, the questions about unsaved changes, and projects whose picture is gone.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -307,6 +309,19 @@ TEST_F(ProjectTest, AProjectWhosePictureIsGoneShowsAndExportsItsMosaic) {
   ASSERT_EQ(dialogs.messages.size(), 2u);
   EXPECT_TRUE(dialogs.messages[1].text.contains(QStringLiteral("\"Brickcolor ->\" needs it")));
   EXPECT_EQ(main->ReducedPicture(), reduced);
+}
+
+TEST_F(ProjectTest, APictureNamedAsAPipeIsNeverRead) {
+  work();
+  saveAs(QStringLiteral("art.tilemond"));
+  Project project = ReadProjectFile(LocalPath(path(QStringLiteral("art.tilemond"))));
+  const std::string pipe = LocalPath(path(QStringLiteral("pipe")));
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  project.picture->path = pipe;
+  WriteProjectFile(LocalPath(path(QStringLiteral("pipe.tilemond"))), project);
+  open(QStringLiteral("pipe.tilemond"));  // would block on reading the pipe
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("is missing")));
 }
 
 TEST_F(ProjectTest, ARefusedProjectChangesNothing) {
