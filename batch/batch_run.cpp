@@ -15,11 +15,14 @@
 #include "batch/roads.h"
 #include "core/base/alongside.h"
 #include "core/base/files.h"
+#include "core/catalogue/made.h"
 #include "core/catalogue/owned_parts.h"
 #include "core/colour/adjustments.h"
+#include "core/colour/backing.h"
 #include "core/colour/brightness.h"
 #include "core/colour/colour_choice.h"
 #include "core/colour/limited_reduction.h"
+#include "core/export/baseplates.h"
 #include "core/export/exports.h"
 #include "core/export/owned_wanted.h"
 #include "core/layout/workspace.h"
@@ -128,6 +131,27 @@ class OutputFiles {
   std::vector<File> files_;
 };
 
+// The backing colour's index: --backing's, else the catalogue's Black. Throws Error when the
+// catalogue has no Black.
+std::int32_t BackingIndex(const Catalogue& catalogue, const BatchOptions& options) {
+  if (options.backing) return *options.backing;
+  if (const std::int32_t black = DefaultBacking(catalogue); black >= 0) return black;
+  throw Error("The catalogue has no colour named Black for the backing; --backing chooses one.");
+}
+
+// How many of part `partNumber` in BrickLink colour `colour` the owned parts hold among the lots
+// that match no type of the catalogue (a baseplate is none).
+std::int64_t OwnedOfPart(const OwnedParts& owned, const std::string& partNumber,
+                         std::int32_t colour) {
+  std::int64_t count = 0;
+  for (const InventoryLot& lot : owned.Unmatched) {
+    if (lot.ItemType == "P" && lot.PartNumber == partNumber && lot.BrickLinkColour == colour) {
+      count += lot.Quantity;
+    }
+  }
+  return count;
+}
+
 // Makes the outputs that follow the layout. With owned parts the wanted list holds only what is
 // missing.
 void MakeOutputs(const BatchOptions& options, const Workspace& ws, const ResultDrawing& drawing,
@@ -142,10 +166,26 @@ void MakeOutputs(const BatchOptions& options, const Workspace& ws, const ResultD
   auto text = [](std::vector<std::string> items) {
     return [items = std::move(items)](AtomicFileWriter& writer) { WriteTextItems(writer, items); };
   };
-  if (options.csv) files.make(options.csv, text(PartsListLines(ws, counts)));
+  std::optional<BaseplateLot> plates;
+  if (options.baseplate != 0) {
+    plates = BaseplateLot{BaseplateOfSide(options.baseplate), BackingIndex(ws, options),
+                          BaseplateCount(options.baseplate, ws.PictureWidth, ws.PictureHeight)};
+  }
+  if (options.csv) {
+    std::vector<std::string> lines = PartsListLines(ws, counts);
+    if (plates) AppendBaseplateLine(lines, ws, *plates);
+    files.make(options.csv, text(std::move(lines)));
+  }
   if (options.xml) {
-    files.make(options.xml, text(owned ? MissingWantedListLines(ws, counts, *owned)
-                                       : WantedListLines(ws, counts, options.wantedQuantity)));
+    std::vector<std::string> lines = owned ? MissingWantedListLines(ws, counts, *owned)
+                                           : WantedListLines(ws, counts, options.wantedQuantity);
+    if (plates) {
+      AppendBaseplateItem(lines, ws, *plates, options.wantedQuantity, owned != nullptr,
+                          owned ? OwnedOfPart(*owned, plates->plate.PartNumber,
+                                              ws.Palette[plates->colour].BrickLinkCode)
+                                : 0);
+    }
+    files.make(options.xml, text(std::move(lines)));
   }
   files.make(options.ldr,
              [&ws](AtomicFileWriter& writer) { WriteTextItems(writer, ws.LDrawLines); });
@@ -194,14 +234,25 @@ std::optional<ProjectOwned> OwnedChoice(const BatchOptions& options) {
   return owned;
 }
 
-// The reduction within the studs the owned parts cover; refuses stock that cannot cover the
-// picture before it starts.
-Picture ReduceWithinOwned(const Catalogue& catalogue, const Picture& picture,
-                          const BatchOptions& options, const OwnedParts& owned) {
-  const ColourLimits limits = OwnedStuds(catalogue, owned, options.ticks.cell, options.ticks.row);
-  RequireLimitsCover(catalogue, limits,
-                     static_cast<std::int64_t>(picture.width()) * picture.height());
-  return ReducePictureWithinLimitsAs(catalogue, picture, options.colourChoice, limits);
+// The reduction the run asks for, within the studs the owned parts cover where it limits the
+// colours (stock that cannot cover the picture is refused before the work starts), and for a
+// catalogue of round parts with each colour as it is seen on the backing.
+Picture ReduceForRun(const Catalogue& catalogue, Picture picture, const BatchOptions& options,
+                     const OwnedParts* owned) {
+  const auto reduce = [&](const Catalogue& colours) {
+    if (!options.limitColoursOwned) {
+      return ReducePictureAs(colours, std::move(picture), options.colourChoice);
+    }
+    const ColourLimits limits =
+        OwnedStuds(catalogue, *owned, options.ticks.cell, options.ticks.row);
+    RequireLimitsCover(colours, limits,
+                       static_cast<std::int64_t>(picture.width()) * picture.height());
+    return ReducePictureWithinLimitsAs(colours, picture, options.colourChoice, limits);
+  };
+  if (!IsRoundCatalogue(catalogue)) return reduce(catalogue);
+  const Catalogue seen =
+      SeenCatalogue(catalogue, catalogue.Palette[BackingIndex(catalogue, options)].Value);
+  return PartsOfSeen(catalogue, seen, reduce(seen));
 }
 
 // A maker of the BMP file of `picture`.
@@ -247,9 +298,7 @@ Picture ReducedOfRun(const BatchOptions& options, Workspace& ws,
   if (options.source) source = picture;
   if (stored) return PictureOf(*project->mosaic, ws);
   progress.step("reducing the colours");
-  Picture result = options.limitColoursOwned
-                       ? ReduceWithinOwned(ws, picture, options, *owned)
-                       : ReducePictureAs(ws, std::move(picture), options.colourChoice);
+  Picture result = ReduceForRun(ws, std::move(picture), options, owned ? &*owned : nullptr);
   if (!edited) return result;
   // The studs edited by hand, over the new reduction.
   Mosaic mosaic = MosaicOf(result, ws);
@@ -273,6 +322,15 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
     if (notes && !warning.empty()) *notes << "tilemond-batch: warning: " << warning << '\n';
   }
 
+  if (options.baseplate != 0 && notes) {
+    const Baseplate plate = BaseplateOfSide(options.baseplate);
+    const PaletteColour& backing = catalogue.Palette[BackingIndex(catalogue, options)];
+    if (!IsMade(plate.PartNumber, backing.BrickLinkCode)) {
+      *notes << "tilemond-batch: warning: " << plate.Name << " (" << plate.PartNumber
+             << ") is not known to be made in " << backing.Name << "; the lists name it all the "
+             << "same.\n";
+    }
+  }
   // A module that is missing fails the run before any work is done.
   if (options.instructions || options.preview) LoadedDocumentRoad();
   if (options.needsLayout() && options.layout == LayoutStrategy::kFewest) LoadedExactRoad();
@@ -303,6 +361,8 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
     RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, {}, options.layout, exact,
               cells.get());
     drawing.setGrid(options.grid);
+    if (IsRoundCatalogue(*ws))
+      drawing.setRoundBacking(ws->Palette[BackingIndex(*ws, options)].Value);
   }
 
   if (files) {

@@ -63,7 +63,7 @@ void ReduceAsRowsCome(Handover& handover, const BatchOptions& options, RowReduct
 bool LoadsAlongside(const BatchOptions& options, const Catalogue& ws) {
   const PaletteColour* const palette = ws.Palette.data();
   return !options.studs && !options.source && options.colourChoice == ColourChoice{} &&
-         !options.limitColoursOwned &&
+         !options.limitColoursOwned && !IsRoundCatalogue(ws) &&
          std::any_of(palette, palette + ws.ColourCount,
                      [](const PaletteColour& colour) { return colour.Enabled != 0; });
 }

@@ -254,6 +254,16 @@ std::map<std::string, Parser::Handler> Parser::valuedOptions() {
   return {
       {"--catalogue", [this](auto&, auto& v) { options_.catalogue = v; }},
       {"--colours", [this](auto& o, auto& v) { applyColours(o, v); }},
+      {"--backing",
+       [this](auto& o, auto& v) { options_.backing = ParseColour(o, Trimmed(v), catalogue_); }},
+      {"--baseplate",
+       [this](auto& o, auto& v) {
+         const int side = ParseNumber(o, v, 16, 48);
+         if (side != 16 && side != 32 && side != 48) {
+           throw UsageError(o + ": " + Quoted(v) + " is none of 16, 32 and 48");
+         }
+         options_.baseplate = side;
+       }},
       {"--limit-colours",
        [this](auto& o, auto& v) {
          options_.limitColoursOwned = EitherOf(o, v, "none", false, "owned", true);

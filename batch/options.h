@@ -52,6 +52,11 @@ struct BatchOptions {
   // The inventory of owned parts named by --owned: the wanted list then holds only what is
   // missing, and a summary of what is owned goes to the standard error.
   std::optional<std::string> owned;
+  // The backing colour (--backing, a colour index): what shows beneath round parts, and the
+  // colour of the baseplates. None: the catalogue's Black.
+  std::optional<std::int32_t> backing;
+  // Set by --baseplate: the side of the plates that carry the mosaic (16, 32 or 48), 0 for none.
+  std::int32_t baseplate = 0;
   // Set by --limit-colours owned (or a project's owned parts that say so): no colour covers
   // more studs than its owned parts can. A run from a project without --owned takes the
   // project's owned parts.

@@ -27,9 +27,50 @@ double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
 }  // namespace
 
+void StudPreview::makeRoundTile() {
+  round_.resize(static_cast<std::size_t>(p_) * p_);
+  const double p = p_;
+  // The tile is a stud wide, less a hair of gap that keeps neighbours apart.
+  const double radius = 0.48 * p;
+  const double centre = p / 2.0;
+  for (int j = 0; j < p_; ++j) {
+    for (int i = 0; i < p_; ++i) {
+      const double dx = i + 0.5 - centre;
+      const double dy = j + 0.5 - centre;
+      const double distance = std::hypot(dx, dy);
+      RoundShade& shade = round_[static_cast<std::size_t>(j) * p_ + i];
+      shade.cover = static_cast<float>(Clamp01(radius - distance + 0.5));
+      // The smooth top is flat; only its rounded edge catches the light (top left) or turns
+      // away from it.
+      const double toward = distance > 0 ? -(dx + dy) / (std::sqrt(2.0) * distance) : 0.0;
+      const double rim = Clamp01((distance / radius - 0.82) / 0.18);
+      shade.tile.mul = static_cast<float>(1.0 + 0.22 * rim * toward);
+      shade.tile.add = static_cast<float>(18.0 * rim * std::max(toward, 0.0));
+      const double shadowDistance = std::hypot(dx - kShadowOffset * p, dy - kShadowOffset * p);
+      const double shadow = Clamp01((radius - shadowDistance) / 1.5 + 0.5);
+      shade.backing.mul = static_cast<float>(1.0 - kShadowDepth * shadow);
+    }
+  }
+}
+
+Colour StudPreview::roundPixel(Colour colour, const RoundShade& shade) const {
+  const Colour tile = shaded(colour, shade.tile);
+  const Colour backing = shaded(*drawing_.roundBacking(), shade.backing);
+  const auto mix = [&shade](int a, int b) {
+    return static_cast<int>(std::lrintf(shade.cover * static_cast<float>(a) +
+                                        (1.0F - shade.cover) * static_cast<float>(b)));
+  };
+  return MakeColour(mix(RedOf(tile), RedOf(backing)), mix(GreenOf(tile), GreenOf(backing)),
+                    mix(BlueOf(tile), BlueOf(backing)));
+}
+
 StudPreview::StudPreview(const ResultDrawing& drawing, std::int32_t pixelsPerStud, Colour emptyStud)
     : drawing_(drawing), p_(std::max(pixelsPerStud, 1)), empty_(emptyStud) {
   tile_.resize(static_cast<std::size_t>(p_) * p_);
+  if (drawing_.roundBacking()) {
+    makeRoundTile();
+    return;
+  }
   if (p_ < kMinStudPixels) return;
   const double p = p_;
   const double radius = kStudRadius * p;
@@ -76,6 +117,13 @@ const Colour* StudPreview::studTiles(Colour colour) const {
     const std::size_t area = tile_.size();
     shadedTiles_.resize(shadedTiles_.size() + 3 * area);
     Colour* plain = shadedTiles_.data() + found->second;
+    if (!round_.empty()) {
+      // Round parts have no seams: the three tiles are one.
+      for (std::size_t k = 0; k < area; ++k) {
+        plain[k] = plain[area + k] = plain[2 * area + k] = roundPixel(colour, round_[k]);
+      }
+      return plain;
+    }
     for (std::size_t k = 0; k < area; ++k) {
       plain[k] = shaded(colour, tile_[k]);
       Shade light = tile_[k];
@@ -111,7 +159,7 @@ void StudPreview::renderRow(std::int64_t y, std::int64_t x, std::int64_t count, 
         }
         const LaidBrick& b = bricks[static_cast<std::size_t>(index)];
         // Two pixels of seam would leave no brick at one or two pixels per stud.
-        const bool seams = p_ >= 3;
+        const bool seams = p_ >= 3 && round_.empty();
         const bool topEdge = seams && sy == b.y0 && firstRow;
         const bool bottomEdge = seams && sy == b.y0 + b.ey - 1 && lastRow;
         const bool leftStud = seams && sx == b.x0;

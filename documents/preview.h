@@ -19,7 +19,9 @@ namespace tilemond {
 // Like the drawing itself it is never held as a raster: any row comes from one small tile of
 // shading factors per stud, so a 999 x 999 mosaic at 64 pixels per stud renders in rows.
 // Below kMinStudPixels pixels per stud there is no room for a knob and only the seams are drawn,
-// below 3 not even those.
+// below 3 not even those. A drawing of round parts (roundBacking()) is drawn as round tiles on
+// the backing instead: each stud a smooth disc lit at its rim, the backing at its corners, no
+// seams.
 class StudPreview {
  public:
   static constexpr std::int32_t kMinStudPixels = 4;
@@ -52,7 +54,18 @@ class StudPreview {
   const ResultDrawing& drawing_;
   std::int32_t p_;
   Colour empty_;
+  // A round tile's pixel: its disc's cover of the pixel (0..1), the light on the tile there,
+  // and on the backing beside it (the tile's shadow).
+  struct RoundShade {
+    float cover = 0.0F;
+    Shade tile;
+    Shade backing;
+  };
+  void makeRoundTile();
+  Colour roundPixel(Colour colour, const RoundShade& shade) const;
+
   std::vector<Shade> tile_;                                 // p * p, row by row
+  std::vector<RoundShade> round_;                           // the same, for round parts
   mutable std::unordered_map<Colour, std::size_t> tileOf_;  // where a colour's tiles start
   mutable std::vector<Colour> shadedTiles_;
 };

@@ -94,7 +94,20 @@ void InstructionsWriter::sectionGrid(const Section& s, double left, double top, 
     const double by = top + (brick.y0 - s.y0) * cell;
     const double bw = brick.ex * cell;
     const double bh = brick.ey * cell;
-    page.fillRect(bx, by, bw, bh, brick.colour);
+    if (const std::optional<Colour>& backing = drawing_.roundBacking()) {
+      // A round part: the backing at its corners, the part a disc a stud wide.
+      page.fillRect(bx, by, bw, bh, *backing);
+      page.setColour(brick.colour);
+      for (std::int32_t j = 0; j < brick.ey; ++j) {
+        for (std::int32_t i = 0; i < brick.ex; ++i) {
+          cairo_new_sub_path(cr);
+          cairo_arc(cr, bx + (i + 0.5) * cell, by + (j + 0.5) * cell, 0.48 * cell, 0, 2 * M_PI);
+        }
+      }
+      cairo_fill(cr);
+    } else {
+      page.fillRect(bx, by, bw, bh, brick.colour);
+    }
     // Faint stud lines inside the brick, for counting.
     cairo_set_source_rgba(cr, 0.5, 0.5, 0.5, 0.35);
     cairo_set_line_width(cr, 0.3);

@@ -276,7 +276,11 @@ class TMainForm : public QMainWindow {
   void MarkOwnedParts();
   // "Brickcolor ->"'s reduction of the source picture to the enabled colours, within the stock
   // of the owned parts where the project says so.
+  // For a catalogue of round parts, and for them only, they are matched as seen on the
+  // backing, the catalogue's Black.
   Picture ReducedByChoice();
+  // The backing of a catalogue of round parts; none for square ones.
+  std::optional<Colour> RoundBacking() const;
   // The Colours and Bricks menus: the choices "Brickcolor ->" and "Calculate" run with.
   void BuildChoiceMenus();
   // Whether the checkable menu item of that object name is checked.

@@ -28,10 +28,11 @@ QString BuiltInItemText(const std::string& name) {
   const Catalogue catalogue = BuiltInCatalogue(name);
   QString word = QString::fromStdString(name);
   word[0] = word[0].toUpper();
-  return QStringLiteral("%1 (%2 colours, %3 types)")
+  return QStringLiteral("%1 (%2 colours, %3 %4)")
       .arg(word)
       .arg(catalogue.ColourCount)
-      .arg(catalogue.BrickTypeCount);
+      .arg(catalogue.BrickTypeCount)
+      .arg(catalogue.BrickTypeCount == 1 ? QStringLiteral("type") : QStringLiteral("types"));
 }
 
 }  // namespace

@@ -190,6 +190,7 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
     shown = BildForm->drawing().bricks().size();
     QCoreApplication::processEvents();
   };
+  BildForm->drawing().setRoundBacking(RoundBacking());
   if (layoutStrategy_ == LayoutStrategy::kFewest) {
     LayFewestBricks(ws_, reduced, studSize, BildForm->drawing(), repaint, {}, exactSolver_);
   } else {

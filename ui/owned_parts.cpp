@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 
+#include "core/colour/backing.h"
 #include "core/colour/limited_reduction.h"
 #include "core/project/steps.h"
 #include "inventory/inventory_file.h"
@@ -50,14 +51,27 @@ void TMainForm::MarkOwnedParts() {
   ShowStatus();
 }
 
+std::optional<Colour> TMainForm::RoundBacking() const {
+  if (!IsRoundCatalogue(ws_)) return std::nullopt;
+  const std::int32_t black = DefaultBacking(ws_);
+  return black >= 0 ? ws_.Palette[black].Value : kBlack;
+}
+
 Picture TMainForm::ReducedByChoice() {
-  if (!project_.owned || !project_.owned->limitColours) {
-    return ReducePictureAs(ws_, SourcePicture(), colourChoice_);
-  }
-  const MatrixTicks ticks = TicksOfMatrix();
-  const ColourLimits limits =
-      OwnedStuds(ws_, MatchOwnedParts(ws_, project_.owned->lots), ticks.cell, ticks.row);
-  return ReducePictureWithinLimitsAs(ws_, SourcePicture(), colourChoice_, limits);
+  const auto reduce = [this](const Catalogue& colours) {
+    if (!project_.owned || !project_.owned->limitColours) {
+      return ReducePictureAs(colours, SourcePicture(), colourChoice_);
+    }
+    const MatrixTicks ticks = TicksOfMatrix();
+    const ColourLimits limits =
+        OwnedStuds(ws_, MatchOwnedParts(ws_, project_.owned->lots), ticks.cell, ticks.row);
+    return ReducePictureWithinLimitsAs(colours, SourcePicture(), colourChoice_, limits);
+  };
+  const std::optional<Colour> backing = RoundBacking();
+  if (!backing) return reduce(ws_);
+  // Round parts are matched as they are seen on the backing.
+  const Catalogue seen = SeenCatalogue(ws_, *backing);
+  return PartsOfSeen(ws_, seen, reduce(seen));
 }
 
 MatrixTicks TMainForm::TicksOfMatrix() {

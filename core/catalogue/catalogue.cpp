@@ -95,6 +95,21 @@ std::int64_t Area(const BrickType& type) { return std::int64_t{type.Rows} * type
 
 }  // namespace
 
+std::int32_t DefaultBacking(const Catalogue& catalogue) {
+  for (int c = 0; c < catalogue.ColourCount; ++c) {
+    if (catalogue.Palette[c].Name == "Black") return c;
+  }
+  return -1;
+}
+
+bool IsRoundCatalogue(const Catalogue& catalogue) {
+  if (catalogue.BrickTypeCount == 0) return false;
+  for (int t = 0; t < catalogue.BrickTypeCount; ++t) {
+    if (!catalogue.BrickTypes[t].Round) return false;
+  }
+  return true;
+}
+
 void FillCatalogue(Catalogue& catalogue) {
   std::vector<BrickType> types;
   for (const TypeRow& row : kTypes) {

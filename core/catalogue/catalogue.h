@@ -21,6 +21,9 @@ struct BrickType {
   std::int32_t Rows = 0;     // the number before the "x" of the name
   std::int32_t Columns = 0;  // the number after the "x"
   std::string PartNumber;    // LDraw part file and BrickLink item number
+  // A round part (a 1x1 round tile): what lies beneath shows at its corners. Set by the
+  // built-in catalogues only; a catalogue file's types are square.
+  bool Round = false;
   friend bool operator==(const BrickType&, const BrickType&) = default;
 };
 
@@ -57,6 +60,13 @@ struct Catalogue {
   std::vector<DeniedPair> Denied;
   friend bool operator==(const Catalogue&, const Catalogue&) = default;
 };
+
+// The backing colour a mosaic takes unless told otherwise: the index of the catalogue's colour
+// named "Black", or -1 when it has none.
+std::int32_t DefaultBacking(const Catalogue& catalogue);
+
+// True iff every type of `catalogue` is round: the mosaic is seen as round parts on a backing.
+bool IsRoundCatalogue(const Catalogue& catalogue);
 
 // Writes the classic catalogue, the eight brick types and the thirteen colours, and derives
 // each colour's bytes.

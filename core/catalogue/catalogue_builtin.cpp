@@ -108,10 +108,40 @@ Catalogue TodaysCatalogue(const char* kind, const TypeRow (&rows)[N]) {
   return MadeCatalogue(std::move(types), std::move(colours));
 }
 
+// The colours of the round tile's catalogue beyond today's forty: the newest solid colours, which
+// one mapping table lists so far (the shared colour data's current.tsv, confirmed 1).
+constexpr ColourRow kNewestColours[] = {
+    {"Reddish Orange", 0xCA4C0B, 167, 402},
+    {"Coral", 0xFF6D77, 220, 353},
+    {"Neon Yellow", 0xEDFF21, 236, 368},
+};
+
+// The LEGO Art style catalogue: the round 1x1 tile in every colour of today's forty and the
+// newest three in which it is made. Which those are comes from the made table (core/catalogue/
+// made.tsv): the part and colour exports of 2022 and 2024 and the colours the LEGO Art sets use.
+// So Sand Green, Reddish Orange and Neon Yellow are left out (no such tile known), Coral is in
+// (an Art-set colour), and Dark Purple is in through the Art sets alone.
+Catalogue ArtCatalogue() {
+  std::vector<BrickType> types{BrickType{"Tile Round 1x1", 1, 1, "98138", true}};
+  std::vector<PaletteColour> colours;
+  const auto add = [&colours](const ColourRow& row) {
+    if (!IsMade("98138", row.brickLink)) return;
+    PaletteColour colour;
+    colour.Name = row.name;
+    colour.Value = MakeColour((row.rgb >> 16) & 0xFF, (row.rgb >> 8) & 0xFF, row.rgb & 0xFF);
+    colour.BrickLinkCode = row.brickLink;
+    colour.LDrawCode = row.ldraw;
+    colours.push_back(std::move(colour));
+  };
+  for (const ColourRow& row : kTodaysColours) add(row);
+  for (const ColourRow& row : kNewestColours) add(row);
+  return MakeCatalogue(std::move(types), std::move(colours));
+}
+
 }  // namespace
 
 std::vector<std::string> BuiltInCatalogueNames() {
-  return {"classic", "bricks", "plates", "tiles"};
+  return {"classic", "bricks", "plates", "tiles", "art"};
 }
 
 Catalogue BuiltInCatalogue(const std::string& name) {
@@ -123,6 +153,7 @@ Catalogue BuiltInCatalogue(const std::string& name) {
   if (name == "bricks") return TodaysCatalogue("Brick", kBricks);
   if (name == "plates") return TodaysCatalogue("Plate", kPlates);
   if (name == "tiles") return TodaysCatalogue("Tile", kTiles);
+  if (name == "art") return ArtCatalogue();
   throw Error("There is no built-in catalogue named \"" + name + "\".");
 }
 

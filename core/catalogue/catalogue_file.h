@@ -34,7 +34,8 @@ Catalogue ReadCatalogueFile(const std::string& path);
 
 // The names of the built-in catalogues: "classic" (FillCatalogue's, the default), then
 // "bricks", "plates" and "tiles" in those of today's solid colours in which their 1x1 part is
-// made, each denying its parts that are not made in a colour.
+// made, each denying its parts that are not made in a colour, and "art", the round 1x1 tile
+// (LEGO Art style) in the colours it is made in.
 std::vector<std::string> BuiltInCatalogueNames();
 
 // The built-in catalogue `name`. Throws Error for a name that is none.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,12 @@ class ResultDrawing {
 
   const GridSettings& grid() const { return grid_; }
   void setGrid(const GridSettings& grid) { grid_ = grid; }
+
+  // The colour beneath a mosaic of round parts, shown at each part's corners by the pictures of
+  // the built mosaic (the preview, the instructions); none for square parts, the default. The
+  // drawing itself draws every part square either way. Kept by reset(), like the grid.
+  const std::optional<Colour>& roundBacking() const { return roundBacking_; }
+  void setRoundBacking(std::optional<Colour> backing) { roundBacking_ = backing; }
 
   // The pixel as shown (grid included when on) and as drawn by the layout run (no grid).
   // Points outside the drawing give kOutsideColour.
@@ -140,6 +147,7 @@ class ResultDrawing {
   std::vector<LaidBrick> bricks_;
   mutable Cover cover_;
   GridSettings grid_;
+  std::optional<Colour> roundBacking_;
 };
 
 }  // namespace tilemond

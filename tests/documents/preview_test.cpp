@@ -136,5 +136,24 @@ TEST(SavePreview, RefusesWhatItCannotMakeAndKeepsTheEarlierFile) {
   EXPECT_EQ(folder.names(), std::vector<std::string>{"preview.png"});
 }
 
+TEST(StudPreview, RoundPartsAreDiscsOnTheBackingWithoutSeams) {
+  ResultDrawing d = Small();
+  constexpr Colour kBacking = 0x203040;
+  d.setRoundBacking(kBacking);
+  const StudPreview preview(d, 16);
+  // The corners of every stud show the backing; the middle of a stud its part, the two studs of
+  // one 2 x 1 part alike (no seam).
+  for (const std::int64_t x : {0, 15, 16, 31, 32, 47}) {
+    EXPECT_EQ(Row(preview, 0)[static_cast<std::size_t>(x)], kBacking) << x;
+  }
+  for (const std::int64_t x : {8, 24})
+    EXPECT_EQ(Row(preview, 8)[static_cast<std::size_t>(x)], kRed);
+  EXPECT_EQ(Row(preview, 8)[40], kBlue);
+  // Empty studs stay empty.
+  EXPECT_EQ(Row(preview, 24)[8], kUsedMarker);
+  // Square parts, as before.
+  EXPECT_NE(Row(StudPreview(Small(), 16), 0)[0], kBacking);
+}
+
 }  // namespace
 }  // namespace tilemond

@@ -14,6 +14,7 @@
 
 #include "core/base/files.h"
 #include "core/catalogue/catalogue_file.h"
+#include "core/colour/backing.h"
 #include "core/colour/reduction.h"
 #include "core/export/exports.h"
 #include "core/layout/layout.h"
@@ -342,6 +343,27 @@ TEST_F(CatalogueWindowTest, OpenCatalogueFileUsesAGoodFileAndARefusedOneChangesN
   EXPECT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(ticked(), QStringList({"CataloguePlatesItem"}));
   EXPECT_EQ(static_cast<const Catalogue&>(main->workspace()), BuiltInCatalogue("plates"));
+}
+
+TEST_F(CatalogueWindowTest, TheArtCatalogueMatchesRoundTilesAsSeenOnBlackAndDrawsThemRound) {
+  EXPECT_EQ(item(QStringLiteral("CatalogueArtItem"))->text(),
+            QStringLiteral("Art (40 colours, 1 type)"));
+  trigger(QStringLiteral("CatalogueArtItem"));
+  const Picture source =
+      MakePicture(10, 6, [](int x, int y) { return MakeColour(x * 25, y * 40, 200 - x * 10); });
+  load(writeBmp(QStringLiteral("pic.bmp"), source));
+  click("Button1");
+  Catalogue art = BuiltInCatalogue("art");
+  for (PaletteColour& colour : art.Palette) colour.Enabled = 1;
+  const Catalogue seen = SeenCatalogue(art, art.Palette[7].Value);
+  EXPECT_EQ(main->ReducedPicture(), PartsOfSeen(art, seen, ReducePicture(seen, source)));
+  click("Button3");
+  EXPECT_EQ(bild->drawing().roundBacking(), std::optional<Colour>(art.Palette[7].Value));
+  trigger(QStringLiteral("CatalogueClassicItem"));
+  load(writeBmp(QStringLiteral("pic.bmp"), source));
+  click("Button1");
+  click("Button3");
+  EXPECT_FALSE(bild->drawing().roundBacking());
 }
 
 }  // namespace
