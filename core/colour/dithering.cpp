@@ -41,11 +41,6 @@ LinearRgb Clamped(const LinearRgb& x, double low, double high) {
 // mix.
 constexpr double kSlack = 0.2;
 
-double Distance2(const LinearRgb& x, const LinearRgb& y) {
-  const LinearRgb d = x - y;
-  return d.red * d.red + d.green * d.green + d.blue * d.blue;
-}
-
 // How far the wanted colour, with its carried error, may leave the colour cube. Matching in
 // sRGB or L*a*b* puts the thresholds away from the middle of linear light, so the wanted colour
 // leaves the cube in a plain grey already; clamping it to the cube would lose error and
@@ -69,7 +64,7 @@ Picture ReducePictureDithered(const Catalogue& catalogue, const Picture& source,
     return FirstNearest(
         catalogue,
         [&](std::int32_t i) {
-          return Distance2(wanted, paletteLinear[static_cast<std::size_t>(i)]);
+          return SquaredLinearDistance(wanted, paletteLinear[static_cast<std::size_t>(i)]);
         },
         &distance2);
   };
@@ -99,7 +94,7 @@ Picture ReducePictureDithered(const Catalogue& catalogue, const Picture& source,
       std::int32_t index = matcher.nearest(wanted);
       double linearDistance2 = 0;
       const std::int32_t linear = nearestLinear(wanted, linearDistance2);
-      if (Distance2(wanted, paletteLinear[index]) > linearDistance2 + kSlack * kSlack) {
+      if (SquaredLinearDistance(wanted, paletteLinear[index]) > linearDistance2 + kSlack * kSlack) {
         index = linear;
       }
       out[x] = catalogue.Palette[index].Value;

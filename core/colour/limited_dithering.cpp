@@ -7,6 +7,7 @@
 #include "core/colour/lab.h"
 #include "core/colour/limited_reduction.h"
 #include "core/colour/matching.h"
+#include "core/colour/nearest.h"
 
 namespace tilemond {
 
@@ -17,13 +18,6 @@ namespace {
 // cube.
 constexpr double kSlack = 0.2;
 constexpr double kOvershoot = 0.5;
-
-double Distance2(const LinearRgb& x, const LinearRgb& y) {
-  const double r = x.red - y.red;
-  const double g = x.green - y.green;
-  const double b = x.blue - y.blue;
-  return r * r + g * g + b * b;
-}
 
 // The colours left to choose from: the enabled ones whose limit is not used up.
 class ColoursLeft {
@@ -42,18 +36,15 @@ class ColoursLeft {
   const LinearRgb& linear(std::int32_t c) const { return linear_[c]; }
   ColourMatcher& matcher() { return *matcher_; }
 
-  // The colour left nearest to `wanted` in linear light; the first of equals.
+  // The colour left nearest to `wanted` in linear light (a colour is enabled while some of it
+  // is left).
   std::int32_t nearestLinear(const LinearRgb& wanted, double& distance2) const {
-    std::int32_t result = kNoColour;
-    for (int c = 0; c < catalogue_.ColourCount; ++c) {
-      if (left_[c] == 0) continue;
-      const double d = Distance2(wanted, linear_[c]);
-      if (result == kNoColour || d < distance2) {
-        distance2 = d;
-        result = c;
-      }
-    }
-    return result;
+    return FirstNearest(
+        catalogue_,
+        [&](std::int32_t c) {
+          return SquaredLinearDistance(wanted, linear_[static_cast<std::size_t>(c)]);
+        },
+        &distance2);
   }
 
   // One stud of `c` is used; the matcher forgets a colour used up.
@@ -110,7 +101,8 @@ Picture ReducePictureDitheredWithinLimits(const Catalogue& catalogue, const Pict
       std::int32_t index = colours.matcher().nearest(wanted);
       double linearDistance2 = 0;
       const std::int32_t linear = colours.nearestLinear(wanted, linearDistance2);
-      if (Distance2(wanted, colours.linear(index)) > linearDistance2 + kSlack * kSlack) {
+      if (SquaredLinearDistance(wanted, colours.linear(index)) >
+          linearDistance2 + kSlack * kSlack) {
         index = linear;
       }
       out[x] = catalogue.Palette[index].Value;

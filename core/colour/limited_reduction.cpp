@@ -7,6 +7,7 @@
 #include "core/base/error.h"
 #include "core/colour/lab.h"
 #include "core/colour/matching.h"
+#include "core/colour/nearest.h"
 
 namespace tilemond {
 
@@ -49,10 +50,7 @@ Colour ColourOfKey(std::uint64_t key) {
 }
 
 double RgbDistance(Colour a, Colour b) {
-  const int db = BlueOf(a) - BlueOf(b);
-  const int dg = GreenOf(a) - GreenOf(b);
-  const int dr = RedOf(a) - RedOf(b);
-  return std::sqrt(static_cast<double>(db * db + dg * dg + dr * dr));
+  return std::sqrt(static_cast<double>(SquaredRgbDistance(a, b)));
 }
 
 std::vector<std::int32_t> SinksOf(const Catalogue& catalogue, const ColourLimits& limits) {

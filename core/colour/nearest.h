@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "core/base/colour.h"
 #include "core/catalogue/catalogue.h"
+#include "core/colour/lab.h"
 
 namespace tilemond {
 
@@ -36,6 +38,22 @@ template <typename T>
 T SquaredRgbDistance(const PaletteColour& p, T red, T green, T blue) {
   return (p.Red - red) * (p.Red - red) + (p.Green - green) * (p.Green - green) +
          (p.Blue - blue) * (p.Blue - blue);
+}
+
+// The squared RGB distance between two colour values (bits 24-31 ignored), exact in int.
+inline int SquaredRgbDistance(Colour a, Colour b) {
+  const int red = RedOf(a) - RedOf(b);
+  const int green = GreenOf(a) - GreenOf(b);
+  const int blue = BlueOf(a) - BlueOf(b);
+  return red * red + green * green + blue * blue;
+}
+
+// The squared distance between two colours in linear light, as error diffusion measures it.
+inline double SquaredLinearDistance(const LinearRgb& x, const LinearRgb& y) {
+  const double red = x.red - y.red;
+  const double green = x.green - y.green;
+  const double blue = x.blue - y.blue;
+  return red * red + green * green + blue * blue;
 }
 
 }  // namespace tilemond
