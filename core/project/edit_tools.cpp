@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/tiling/grid.h"
+
 namespace tilemond {
 
 namespace {
@@ -55,22 +57,18 @@ std::vector<StudEdit> FillEdits(const Mosaic& mosaic, std::int32_t x, std::int32
   if (area < 0 || area == colour) return {};
   std::vector<bool> seen(mosaic.cells.size(), false);
   std::vector<StudEdit> stroke;
-  std::vector<StudEdit> pending = {{x, y, colour}};
-  seen[Cell(mosaic, x, y)] = true;
-  while (!pending.empty()) {
-    const StudEdit at = pending.back();
-    pending.pop_back();
-    stroke.push_back(at);
-    const StudEdit neighbours[] = {{at.x - 1, at.y, colour},
-                                   {at.x + 1, at.y, colour},
-                                   {at.x, at.y - 1, colour},
-                                   {at.x, at.y + 1, colour}};
-    for (const StudEdit& n : neighbours) {
-      if (ColourAt(mosaic, n.x, n.y) != area || seen[Cell(mosaic, n.x, n.y)]) continue;
-      seen[Cell(mosaic, n.x, n.y)] = true;
-      pending.push_back(n);
-    }
-  }
+  std::vector<std::int32_t> stack;
+  const auto first = static_cast<std::int32_t>(Cell(mosaic, x, y));
+  seen[static_cast<std::size_t>(first)] = true;
+  auto claim = [&](std::int32_t n) {
+    const auto cell = static_cast<std::size_t>(n);
+    if (seen[cell] || mosaic.cells[cell] != area) return false;
+    seen[cell] = true;
+    return true;
+  };
+  FloodFill(first, mosaic.width, mosaic.height, stack, claim, [&](std::int32_t c) {
+    stroke.push_back({c % mosaic.width, c / mosaic.width, colour});
+  });
   std::sort(stroke.begin(), stroke.end(), [](const StudEdit& a, const StudEdit& b) {
     return a.y != b.y ? a.y < b.y : a.x < b.x;
   });
