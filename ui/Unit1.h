@@ -306,9 +306,11 @@ class TMainForm : public QMainWindow {
   // changes when the user cancels.
   void LoadPhotoFile(const QString& name);
   // Loads the photo `name` with `choice` and makes it the source picture; the recent pictures
-  // keep the choice. The project notes it as the step `step`.
+  // keep the choice. The project notes it as the step `step`, with the presses and adjustments
+  // of `keep` when given.
   void LoadPhotoAs(const QString& name, const PhotoChoice& choice,
-                   const QString& step = QStringLiteral("Load photo..."));
+                   const QString& step = QStringLiteral("Load photo..."),
+                   const ProjectPicture* keep = nullptr);
   // After "Load..." refused the picture at `path` (too large, or a format it does not take):
   // when the photo road can read it, offers to load it as a photo and returns true; false
   // leaves the refusal to be shown.
@@ -364,9 +366,10 @@ class TMainForm : public QMainWindow {
   // Writes the project into the controls; no choice is noted meanwhile.
   void ShowProject();
   void ShowProjectChoices();
-  // The picture the user loaded last, as the project keeps it; `studs` and `crop` for a photo.
+  // The picture the user loaded last, as the project keeps it; `studs` and `crop` for a photo,
+  // and the presses and adjustments of `keep` when given (the same photo cut anew).
   void NotePicture(const QString& name, const QString& step, std::optional<StudCount> studs,
-                   std::optional<PhotoCrop> crop);
+                   std::optional<PhotoCrop> crop, const ProjectPicture* keep = nullptr);
   // After the catalogue changed to `choice` (the matrix made anew): the step `name`.
   void NoteCatalogue(const ProjectCatalogue& choice, const QString& name);
   // The caption, with the project's name and a star for unsaved changes, and the Edit menu.

@@ -70,14 +70,18 @@ void TMainForm::CropAndSizeClick(QObject* /*Sender*/) {
   const PhotoSize size = ReadPhotoSize(LocalPath(name));
   const std::optional<PhotoChoice> choice = Dialogs().askStuds(this, name, size, photo_->choice);
   if (!choice) return;
-  LoadPhotoAs(name, *choice, QStringLiteral("Crop and size..."));
+  // Another part or size of the same photo: its presses and adjustments stay.
+  const ProjectPicture before = project_.picture ? *project_.picture : ProjectPicture{};
+  LoadPhotoAs(name, *choice, QStringLiteral("Crop and size..."), &before);
 }
 
-void TMainForm::LoadPhotoAs(const QString& name, const PhotoChoice& choice, const QString& step) {
+void TMainForm::LoadPhotoAs(const QString& name, const PhotoChoice& choice, const QString& step,
+                            const ProjectPicture* keep) {
   BusyCursor busy;
   ShowSource(LoadPhoto(LocalPath(name), choice.studs, choice.crop), name);
   photo_ = LoadedPhoto{name, choice};
-  NotePicture(name, step, choice.studs, choice.crop);
+  NotePicture(name, step, choice.studs, choice.crop, keep);
+  if (keep && project_.picture) Image15->setPicture(SourceOf(*project_.picture));
   recentPhotos_.insert(QFileInfo(name).absoluteFilePath(), choice);
   ShowStatus();
   busy.end();

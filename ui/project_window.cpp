@@ -94,13 +94,18 @@ void TMainForm::NoteChoices(const QString& name) {
 }
 
 void TMainForm::NotePicture(const QString& name, const QString& step,
-                            std::optional<StudCount> studs, std::optional<PhotoCrop> crop) {
+                            std::optional<StudCount> studs, std::optional<PhotoCrop> crop,
+                            const ProjectPicture* keep) {
   ProjectPicture picture;
   picture.path = LocalPath(QFileInfo(name).absoluteFilePath());
   picture.sha256 = FileSha256(LocalPath(name));
   picture.studs = studs;
   picture.crop = crop;
   picture.pixels = std::make_shared<const Picture>(SourcePicture());
+  if (keep) {
+    picture.brightness = keep->brightness;
+    picture.adjustments = keep->adjustments;
+  }
   TakeStep(PictureStep(step.toStdString(), project_.picture, std::move(picture)));
 }
 

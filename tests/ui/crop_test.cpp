@@ -5,12 +5,16 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 
 #include "core/base/files.h"
+#include "core/colour/adjustments.h"
+#include "core/colour/brightness.h"
 #include "forms_fixture.h"
 #include "imaging/photo.h"
+#include "ui/adjustments_panel.h"
 #include "ui/crop_view.h"
 #include "ui/studs_dialog.h"
 
@@ -122,6 +126,35 @@ TEST_F(CropCommandTest, CropAndSizeReloadsTheLoadedPhotoWithTheNewChoice) {
   EXPECT_EQ(dialogs.studStarts[2], (PhotoChoice{{20, 0}, PhotoCrop{10, 20, 200, 100}}));
   EXPECT_EQ(main->SourcePicture(),
             LoadPhoto(LocalPath(file), {20, 0}, PhotoCrop{10, 20, 200, 100}));
+}
+
+TEST_F(CropCommandTest, CropAndSizeKeepsThePressesAndTheAdjustments) {
+  const QString file = writeBmp(
+      QStringLiteral("photo.bmp"),
+      MakePicture(300, 200, [](int x, int y) { return MakeColour(x / 2, y, 200 - x / 3); }));
+  dialogs.choose(file);
+  dialogs.studAnswers.push_back(StudCount{30, 0});
+  main->findChild<QAction*>(QStringLiteral("LoadPhotoAction"))->trigger();
+  click("Button2");  // "Heller"
+  main->findChild<QAction*>(QStringLiteral("AdjustmentsItem"))->trigger();
+  main->AdjustmentsPanel->Sliders[1]->setValue(40);
+
+  dialogs.studAnswers.push_back(StudCount{20, 0});
+  dialogs.cropAnswers.push_back(PhotoCrop{10, 20, 200, 100});
+  main->findChild<QAction*>(QStringLiteral("CropAndSizeItem"))->trigger();
+  Picture want = LoadPhoto(LocalPath(file), {20, 0}, PhotoCrop{10, 20, 200, 100});
+  ShiftPictureBrightness(want, kBrightenStep);
+  AdjustPicture(want, {0, 40, 0});
+  EXPECT_EQ(main->SourcePicture(), want);
+  EXPECT_EQ(main->project().picture->brightness, std::vector<std::int32_t>{kBrightenStep});
+  EXPECT_EQ(main->project().picture->adjustments, (Adjustments{0, 40, 0}));
+  EXPECT_EQ(main->AdjustmentsPanel->Sliders[1]->value(), 40);
+
+  main->Undo();  // back to the whole photo, pressed and adjusted as before
+  Picture before = LoadPhoto(LocalPath(file), {30, 0});
+  ShiftPictureBrightness(before, kBrightenStep);
+  AdjustPicture(before, {0, 40, 0});
+  EXPECT_EQ(main->SourcePicture(), before);
 }
 
 }  // namespace
