@@ -22,7 +22,7 @@ PhotoCrop Whole(PhotoSize photo) { return {0, 0, photo.width, photo.height}; }
 }  // namespace
 
 CropView::CropView(QWidget* parent, PhotoSize photo, const Picture& preview)
-    : QWidget(parent), photo_(photo), crop_(Whole(photo)) {
+    : QWidget(parent), photo_(photo), crop_(Whole(photo)), chosen_(crop_) {
   setObjectName(QStringLiteral("CropView"));
   if (!preview.empty()) preview_ = ToQImage(preview);
   setMinimumSize(160, 120);
@@ -117,11 +117,14 @@ void CropView::change(PhotoCrop crop) {
   emit cropChanged();
 }
 
-void CropView::setCrop(PhotoCrop crop) { change(fitted(crop)); }
+void CropView::setCrop(PhotoCrop crop) {
+  chosen_ = crop;
+  change(fitted(crop));
+}
 
 void CropView::setAspect(std::optional<StudCount> aspect) {
   aspect_ = aspect && aspect->width > 0 && aspect->height > 0 ? aspect : std::nullopt;
-  change(fitted(crop_));
+  change(fitted(chosen_));
 }
 
 void CropView::paintEvent(QPaintEvent* /*event*/) {
@@ -186,6 +189,7 @@ void CropView::mouseMoveEvent(QMouseEvent* event) {
 
 void CropView::mouseReleaseEvent(QMouseEvent* event) {
   mouseMoveEvent(event);
+  if (drag_ != Drag::kNone) chosen_ = crop_;
   drag_ = Drag::kNone;
 }
 

@@ -25,7 +25,8 @@ class CropView : public QWidget {
   // Sets the rectangle, brought inside the photo and to the aspect.
   void setCrop(PhotoCrop crop);
   // The shape the rectangle keeps, width by height; nothing for a free one. Setting one fits the
-  // rectangle to it around its centre.
+  // rectangle the user last set (by setCrop or a drag) to it around its centre, so that shapes
+  // passed through on the way (a height typed digit by digit) leave no trace.
   void setAspect(std::optional<StudCount> aspect);
   // The rectangle as it shows in the view, in the view's pixels.
   QRect shownCrop() const;
@@ -56,6 +57,7 @@ class CropView : public QWidget {
   PhotoSize photo_;
   QImage preview_;
   PhotoCrop crop_;
+  PhotoCrop chosen_;  // the rectangle as the user last set it, before any aspect
   std::optional<StudCount> aspect_;
   Drag drag_ = Drag::kNone;
   QPointF grab_;         // where the drag started, photo pixels

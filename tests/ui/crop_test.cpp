@@ -76,7 +76,10 @@ TEST(CropAndSizeDialog, TheStudsFollowThePartAndTheWholePhotoIsNoCrop) {
 
   // Both sides given: the part takes the mosaic's shape.
   dialog.findChild<QCheckBox*>(QStringLiteral("StudsBoth"))->setChecked(true);
-  dialog.findChild<QSpinBox*>(QStringLiteral("StudsHeight"))->setValue(48);
+  auto* height = dialog.findChild<QSpinBox*>(QStringLiteral("StudsHeight"));
+  height->setValue(4);  // 48 typed digit by digit: a flat shape on the way leaves no trace
+  EXPECT_EQ(dialog.cropView()->crop(), (PhotoCrop{0, 240, 384, 32}));
+  height->setValue(48);
   EXPECT_EQ(dialog.cropView()->crop(), (PhotoCrop{0, 64, 384, 384}));
   dialog.findChild<QPushButton*>(QStringLiteral("CropWhole"))->click();
   EXPECT_EQ(dialog.choice(), (PhotoChoice{{48, 48}, PhotoCrop{128, 0, 512, 512}}));
