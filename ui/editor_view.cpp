@@ -24,6 +24,7 @@ EditorView::EditorView(QScrollArea* scroller) : QWidget(scroller), scroller_(scr
   scroller_->setWidget(this);
   scroller_->setWidgetResizable(false);
   setCursor(Qt::CrossCursor);
+  setMouseTracking(true);
 }
 
 void EditorView::setMosaic(const Picture& mosaic) {
@@ -109,8 +110,9 @@ void EditorView::mousePressEvent(QMouseEvent* event) {
 }
 
 void EditorView::mouseMoveEvent(QMouseEvent* event) {
-  if (!dragging_) return;
   const QPoint point = event->position().toPoint();
+  emit hovered(studAt(point));
+  if (!dragging_) return;
   // Beyond the edge the drag goes on along it.
   const QPoint stud(std::clamp(point.x() / std::max(1, zoom_), 0, mosaic_.width() - 1),
                     std::clamp(point.y() / std::max(1, zoom_), 0, mosaic_.height() - 1));
@@ -124,6 +126,8 @@ void EditorView::mouseReleaseEvent(QMouseEvent* event) {
   dragging_ = false;
   emit released();
 }
+
+void EditorView::leaveEvent(QEvent* /*event*/) { emit hovered(std::nullopt); }
 
 void EditorView::wheelEvent(QWheelEvent* event) {
   if (!(event->modifiers() & Qt::ControlModifier)) {

@@ -46,6 +46,8 @@ class EditorView : public QWidget {
   void dragged(QPoint stud);
   void released();
   void zoomChanged(int zoom);
+  // The mouse is over `stud` (also without a button down); nothing when it left the mosaic.
+  void hovered(std::optional<QPoint> stud);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -53,6 +55,7 @@ class EditorView : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   // Zooms to `zoom` keeping the stud under `anchor` (a point of the scroll area's viewport)

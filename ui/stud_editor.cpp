@@ -70,7 +70,10 @@ TStudEditor::TStudEditor(EditorHost& host, QWidget* parent)
   }
   ZoomLabel = new QLabel(this);
   ZoomLabel->setObjectName(QStringLiteral("ZoomLabel"));
-  zoomBar->addWidget(ZoomLabel, 1);
+  zoomBar->addWidget(ZoomLabel);
+  StudLabel = new QLabel(this);
+  StudLabel->setObjectName(QStringLiteral("StudLabel"));
+  zoomBar->addWidget(StudLabel, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);
   layout->addWidget(scroller_, 1);
@@ -88,6 +91,17 @@ TStudEditor::TStudEditor(EditorHost& host, QWidget* parent)
   }
   connect(view_, &EditorView::zoomChanged, this,
           [this](int zoom) { ZoomLabel->setText(QStringLiteral("%1 pixels a stud").arg(zoom)); });
+  connect(view_, &EditorView::hovered, this, [this](std::optional<QPoint> stud) {
+    const int colour = stud && host_.project().mosaic
+                           ? ColourAt(*host_.project().mosaic, stud->x(), stud->y())
+                           : -1;
+    StudLabel->setText(
+        colour < 0 ? QString()
+                   : QStringLiteral("Stud %1, %2: %3")
+                         .arg(stud->x() + 1)
+                         .arg(stud->y() + 1)
+                         .arg(QString::fromStdString(host_.catalogue().Palette[colour].Name)));
+  });
   connect(view_, &EditorView::pressed, this,
           [this](QPoint s) { Guard(this, [&] { Pressed(s); }); });
   connect(view_, &EditorView::dragged, this,

@@ -56,6 +56,8 @@ class TStudEditor : public QWidget {
   QComboBox* ColourBox = nullptr;
   QPushButton* ClearEditsButton = nullptr;
   QLabel* ZoomLabel = nullptr;
+  // The stud under the mouse and its colour: "Stud 12, 5: Red".
+  QLabel* StudLabel = nullptr;
 
  private:
   void Pressed(QPoint stud);

@@ -125,6 +125,13 @@ TEST_F(StudEditorTest, FillReplaceAndTheEyedropper) {
   EXPECT_EQ(host.cell(11, 7), 6);
 }
 
+TEST_F(StudEditorTest, TheStudUnderTheMouseIsNamed) {
+  QTest::mouseMove(editor.view(), At(4, 2));
+  EXPECT_EQ(editor.StudLabel->text(), QStringLiteral("Stud 5, 3: Black"));
+  QTest::mouseMove(editor.view(), At(11, 7));
+  EXPECT_EQ(editor.StudLabel->text(), QStringLiteral("Stud 12, 8: White"));
+}
+
 TEST_F(StudEditorTest, ZoomWithCtrlWheelKeysAndFitAndAGridWhenZoomedIn) {
   EditorView* view = editor.view();
   EXPECT_EQ(view->size(), QSize(120, 80));
