@@ -1,67 +1,107 @@
-// Floyd-Steinberg error diffusion with colour limits: the diffusion of dithering.cpp, with a
-// colour taken out of the choice once its limit is used up.
+// Floyd-Steinberg error diffusion with colour limits. The exact reduction's prices (the dual of
+// each colour's limit, SolveTransport) are added to every colour's difference, so that the
+// diffusion uses each colour about as much as the optimum does and spreads a shortage over the
+// whole picture instead of using a colour up in the first rows; a colour whose limit is used up
+// all the same is not chosen again.
 #include <algorithm>
-#include <memory>
+#include <cmath>
 #include <vector>
 
 #include "core/colour/lab.h"
 #include "core/colour/limited_reduction.h"
 #include "core/colour/matching.h"
-#include "core/colour/nearest.h"
 
 namespace tilemond {
 
 namespace {
 
-// As in dithering.cpp: how much farther in linear light the matching's pick may lie than the
-// nearest colour there, and how far the carried error may take the wanted colour beyond the
-// cube.
-constexpr double kSlack = 0.2;
+// How far the carried error may take the wanted colour beyond the colour cube (as in
+// dithering.cpp), and how much better than any other a pixel's own brick colour must be for the
+// pixel to keep it as it is: of two colours that tie, the carried error decides.
 constexpr double kOvershoot = 0.5;
+constexpr double kTie = 1e-6;
+// The price of running ahead of the optimum: a colour used a row's width more than the optimum
+// uses it on the pixels reduced so far costs this much more per pixel.
+constexpr double kPace = 30.0;
 
-// The colours left to choose from: the enabled ones whose limit is not used up.
-class ColoursLeft {
+// The colours to choose from, each with its price and what is left of its limit.
+class PricedColours {
  public:
-  ColoursLeft(const Catalogue& catalogue, Matching matching, const ColourLimits& limits)
-      : catalogue_(catalogue), matching_(matching) {
-    for (int c = 0; c < catalogue_.ColourCount; ++c) {
-      left_.push_back(catalogue_.Palette[c].Enabled ? std::max<std::int64_t>(0, limits[c]) : 0);
-      catalogue_.Palette[c].Enabled = left_.back() > 0 ? 1 : 0;
-      linear_.push_back(LinearOf(catalogue_.Palette[c].Value));
+  PricedColours(const Catalogue& catalogue, const Picture& source, Matching matching,
+                const ColourLimits& limits)
+      : catalogue_(catalogue), matching_(matching), width_(std::max(source.width(), 1)) {
+    const TransportProblem problem = LimitedProblem(catalogue, source, matching, limits, sinks_);
+    SolveTransport(problem, &prices_);
+    ahead_.assign(sinks_.size(), 0);
+    for (const std::int32_t c : sinks_) {
+      left_.push_back(limits[c]);
+      linear_.push_back(LinearOf(catalogue.Palette[c].Value));
+      lab_.push_back(LabOf(catalogue.Palette[c].Value));
     }
-    matcher_ = std::make_unique<ColourMatcher>(catalogue_, matching_);
   }
 
-  bool has(std::int32_t c) const { return left_[c] > 0; }
-  const LinearRgb& linear(std::int32_t c) const { return linear_[c]; }
-  ColourMatcher& matcher() { return *matcher_; }
-
-  // The colour left nearest to `wanted` in linear light (a colour is enabled while some of it
-  // is left).
-  std::int32_t nearestLinear(const LinearRgb& wanted, double& distance2) const {
-    return FirstNearest(
-        catalogue_,
-        [&](std::int32_t c) {
-          return SquaredLinearDistance(wanted, linear_[static_cast<std::size_t>(c)]);
-        },
-        &distance2);
+  // The sink of least difference plus price for `wanted`, among those left; `margin` gets how
+  // much the next best costs more.
+  std::size_t best(const LinearRgb& wanted, double& margin) const {
+    const Lab lab = matching_ == Matching::kPerceptual ? LabOf(wanted) : Lab{};
+    const double r = EncodedOfLinear(wanted.red);
+    const double g = EncodedOfLinear(wanted.green);
+    const double b = EncodedOfLinear(wanted.blue);
+    std::size_t result = sinks_.size();
+    double first = 0;
+    double second = 0;
+    for (std::size_t k = 0; k < sinks_.size(); ++k) {
+      if (left_[k] == 0) continue;
+      // Ahead of the optimum's pace, a colour costs more; behind it, less.
+      double cost = prices_[k] + kPace * static_cast<double>(ahead_[k]) / width_;
+      if (matching_ == Matching::kPerceptual) {
+        cost += Ciede2000(lab, lab_[k]);
+      } else {
+        const Colour v = catalogue_.Palette[sinks_[k]].Value;
+        const double dr = r - RedOf(v), dg = g - GreenOf(v), db = b - BlueOf(v);
+        cost += std::sqrt(dr * dr + dg * dg + db * db);
+      }
+      if (result == sinks_.size() || cost < first) {
+        second = result == sinks_.size() ? INFINITY : first;
+        first = cost;
+        result = k;
+      } else if (cost < second) {
+        second = cost;
+      }
+    }
+    margin = second - first;
+    return result;
   }
 
-  // One stud of `c` is used; the matcher forgets a colour used up.
-  void use(std::int32_t c) {
-    if (--left_[c] != 0) return;
-    catalogue_.Palette[c].Enabled = 0;
-    if (std::none_of(left_.begin(), left_.end(), [](std::int64_t n) { return n > 0; })) return;
-    matcher_ = std::make_unique<ColourMatcher>(catalogue_, matching_);
+  Colour value(std::size_t k) const { return catalogue_.Palette[sinks_[k]].Value; }
+  const LinearRgb& linear(std::size_t k) const { return linear_[k]; }
+  // One stud of sink `k` is used where the optimum uses `optimum`.
+  void use(std::size_t k, Colour optimum) {
+    --left_[k];
+    ++ahead_[k];
+    for (std::size_t j = 0; j < sinks_.size(); ++j) {
+      if (value(j) == optimum) --ahead_[j];
+    }
   }
 
  private:
-  Catalogue catalogue_;
+  const Catalogue& catalogue_;
   Matching matching_;
+  std::vector<std::int32_t> sinks_;
+  std::vector<double> prices_;
+  std::int64_t width_;
   std::vector<std::int64_t> left_;
+  // Studs used so far less those the optimum uses on the same pixels.
+  std::vector<std::int64_t> ahead_;
   std::vector<LinearRgb> linear_;
-  std::unique_ptr<ColourMatcher> matcher_;
+  std::vector<Lab> lab_;
 };
+
+void Carry(LinearRgb& to, const LinearRgb& error, double share) {
+  to.red += error.red * share;
+  to.green += error.green * share;
+  to.blue += error.blue * share;
+}
 
 }  // namespace
 
@@ -69,51 +109,43 @@ Picture ReducePictureDitheredWithinLimits(const Catalogue& catalogue, const Pict
                                           Matching matching, const ColourLimits& limits) {
   RequireLimitsCover(catalogue, limits,
                      static_cast<std::int64_t>(source.width()) * source.height());
-  ColoursLeft colours(catalogue, matching, limits);
+  PricedColours colours(catalogue, source, matching, limits);
+  const Picture optimum = ReducePictureWithinLimits(catalogue, source, matching, limits);
   const int width = source.width();
   Picture reduced(width, source.height());
   std::vector<LinearRgb> here(static_cast<std::size_t>(width) + 2);
   std::vector<LinearRgb> below(here.size());
-  const auto carry = [](LinearRgb& to, const LinearRgb& error, double share) {
-    to.red += error.red * share;
-    to.green += error.green * share;
-    to.blue += error.blue * share;
-  };
+  const auto clamp = [](double v) { return std::clamp(v, -kOvershoot, 1 + kOvershoot); };
   for (int y = 0; y < source.height(); ++y) {
     const Colour* in = source.row(y);
     Colour* out = reduced.row(y);
     const bool rightwards = y % 2 == 0;
     const int step = rightwards ? 1 : -1;
-    for (int k = 0; k < width; ++k) {
-      const int x = rightwards ? k : width - 1 - k;
+    for (int i = 0; i < width; ++i) {
+      const int x = rightwards ? i : width - 1 - i;
       const Colour colour = in[x] & 0xFFFFFF;
-      const std::int32_t own = colours.matcher().nearest(colour);
-      if (catalogue.Palette[own].Value == colour) {
+      const LinearRgb own = LinearOf(colour);
+      double margin = 0;
+      const std::size_t mine = colours.best(own, margin);
+      // A pixel in a brick colour that is its clear best keeps it and drops the carried error.
+      if (colours.value(mine) == colour && margin > kTie) {
         out[x] = colour;
-        colours.use(own);
+        colours.use(mine, optimum.pixel(x, y));
         continue;
       }
-      const LinearRgb source = LinearOf(colour);
       const LinearRgb& carried = here[x + 1];
-      const auto clamp = [](double v) { return std::clamp(v, -kOvershoot, 1 + kOvershoot); };
-      const LinearRgb wanted{clamp(source.red + carried.red), clamp(source.green + carried.green),
-                             clamp(source.blue + carried.blue)};
-      std::int32_t index = colours.matcher().nearest(wanted);
-      double linearDistance2 = 0;
-      const std::int32_t linear = colours.nearestLinear(wanted, linearDistance2);
-      if (SquaredLinearDistance(wanted, colours.linear(index)) >
-          linearDistance2 + kSlack * kSlack) {
-        index = linear;
-      }
-      out[x] = catalogue.Palette[index].Value;
-      const LinearRgb& chosen = colours.linear(index);
+      const LinearRgb wanted{clamp(own.red + carried.red), clamp(own.green + carried.green),
+                             clamp(own.blue + carried.blue)};
+      const std::size_t k = colours.best(wanted, margin);
+      out[x] = colours.value(k);
+      colours.use(k, optimum.pixel(x, y));
+      const LinearRgb& chosen = colours.linear(k);
       const LinearRgb error{wanted.red - chosen.red, wanted.green - chosen.green,
                             wanted.blue - chosen.blue};
-      colours.use(index);
-      carry(here[x + 1 + step], error, 7.0 / 16);
-      carry(below[x + 1 - step], error, 3.0 / 16);
-      carry(below[x + 1], error, 5.0 / 16);
-      carry(below[x + 1 + step], error, 1.0 / 16);
+      Carry(here[x + 1 + step], error, 7.0 / 16);
+      Carry(below[x + 1 - step], error, 3.0 / 16);
+      Carry(below[x + 1], error, 5.0 / 16);
+      Carry(below[x + 1 + step], error, 1.0 / 16);
     }
     std::swap(here, below);
     std::fill(below.begin(), below.end(), LinearRgb{});

@@ -39,9 +39,13 @@ TransportProblem LimitedProblem(const Catalogue& catalogue, const Picture& sourc
 Picture ReducePictureWithinLimits(const Catalogue& catalogue, const Picture& source,
                                   Matching matching, const ColourLimits& limits);
 
-// Floyd-Steinberg error diffusion as ReducePictureDithered, with the limits in force: a colour
-// whose limit the pixels reduced so far have used up is not chosen again, so the error of the
-// pixels that then take another goes on to their neighbours. Throws Error as
+// Floyd-Steinberg error diffusion (serpentine, in linear light, as ReducePictureDithered) with
+// the limits in force. Each pixel, with the error carried to it, takes the colour of least
+// difference plus price: the exact reduction's price of each colour's limit (SolveTransport),
+// plus a pace term that makes a colour dearer while more of it is used than the exact optimum
+// uses on the pixels reduced so far, and cheaper while less. So a shortage is spread over the
+// picture rather than a colour used up in its first rows. A colour whose limit is used up is not
+// chosen again; a pixel in a brick colour that is clearly its best keeps it. Throws Error as
 // ReducePictureWithinLimits.
 Picture ReducePictureDitheredWithinLimits(const Catalogue& catalogue, const Picture& source,
                                           Matching matching, const ColourLimits& limits);

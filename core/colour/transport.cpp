@@ -21,12 +21,19 @@ class TransportFlow {
         potential_(static_cast<std::size_t>(k_)),
         moves_(static_cast<std::size_t>(k_) * k_) {}
 
-  TransportPlan solve() {
+  TransportPlan solve(std::vector<double>* prices) {
     start();
     while (true) {
       const int from = shortestPaths();
       if (from < 0) break;
       augment(from);
+    }
+    if (prices) {
+      // Every source sits at a sink of least cost(i, k) - potential(k): the prices are the
+      // potentials turned round, the least of them 0.
+      const double top = *std::max_element(potential_.begin(), potential_.end());
+      prices->clear();
+      for (const double p : potential_) prices->push_back(top - p);
     }
     return std::move(plan_);
   }
@@ -176,9 +183,9 @@ double PlanCost(const TransportProblem& problem, const TransportPlan& plan) {
   return total;
 }
 
-TransportPlan SolveTransport(const TransportProblem& problem) {
+TransportPlan SolveTransport(const TransportProblem& problem, std::vector<double>* prices) {
   if (problem.sinks <= 0) return {};
-  return TransportFlow(problem).solve();
+  return TransportFlow(problem).solve(prices);
 }
 
 }  // namespace tilemond

@@ -31,7 +31,10 @@ double PlanCost(const TransportProblem& problem, const TransportPlan& plan);
 // units it holds (a min-cost flow). The cheapest move from a to b is kept in a heap per pair.
 // Work: about sources x sinks to start, then per chain sinks^2 steps; a chain ends when a
 // source leaves a sink, a sink fills or an overfull sink is relieved. Deterministic. The caller
-// makes sure the capacities add up to the supplies.
-TransportPlan SolveTransport(const TransportProblem& problem);
+// makes sure the capacities add up to the supplies. With `prices`, it gets a price for each sink
+// (at least 0) such that every source's units lie at sinks of least cost(i, k) + price(k): the
+// cost of a sink's shortage, the dual of its capacity.
+TransportPlan SolveTransport(const TransportProblem& problem,
+                             std::vector<double>* prices = nullptr);
 
 }  // namespace tilemond

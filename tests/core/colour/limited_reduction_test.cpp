@@ -228,6 +228,35 @@ TEST(LimitedReduction, AShortageOnAFlatPatchIsAnEvenMixNotABand) {
   }
 }
 
+TEST(LimitedReduction, DitheringSpreadsAShortageOverThePictureInsteadOfUsingAColourUpFirst) {
+  // A gradient from grey to white, every pixel nearest Dark Grey or Light Grey or White, Dark
+  // Grey and Light Grey a third short: without the prices and the pace the top rows would take
+  // them all and the bottom rows none.
+  const Catalogue cat = CatalogueEnabling({0, 10, 11});
+  Picture source(40, 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const int v = 0x88 + (x * 3 + y) % 60;
+      source.setPixel(x, y, MakeColour(v, v, v));
+    }
+  const Picture plain = ReducePicture(cat, source);
+  std::map<Colour, std::int64_t> unlimited = Counts(plain);
+  ColourLimits limits(0);
+  limits[11] = unlimited[cat.Palette[11].Value] * 2 / 3;
+  limits[10] = unlimited[cat.Palette[10].Value] * 2 / 3;
+  limits[0] = 1600;
+  const Picture dithered = ReducePictureDitheredWithinLimits(cat, source, Matching::kRgb, limits);
+  ExpectWithinLimits(cat, dithered, limits);
+  for (const int c : {10, 11}) {
+    std::int64_t top = 0, bottom = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x)
+        (y < 20 ? top : bottom) += dithered.pixel(x, y) == cat.Palette[c].Value;
+    EXPECT_GT(bottom, top / 2) << c;
+    EXPECT_GT(top, bottom / 2) << c;
+  }
+}
+
 TEST(LimitedReduction, OwnedPartsThatCannotCoverThePictureAreSaidBeforeAnyWork) {
   const Catalogue cat = CatalogueEnabling({0, 4});
   ColourLimits limits(0);
@@ -299,6 +328,19 @@ TEST(Transport, SolvesRandomProblemsToTheBruteForceOptimum) {
     };
     walk(0, 0);
     EXPECT_DOUBLE_EQ(PlanCost(problem, plan), best);
+    // The prices: every unit lies at a sink of least cost plus price.
+    std::vector<double> prices;
+    EXPECT_EQ(SolveTransport(problem, &prices), plan);
+    ASSERT_EQ(prices.size(), static_cast<std::size_t>(problem.sinks));
+    for (int i = 0; i < sources; ++i) {
+      for (int k = 0; k < problem.sinks; ++k) {
+        if (plan[i * problem.sinks + k] == 0) continue;
+        for (int b = 0; b < problem.sinks; ++b) {
+          EXPECT_LE(problem.cost[i * problem.sinks + k] + prices[k],
+                    problem.cost[i * problem.sinks + b] + prices[b] + 1e-9);
+        }
+      }
+    }
   }
 }
 
