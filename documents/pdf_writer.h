@@ -87,6 +87,10 @@ class InstructionsWriter {
                    double y) const;
   void section(std::size_t index);
   void sectionGrid(const Section& s, double left, double top, double cell) const;
+  // One brick of the section's grid: its colour (a round part on its backing), its stud lines,
+  // the hatching of a brick placed with an earlier section, its symbol and its outline.
+  void sectionBrick(const Section& s, const LaidBrick& brick, const LegendEntry& entry, double left,
+                    double top, double cell, double symbolSize) const;
   void sectionParts(const Section& s, double top) const;
   void runOnMarks(const Section& s, const LaidBrick& brick, double left, double top,
                   double cell) const;

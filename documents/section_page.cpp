@@ -90,60 +90,7 @@ void InstructionsWriter::sectionGrid(const Section& s, double left, double top, 
     const LaidBrick& brick = bricks[static_cast<std::size_t>(b)];
     const LegendEntry& entry =
         model_.legend[static_cast<std::size_t>(model_.brickLegend[static_cast<std::size_t>(b)])];
-    const double bx = left + (brick.x0 - s.x0) * cell;
-    const double by = top + (brick.y0 - s.y0) * cell;
-    const double bw = brick.ex * cell;
-    const double bh = brick.ey * cell;
-    if (const std::optional<Colour>& backing = drawing_.roundBacking()) {
-      // A round part: the backing at its corners, the part a disc a stud wide.
-      page.fillRect(bx, by, bw, bh, *backing);
-      page.setColour(brick.colour);
-      for (std::int32_t j = 0; j < brick.ey; ++j) {
-        for (std::int32_t i = 0; i < brick.ex; ++i) {
-          cairo_new_sub_path(cr);
-          cairo_arc(cr, bx + (i + 0.5) * cell, by + (j + 0.5) * cell, 0.48 * cell, 0, 2 * M_PI);
-        }
-      }
-      cairo_fill(cr);
-    } else {
-      page.fillRect(bx, by, bw, bh, brick.colour);
-    }
-    // Faint stud lines inside the brick, for counting.
-    cairo_set_source_rgba(cr, 0.5, 0.5, 0.5, 0.35);
-    cairo_set_line_width(cr, 0.3);
-    for (std::int32_t i = 1; i < brick.ex; ++i) {
-      cairo_move_to(cr, bx + i * cell, by);
-      cairo_line_to(cr, bx + i * cell, by + bh);
-    }
-    for (std::int32_t j = 1; j < brick.ey; ++j) {
-      cairo_move_to(cr, bx, by + j * cell);
-      cairo_line_to(cr, bx + bw, by + j * cell);
-    }
-    cairo_stroke(cr);
-    // The visible part of the brick carries its symbol; a brick placed with an earlier section
-    // is hatched here.
-    const double vx0 = std::max(bx, left), vy0 = std::max(by, top);
-    const double vx1 = std::min(bx + bw, left + s.width * cell);
-    const double vy1 = std::min(by + bh, top + s.height * cell);
-    const bool placedHere = brick.x0 >= s.x0 && brick.y0 >= s.y0;
-    if (!placedHere) {
-      cairo_save(cr);
-      cairo_rectangle(cr, vx0, vy0, vx1 - vx0, vy1 - vy0);
-      cairo_clip(cr);
-      const double hatch = DarkTextOn(brick.colour) ? 0 : 1;
-      cairo_set_source_rgba(cr, hatch, hatch, hatch, 0.75);
-      cairo_set_line_width(cr, 0.8);
-      for (double d = -(vy1 - vy0); d < vx1 - vx0; d += 4) {
-        cairo_move_to(cr, vx0 + d, vy1);
-        cairo_line_to(cr, vx0 + d + (vy1 - vy0), vy0);
-      }
-      cairo_stroke(cr);
-      cairo_restore(cr);
-    }
-    page.symbol(vx0, vy0, vx1 - vx0, vy1 - vy0, brick.colour, entry.symbol, symbolSize);
-    // Dark on light bricks, light on dark ones, so the outline shows on black as on white.
-    page.setGrey(DarkTextOn(brick.colour) ? 0.15 : 0.9);
-    page.strokeRect(bx, by, bw, bh, std::clamp(cell * 0.06, 0.4, 1.4));
+    sectionBrick(s, brick, entry, left, top, cell, symbolSize);
   }
   cairo_restore(cr);
   page.setGrey(0);
@@ -153,6 +100,67 @@ void InstructionsWriter::sectionGrid(const Section& s, double left, double top, 
     if (brick.x0 >= s.x0 && brick.y0 >= s.y0 && RunsOn(brick, s))
       runOnMarks(s, brick, left, top, cell);
   }
+}
+
+void InstructionsWriter::sectionBrick(const Section& s, const LaidBrick& brick,
+                                      const LegendEntry& entry, double left, double top,
+                                      double cell, double symbolSize) const {
+  cairo_t* cr = context_.get();
+  const PageCanvas page = canvas();
+  const double bx = left + (brick.x0 - s.x0) * cell;
+  const double by = top + (brick.y0 - s.y0) * cell;
+  const double bw = brick.ex * cell;
+  const double bh = brick.ey * cell;
+  if (const std::optional<Colour>& backing = drawing_.roundBacking()) {
+    // A round part: the backing at its corners, the part a disc a stud wide.
+    page.fillRect(bx, by, bw, bh, *backing);
+    page.setColour(brick.colour);
+    for (std::int32_t j = 0; j < brick.ey; ++j) {
+      for (std::int32_t i = 0; i < brick.ex; ++i) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, bx + (i + 0.5) * cell, by + (j + 0.5) * cell, 0.48 * cell, 0, 2 * M_PI);
+      }
+    }
+    cairo_fill(cr);
+  } else {
+    page.fillRect(bx, by, bw, bh, brick.colour);
+  }
+  // Faint stud lines inside the brick, for counting.
+  cairo_set_source_rgba(cr, 0.5, 0.5, 0.5, 0.35);
+  cairo_set_line_width(cr, 0.3);
+  for (std::int32_t i = 1; i < brick.ex; ++i) {
+    cairo_move_to(cr, bx + i * cell, by);
+    cairo_line_to(cr, bx + i * cell, by + bh);
+  }
+  for (std::int32_t j = 1; j < brick.ey; ++j) {
+    cairo_move_to(cr, bx, by + j * cell);
+    cairo_line_to(cr, bx + bw, by + j * cell);
+  }
+  cairo_stroke(cr);
+  // The visible part of the brick carries its symbol; a brick placed with an earlier section
+  // is hatched here.
+  const double vx0 = std::max(bx, left), vy0 = std::max(by, top);
+  const double vx1 = std::min(bx + bw, left + s.width * cell);
+  const double vy1 = std::min(by + bh, top + s.height * cell);
+  const bool placedHere = brick.x0 >= s.x0 && brick.y0 >= s.y0;
+  if (!placedHere) {
+    cairo_save(cr);
+    cairo_rectangle(cr, vx0, vy0, vx1 - vx0, vy1 - vy0);
+    cairo_clip(cr);
+    const double hatch = DarkTextOn(brick.colour) ? 0 : 1;
+    cairo_set_source_rgba(cr, hatch, hatch, hatch, 0.75);
+    cairo_set_line_width(cr, 0.8);
+    for (double d = -(vy1 - vy0); d < vx1 - vx0; d += 4) {
+      cairo_move_to(cr, vx0 + d, vy1);
+      cairo_line_to(cr, vx0 + d + (vy1 - vy0), vy0);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  }
+  page.symbol(vx0, vy0, vx1 - vx0, vy1 - vy0, brick.colour, entry.symbol, symbolSize);
+  // Dark on light bricks, light on dark ones, so the outline shows on black as on white.
+  page.setGrey(DarkTextOn(brick.colour) ? 0.15 : 0.9);
+  page.strokeRect(bx, by, bw, bh, std::clamp(cell * 0.06, 0.4, 1.4));
 }
 
 // Where the section cuts a part placed in it, a red line along the cut and a red triangle
