@@ -318,7 +318,16 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
   std::optional<OwnedParts> owned;
   if (ownedChoice) {
     owned = MatchOwnedParts(catalogue, ownedChoice->lots);
-    const std::string warning = UnmatchedWarning(*owned);
+    // The baseplates of --baseplate match no type, but they are counted against its lot.
+    OwnedParts named = *owned;
+    if (options.baseplate != 0) {
+      const std::string plate = BaseplateOfSide(options.baseplate).PartNumber;
+      const std::int32_t colour = catalogue.Palette[BackingIndex(catalogue, options)].BrickLinkCode;
+      std::erase_if(named.Unmatched, [&](const InventoryLot& lot) {
+        return lot.ItemType == "P" && lot.PartNumber == plate && lot.BrickLinkColour == colour;
+      });
+    }
+    const std::string warning = UnmatchedWarning(named);
     if (notes && !warning.empty()) *notes << "tilemond-batch: warning: " << warning << '\n';
   }
 

@@ -70,5 +70,24 @@ TEST(BatchArt, ABaseplateNotMadeInTheBackingIsNamedAndBadValuesAreRefused) {
   }
 }
 
+TEST(BatchArt, OwnedBaseplatesAreCountedAgainstTheirLotAndNotCalledUnmatched) {
+  TempDir folder;
+  SaveBmp(folder / "pic.bmp", Gradient());
+  WriteText(folder / "own.csv", "part,color,qty\n91405,11,4\n3005,1,1\n");
+  const BatchOutcome outcome = RunBatchTool({"pic.bmp", "--catalogue", "art", "--baseplate", "16",
+                                             "--owned", "own.csv", "--xml", "w.xml"},
+                                            folder.path());
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err.rfind("tilemond-batch: warning: 1 lot matches no type and colour of the "
+                              "catalogue and is left out: part 3005 in colour 1.\n",
+                              0),
+            0u)
+      << outcome.err;
+  const std::string xml = ReadText(folder / "w.xml");
+  EXPECT_NE(xml.find("<ITEMID>91405</ITEMID>\r\n<COLOR>11</COLOR>\r\n<MINQTY>2</MINQTY>"),
+            std::string::npos)
+      << xml;
+}
+
 }  // namespace
 }  // namespace tilemond::test
