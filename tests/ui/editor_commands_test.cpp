@@ -125,6 +125,27 @@ TEST_F(EditorCommandsTest, AdjustmentsChangeTheSourceAndTheNextReductionOneStepA
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// Edits made on the mosaic of one picture name no studs of another's: the reduction of a picture
+// of another size drops them in its own step, where laying them over it would fail.
+TEST_F(EditorCommandsTest, AReductionOfAnotherSizeDropsTheEditsInItsStep) {
+  load(writeBmp(QStringLiteral("g.bmp"), Gradient()));
+  click("Button1");
+  Trigger(*main, "EditStudsItem");
+  main->StudEditor->setCurrentColour(8);
+  ClickStud(*main->StudEditor, 15, 11);  // the last stud, outside the next picture
+  const Project edited = main->project();
+  ASSERT_EQ(edited.edits.size(), 1u);
+
+  load(writeBmp(QStringLiteral("small.bmp"), Picture(6, 5, 0x0000FF)));
+  click("Button1");
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.back().text.toStdString();
+  EXPECT_TRUE(main->project().edits.empty());
+  EXPECT_EQ(main->ReducedPicture(), Picture(6, 5, main->workspace().Palette[3].Value));
+  main->Undo();  // the reduction and the dropped edits, in one step
+  EXPECT_EQ(main->project().edits, edited.edits);
+  EXPECT_EQ(main->project().mosaic, edited.mosaic);
+}
+
 // A layout run lets events run while it reads the reduced picture: a stroke that comes then is
 // refused with its reason and changes nothing, and the run lays the mosaic it started with.
 TEST_F(EditorCommandsTest, AStrokeDuringALayoutRunIsRefused) {
