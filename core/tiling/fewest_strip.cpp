@@ -325,6 +325,51 @@ std::optional<std::vector<StripBrick>> SolvePiece(const StripProblem& strip, std
 
 }  // namespace
 
+namespace {
+
+// The cells of one piece of a strip (usable cells of one colour joined side by side), in the
+// order of the fill, and the box that holds them.
+struct PieceCells {
+  std::vector<std::size_t> members;
+  bool must = false;  // a cell to cover is among them
+  std::int32_t u0 = 0, u1 = -1, v0 = 0, v1 = -1;
+};
+
+// The piece cut out into its own box, with its memo key.
+StripPiece CutPiece(const StripProblem& strip, const PieceCells& cells, std::int32_t colour) {
+  const auto across = static_cast<std::size_t>(strip.across);
+  StripPiece next;
+  next.u0 = cells.u0;
+  next.v0 = cells.v0;
+  StripProblem& sub = next.cells;
+  sub.length = cells.u1 - cells.u0 + 1;
+  sub.across = cells.v1 - cells.v0 + 1;
+  // The piece has one colour: the shapes of the others stay empty.
+  sub.shapes.resize(strip.shapes.size());
+  sub.shapes[static_cast<std::size_t>(colour)] = strip.shapes[static_cast<std::size_t>(colour)];
+  sub.cells.resize(static_cast<std::size_t>(sub.length) * static_cast<std::size_t>(sub.across));
+  for (const std::size_t i : cells.members) {
+    const auto u = static_cast<std::int32_t>(i / across);
+    const auto v = static_cast<std::int32_t>(i % across);
+    sub.cells[static_cast<std::size_t>(u - cells.u0) * static_cast<std::size_t>(sub.across) +
+              static_cast<std::size_t>(v - cells.v0)] = strip.cells[i];
+  }
+  std::string& key = next.key;
+  key.reserve(sub.cells.size() * 2 + 8);
+  key.push_back(static_cast<char>(sub.across));
+  for (const StripCell& cell : sub.cells) {
+    key.push_back(static_cast<char>(cell.kind * 2 + (cell.origin ? 1 : 0)));
+  }
+  // The colour's shapes as they lie in this strip: a strip along the other axis turns them.
+  key.append(reinterpret_cast<const char*>(&colour), sizeof colour);
+  for (const StripShape& shape : strip.shapes[static_cast<std::size_t>(colour)]) {
+    key.append(reinterpret_cast<const char*>(&shape), sizeof shape);
+  }
+  return next;
+}
+
+}  // namespace
+
 std::vector<StripPiece> PiecesOf(const StripProblem& strip) {
   std::vector<StripPiece> pieceList;
   const std::int32_t across = strip.across;
@@ -336,68 +381,41 @@ std::vector<StripPiece> PiecesOf(const StripProblem& strip) {
   const auto cellCount = static_cast<std::size_t>(length) * static_cast<std::size_t>(across);
   // A brick lies on usable cells of one colour joined side by side, so each such piece is
   // solved alone, in its own bounding box: the states of different pieces never multiply.
-  std::vector<std::int32_t> piece(cellCount, -1);
+  std::vector<std::uint8_t> claimed(cellCount, 0);
   std::vector<std::int32_t> stack;
-  std::vector<std::size_t> members;
-  std::int32_t pieces = 0;
+  PieceCells cells;
   for (std::size_t first = 0; first < cellCount; ++first) {
-    if (piece[first] >= 0 || strip.cells[first].kind == StripCell::kBlocked) continue;
+    if (claimed[first] != 0 || strip.cells[first].kind == StripCell::kBlocked) continue;
     const std::int32_t colour = strip.cells[first].colour;
-    members.clear();
-    piece[first] = pieces;
-    bool must = false;
-    std::int32_t u0 = length, u1 = -1, v0 = across, v1 = -1;
+    cells.members.clear();
+    cells.must = false;
+    cells.u0 = length;
+    cells.u1 = -1;
+    cells.v0 = across;
+    cells.v1 = -1;
+    claimed[first] = 1;
     auto claim = [&](std::int32_t n) {
       const auto cell = static_cast<std::size_t>(n);
-      if (piece[cell] >= 0 || strip.cells[cell].kind == StripCell::kBlocked ||
+      if (claimed[cell] != 0 || strip.cells[cell].kind == StripCell::kBlocked ||
           strip.cells[cell].colour != colour) {
         return false;
       }
-      piece[cell] = pieces;
+      claimed[cell] = 1;
       return true;
     };
     auto visit = [&](std::int32_t c) {
       const auto i = static_cast<std::size_t>(c);
-      members.push_back(i);
-      must = must || strip.cells[i].kind == StripCell::kMust;
-      const std::int32_t u = c / across;
-      const std::int32_t v = c % across;
-      u0 = std::min(u0, u);
-      u1 = std::max(u1, u);
-      v0 = std::min(v0, v);
-      v1 = std::max(v1, v);
+      cells.members.push_back(i);
+      cells.must = cells.must || strip.cells[i].kind == StripCell::kMust;
+      cells.u0 = std::min(cells.u0, c / across);
+      cells.u1 = std::max(cells.u1, c / across);
+      cells.v0 = std::min(cells.v0, c % across);
+      cells.v1 = std::max(cells.v1, c % across);
     };
     // Cell (u, v) at u * across + v: v runs along the fill's rows.
     FloodFill(static_cast<std::int32_t>(first), across, length, stack, claim, visit);
-    ++pieces;
-    if (!must) continue;  // nothing to cover: no brick is the best
-    StripPiece& next = pieceList.emplace_back();
-    next.u0 = u0;
-    next.v0 = v0;
-    StripProblem& sub = next.cells;
-    sub.length = u1 - u0 + 1;
-    sub.across = v1 - v0 + 1;
-    // The piece has one colour: the shapes of the others stay empty.
-    sub.shapes.resize(strip.shapes.size());
-    sub.shapes[static_cast<std::size_t>(colour)] = strip.shapes[static_cast<std::size_t>(colour)];
-    sub.cells.resize(static_cast<std::size_t>(sub.length) * static_cast<std::size_t>(sub.across));
-    for (const std::size_t i : members) {
-      const auto u = static_cast<std::int32_t>(i / static_cast<std::size_t>(across));
-      const auto v = static_cast<std::int32_t>(i % static_cast<std::size_t>(across));
-      sub.cells[static_cast<std::size_t>(u - u0) * static_cast<std::size_t>(sub.across) +
-                static_cast<std::size_t>(v - v0)] = strip.cells[i];
-    }
-    std::string& key = next.key;
-    key.reserve(sub.cells.size() * 2 + 8);
-    key.push_back(static_cast<char>(sub.across));
-    for (const StripCell& cell : sub.cells) {
-      key.push_back(static_cast<char>(cell.kind * 2 + (cell.origin ? 1 : 0)));
-    }
-    // The colour's shapes as they lie in this strip: a strip along the other axis turns them.
-    key.append(reinterpret_cast<const char*>(&colour), sizeof colour);
-    for (const StripShape& shape : strip.shapes[static_cast<std::size_t>(colour)]) {
-      key.append(reinterpret_cast<const char*>(&shape), sizeof shape);
-    }
+    // A piece with nothing to cover is best left without a brick.
+    if (cells.must) pieceList.push_back(CutPiece(strip, cells, colour));
   }
   return pieceList;
 }
