@@ -25,13 +25,15 @@ void BM_ReduceWithinLimits(benchmark::State& state) {
   const Picture source = side == kBenchSide ? PhotoLike() : Corner(PhotoLike(), side);
   const std::int64_t studs = static_cast<std::int64_t>(side) * side;
   ColourLimits limits((studs + cat.ColourCount - 1) / cat.ColourCount);
-  const auto matching = state.range(1) == 0 ? Matching::kRgb : Matching::kPerceptual;
+  const ColourChoice choice{state.range(1) == 0 ? Matching::kRgb : Matching::kPerceptual,
+                            state.range(2) == 0 ? Dithering::kNone : Dithering::kFloydSteinberg};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ReducePictureWithinLimits(cat, source, matching, limits));
+    benchmark::DoNotOptimize(ReducePictureWithinLimitsAs(cat, source, choice, limits));
   }
 }
+// Arguments: the side, the matching (0 rgb, 1 perceptual), dithering (0 none, 1 Floyd-Steinberg).
 BENCHMARK(BM_ReduceWithinLimits)
-    ->ArgsProduct({{128, kBenchSide}, {0, 1}})
+    ->ArgsProduct({{128, kBenchSide}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -27,11 +27,13 @@ constexpr double kPace = 30.0;
 // The colours to choose from, each with its price and what is left of its limit.
 class PricedColours {
  public:
-  PricedColours(const Catalogue& catalogue, const Picture& source, Matching matching,
-                const ColourLimits& limits)
-      : catalogue_(catalogue), matching_(matching), width_(std::max(source.width(), 1)) {
-    const TransportProblem problem = LimitedProblem(catalogue, source, matching, limits, sinks_);
-    SolveTransport(problem, &prices_);
+  PricedColours(const Catalogue& catalogue, const LimitedOptimum& optimum, Matching matching,
+                const ColourLimits& limits, int width)
+      : catalogue_(catalogue),
+        matching_(matching),
+        width_(std::max(width, 1)),
+        sinks_(optimum.sinks),
+        prices_(optimum.prices) {
     ahead_.assign(sinks_.size(), 0);
     for (const std::int32_t c : sinks_) {
       left_.push_back(limits[c]);
@@ -55,6 +57,9 @@ class PricedColours {
       // Ahead of the optimum's pace, a colour costs more; behind it, less.
       double cost = prices_[k] + kPace * static_cast<double>(ahead_[k]) / width_;
       if (matching_ == Matching::kPerceptual) {
+        // A colour that cannot come in second is not measured in full.
+        const double bound = result == sinks_.size() ? INFINITY : second - cost;
+        if (bound < INFINITY && Ciede2000Exceeds(lab, lab_[k], bound)) continue;
         cost += Ciede2000(lab, lab_[k]);
       } else {
         const Colour v = catalogue_.Palette[sinks_[k]].Value;
@@ -87,9 +92,9 @@ class PricedColours {
  private:
   const Catalogue& catalogue_;
   Matching matching_;
+  std::int64_t width_;
   std::vector<std::int32_t> sinks_;
   std::vector<double> prices_;
-  std::int64_t width_;
   std::vector<std::int64_t> left_;
   // Studs used so far less those the optimum uses on the same pixels.
   std::vector<std::int64_t> ahead_;
@@ -109,8 +114,9 @@ Picture ReducePictureDitheredWithinLimits(const Catalogue& catalogue, const Pict
                                           Matching matching, const ColourLimits& limits) {
   RequireLimitsCover(catalogue, limits,
                      static_cast<std::int64_t>(source.width()) * source.height());
-  PricedColours colours(catalogue, source, matching, limits);
-  const Picture optimum = ReducePictureWithinLimits(catalogue, source, matching, limits);
+  const LimitedOptimum solved = SolveLimited(catalogue, source, matching, limits);
+  PricedColours colours(catalogue, solved, matching, limits, source.width());
+  const Picture& optimum = solved.reduced;
   const int width = source.width();
   Picture reduced(width, source.height());
   std::vector<LinearRgb> here(static_cast<std::size_t>(width) + 2);

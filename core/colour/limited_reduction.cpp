@@ -118,13 +118,19 @@ TransportProblem LimitedProblem(const Catalogue& catalogue, const Picture& sourc
 
 Picture ReducePictureWithinLimits(const Catalogue& catalogue, const Picture& source,
                                   Matching matching, const ColourLimits& limits) {
+  return SolveLimited(catalogue, source, matching, limits).reduced;
+}
+
+LimitedOptimum SolveLimited(const Catalogue& catalogue, const Picture& source, Matching matching,
+                            const ColourLimits& limits) {
   RequireLimitsCover(catalogue, limits,
                      static_cast<std::int64_t>(source.width()) * source.height());
-  const std::vector<std::int32_t> sinks = SinksOf(catalogue, limits);
+  LimitedOptimum optimum;
+  const std::vector<std::int32_t>& sinks = optimum.sinks = SinksOf(catalogue, limits);
   const std::vector<std::uint64_t> keys = SortedKeys(source);
   const TransportProblem problem = ProblemOf(catalogue, keys, matching, limits, sinks);
-  const TransportPlan plan = SolveTransport(problem);
-  Picture reduced(source.width(), source.height());
+  const TransportPlan plan = SolveTransport(problem, &optimum.prices);
+  Picture& reduced = optimum.reduced = Picture(source.width(), source.height());
   Colour* pixels = reduced.row(0);
   std::size_t j = 0;
   for (std::int64_t i = 0; i < problem.sources(); ++i) {
@@ -135,7 +141,7 @@ Picture ReducePictureWithinLimits(const Catalogue& catalogue, const Picture& sou
       }
     }
   }
-  return reduced;
+  return optimum;
 }
 
 Picture ReducePictureWithinLimitsAs(const Catalogue& catalogue, const Picture& source,

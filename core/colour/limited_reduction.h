@@ -39,6 +39,17 @@ TransportProblem LimitedProblem(const Catalogue& catalogue, const Picture& sourc
 Picture ReducePictureWithinLimits(const Catalogue& catalogue, const Picture& source,
                                   Matching matching, const ColourLimits& limits);
 
+// The optimum of ReducePictureWithinLimits with what the dithering within limits needs of it:
+// the enabled colours with a limit above 0 (the problem's sinks, in catalogue order) and the
+// price of each (SolveTransport's). Throws Error as ReducePictureWithinLimits.
+struct LimitedOptimum {
+  Picture reduced;
+  std::vector<std::int32_t> sinks;
+  std::vector<double> prices;
+};
+LimitedOptimum SolveLimited(const Catalogue& catalogue, const Picture& source, Matching matching,
+                            const ColourLimits& limits);
+
 // Floyd-Steinberg error diffusion (serpentine, in linear light, as ReducePictureDithered) with
 // the limits in force. Each pixel, with the error carried to it, takes the colour of least
 // difference plus price: the exact reduction's price of each colour's limit (SolveTransport),
