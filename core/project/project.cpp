@@ -1,6 +1,8 @@
 #include "core/project/project.h"
 
+#include <algorithm>
 #include <array>
+#include <set>
 #include <unordered_map>
 
 #include "core/base/error.h"
@@ -52,6 +54,17 @@ void ApplyEdits(Mosaic& mosaic, const std::vector<StudEdit>& edits, const Catalo
     mosaic.cells[static_cast<std::size_t>(edit.y) * mosaic.width + edit.x] =
         static_cast<std::uint8_t>(edit.colour);
   }
+}
+
+std::vector<StudEdit> CompactEdits(const std::vector<StudEdit>& edits, std::size_t limit) {
+  if (edits.size() <= limit) return edits;
+  std::set<std::pair<std::int32_t, std::int32_t>> seen;
+  std::vector<StudEdit> kept;
+  for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+    if (seen.insert({edit->x, edit->y}).second) kept.push_back(*edit);
+  }
+  std::reverse(kept.begin(), kept.end());
+  return kept;
 }
 
 Picture SourceOf(const ProjectPicture& picture) {

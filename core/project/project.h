@@ -143,6 +143,10 @@ Picture PictureOf(const Mosaic& mosaic, const Catalogue& catalogue);
 // mosaic or of a colour the catalogue does not have.
 void ApplyEdits(Mosaic& mosaic, const std::vector<StudEdit>& edits, const Catalogue& catalogue);
 
+// `edits` when they are `limit` or fewer; else the last edit of each stud alone, in their
+// order, which makes the same mosaic from any reduction.
+std::vector<StudEdit> CompactEdits(const std::vector<StudEdit>& edits, std::size_t limit);
+
 // The source picture: the pixels as loaded with the brightness presses applied, exactly as
 // pressing them one after the other makes it, then the adjustments. Empty when there is no
 // picture or no pixels.

@@ -36,8 +36,14 @@ inline constexpr char kProjectMimeType[] = "application/x-tilemond-project";
 // The largest project file read: a 999 x 999 mosaic of three-digit indices and as many edits
 // fit with room to spare.
 inline constexpr std::size_t kMaxProjectFileBytes = std::size_t{64} << 20;
-// The most stud edits a project holds: one for every stud of the largest mosaic, four times.
-inline constexpr std::size_t kMaxStudEdits = std::size_t{4} * kMaxPictureSide * kMaxPictureSide;
+// The most stud edits a project file holds: one for every stud of the largest mosaic. Only the
+// last edit of a stud shows, so ProjectText keeps that one alone of each stud when there are
+// more.
+inline constexpr std::size_t kMaxStudEdits = std::size_t{kMaxPictureSide} * kMaxPictureSide;
+// The most values (numbers, strings, arrays, ...) a project file holds: the largest mosaic and
+// as many edits, with room to spare. Counted while the bytes are first walked, so that a
+// hostile file is refused before it is parsed into a tree.
+inline constexpr std::size_t kMaxProjectValues = std::size_t{6} * kMaxStudEdits;
 // The largest side and place of a crop read; the photo road checks it against the photo.
 inline constexpr std::int64_t kMaxCropSide = 1 << 16;
 // The deepest nesting of arrays and objects a project has ("mosaic", "rows", a row).

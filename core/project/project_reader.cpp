@@ -16,6 +16,19 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The keys of a project, the ones it must have and the ones it may have.
+const std::set<std::string>& RequiredKeys() {
+  static const std::set<std::string> keys = {
+      "tilemond-project", "catalogue", "colours",   "matching",     "dithering", "types",
+      "denied",           "layout",    "stud-size", "grid",         "format",    "quality",
+      "wanted-quantity",  "section",   "paper",     "preview-stud", "edits"};
+  return keys;
+}
+const std::set<std::string>& OptionalKeys() {
+  static const std::set<std::string> keys = {"picture", "mosaic", "owned"};
+  return keys;
+}
+
 // "The project "FILE" cannot be opened: FAULT."
 Error Refusal(const std::string& fileName, std::string fault) {
   if (!fault.empty() && fault.back() == '.') fault.pop_back();
@@ -37,7 +50,15 @@ class Limits : public nlohmann::json_sax<Json> {
   bool string(string_t& value) override { return text(value) && count(); }
   bool binary(binary_t& /*value*/) override { return count(); }
   bool start_object(std::size_t /*size*/) override { return open(); }
-  bool key(string_t& value) override { return text(value); }
+  bool key(string_t& value) override {
+    // A key of its own at the top would cost a tree of whatever it holds before the reader
+    // refused it.
+    if (items_.size() == 1 && !RequiredKeys().contains(value) && !OptionalKeys().contains(value)) {
+      fault = value + ": this key is unknown to this version of Tilemond";
+      return false;
+    }
+    return text(value);
+  }
   bool end_object() override { return close(); }
   bool start_array(std::size_t /*size*/) override { return open(); }
   bool end_array() override { return close(); }
@@ -69,6 +90,10 @@ class Limits : public nlohmann::json_sax<Json> {
   }
   // One more value in the array or object being read.
   bool count() {
+    if (++values_ > kMaxProjectValues) {
+      fault = "it holds more than " + std::to_string(kMaxProjectValues) + " values";
+      return false;
+    }
     if (!items_.empty() && ++items_.back() > kMaxStudEdits) {
       fault = "an array or object holds more than " + std::to_string(kMaxStudEdits) + " items";
       return false;
@@ -82,6 +107,7 @@ class Limits : public nlohmann::json_sax<Json> {
   }
 
   std::vector<std::size_t> items_;
+  std::size_t values_ = 0;
 };
 
 // Takes the values of a parsed project over, each checked, naming its place in a refusal.
@@ -382,11 +408,7 @@ Project Reader::read(const Json& root) {
                                  std::to_string(kProjectVersion));
   }
   number(version, "tilemond-project", kProjectVersion, kProjectVersion);
-  keys(root, "",
-       {"tilemond-project", "catalogue", "colours", "matching", "dithering", "types", "denied",
-        "layout", "stud-size", "grid", "format", "quality", "wanted-quantity", "section", "paper",
-        "preview-stud", "edits"},
-       {"picture", "mosaic", "owned"});
+  keys(root, "", RequiredKeys(), OptionalKeys());
   Project project;
   if (root.contains("picture")) readPicture(root["picture"], project);
   readCatalogue(root["catalogue"], project);

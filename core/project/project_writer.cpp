@@ -139,7 +139,7 @@ std::string ProjectText(const Project& project, const std::string& folder) {
     key(name, Dump(value, name));
   }
   text += ",\n";
-  AppendEdits(text, project.edits);
+  AppendEdits(text, CompactEdits(project.edits, kMaxStudEdits));
   if (project.mosaic) {
     text += ",\n";
     AppendMosaic(text, *project.mosaic);

@@ -149,6 +149,8 @@ TEST(ProjectFile, EveryFaultIsRefusedWithItsPlace) {
       {"a catalogue text refused", "#000000;11;0", "#00000;11;0", "catalogue: "},
       {"deep nesting", "\"denied\": [", "\"denied\": " + deep + ", \"d\": [",
        "it nests arrays and objects deeper than 4 levels"},
+      {"an unknown key holding much", "\"quality\": 1,",
+       "\"quality\": 1, \"x\": [" + std::string(1000, '[') + "],", "x: this key is unknown"},
       {"a long string", "\"file\":\"mine.txt\"",
        "\"file\":\"" + std::string(kMaxCatalogueFileBytes + 1, 'x') + "\"",
        "a string is longer than 1048576 bytes"},
@@ -240,6 +242,20 @@ TEST(ProjectValue, TheSourceIsThePressesAppliedOneAfterTheOther) {
   EXPECT_EQ(SourceOf(picture), expected);
   picture.brightness.clear();
   EXPECT_EQ(SourceOf(picture), *pixels);
+}
+
+TEST(ProjectValue, EditsPastTheLimitKeepTheLastOfEachStudInOrder) {
+  const std::vector<StudEdit> edits = {{0, 0, 1}, {1, 0, 2}, {0, 0, 3}, {2, 1, 4}, {1, 0, 5}};
+  EXPECT_EQ(CompactEdits(edits, 5), edits);
+  const std::vector<StudEdit> kept = {{0, 0, 3}, {2, 1, 4}, {1, 0, 5}};
+  EXPECT_EQ(CompactEdits(edits, 4), kept);
+  Catalogue classic;
+  FillCatalogue(classic);
+  Mosaic all{3, 2, std::vector<std::uint8_t>(6, 0)};
+  Mosaic last = all;
+  ApplyEdits(all, edits, classic);
+  ApplyEdits(last, kept, classic);
+  EXPECT_EQ(all, last);
 }
 
 TEST(ProjectValue, AMosaicIsTheReducedPictureAsIndicesAndEditsStayInside) {
