@@ -168,6 +168,11 @@ QString AboutText() {
       QStringLiteral("COIN-OR Clp and CBC: Eclipse Public License, version 1.0"),
       QStringLiteral("zlib %1: zlib License").arg(QString::fromStdString(ZlibVersion())),
       QStringLiteral("JSON for Modern C++ (nlohmann/json): MIT License"),
+      QStringLiteral("libtiff: the libtiff License (BSD-like, from Sam Leffler and Silicon "
+                     "Graphics)"),
+      QStringLiteral("pugixml: MIT License"),
+      QStringLiteral("Nettle: GNU Lesser General Public License, version 3 or later, or GNU "
+                     "General Public License, version 2 or later"),
   };
   QString text = QStringLiteral(
                      "Tilemond %1\n"

@@ -201,6 +201,9 @@ TEST_F(SeeingTest, AboutNamesEveryLibraryWithItsLicence) {
       {"COIN-OR Clp and CBC", "Eclipse Public License"},
       {"zlib ", "zlib License"},
       {"nlohmann/json", "MIT License"},
+      {"libtiff", "libtiff License"},
+      {"pugixml", "MIT License"},
+      {"Nettle", "GNU Lesser General Public License, version 3 or later"},
   };
   for (const auto& [library, licence] : libraries) {
     const qsizetype at = text.indexOf(QString::fromLatin1(library));
