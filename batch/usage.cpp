@@ -158,7 +158,7 @@ std::string UsageText(const Catalogue& catalogue) {
       "lines starting with # are ignored; types by non-decreasing area (they are laid from\n"
       "the last one):\n"
       "  colour;NAME;#RRGGBB;BRICKLINK-COLOUR-ID;LDRAW-COLOUR-CODE\n"
-      "  type;NAME;ROWS;COLUMNS;PART-NUMBER\n"
+      "  type;NAME;ROWS;COLUMNS;PART-NUMBER[;round]\n"
       "\n"
       "Exit status: 0 done; 1 the picture, the catalogue or the inventory could not be loaded\n"
       "or an output could not be written (a file that cannot be replaced keeps its earlier\n"

@@ -21,8 +21,8 @@ struct BrickType {
   std::int32_t Rows = 0;     // the number before the "x" of the name
   std::int32_t Columns = 0;  // the number after the "x"
   std::string PartNumber;    // LDraw part file and BrickLink item number
-  // A round part (a 1x1 round tile): what lies beneath shows at its corners. Set by the
-  // built-in catalogues only; a catalogue file's types are square.
+  // A round part (a 1x1 round tile): what lies beneath shows at its corners. A catalogue file
+  // marks it with a sixth field "round".
   bool Round = false;
   friend bool operator==(const BrickType&, const BrickType&) = default;
 };

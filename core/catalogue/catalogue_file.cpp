@@ -136,8 +136,11 @@ class CatalogueReader {
     colours_.push_back(std::move(colour));
   }
 
-  void type(const std::vector<std::string>& fields) {
-    CheckFieldCount(fields, "type;NAME;ROWS;COLUMNS;PART-NUMBER");
+  void type(std::vector<std::string> fields) {
+    // A sixth field "round" marks a round part.
+    const bool round = fields.size() == 6 && fields[5] == "round";
+    if (round) fields.pop_back();
+    CheckFieldCount(fields, "type;NAME;ROWS;COLUMNS;PART-NUMBER[;round]");
     if (types_.size() == kMaxTypes) {
       throw Error("more than " + std::to_string(kMaxTypes) + " types");
     }
@@ -146,6 +149,7 @@ class CatalogueReader {
     type.Rows = Number(fields[2], "number of rows", kMaxTypeSide);
     type.Columns = Number(fields[3], "number of columns", kMaxTypeSide);
     type.PartNumber = fields[4];
+    type.Round = round;
     const BrickType* previous = types_.empty() ? nullptr : &types_.back();
     if (const std::string problem = TypeProblem(type, previous); !problem.empty()) {
       throw Error(problem);
@@ -208,7 +212,8 @@ std::string CatalogueText(const Catalogue& catalogue) {
   for (int t = 0; t < catalogue.BrickTypeCount; ++t) {
     const BrickType& type = catalogue.BrickTypes[t];
     text += "type;" + type.Name + ";" + std::to_string(type.Rows) + ";" +
-            std::to_string(type.Columns) + ";" + type.PartNumber + "\n";
+            std::to_string(type.Columns) + ";" + type.PartNumber + (type.Round ? ";round" : "") +
+            "\n";
   }
   for (const DeniedPair& pair : catalogue.Denied) {
     text += "deny;" + EntryField(pair.Colour, catalogue.Palette) + ";" +

@@ -11,7 +11,7 @@ namespace tilemond {
 // The catalogue file format: UTF-8 text, one entry a line, fields separated by ';', blank lines
 // and lines starting with '#' ignored, lines ending in LF or CR LF:
 //   colour;NAME;#RRGGBB;BRICKLINK-COLOUR-ID;LDRAW-COLOUR-CODE
-//   type;NAME;ROWS;COLUMNS;PART-NUMBER
+//   type;NAME;ROWS;COLUMNS;PART-NUMBER[;round]   (round: a round part, as the art catalogue's)
 //   deny;COLOUR;TYPE
 // Colours and types may be interleaved; each list keeps the order of its lines. A deny line
 // keeps that type from being laid in that colour (a part not made in it); it names a colour

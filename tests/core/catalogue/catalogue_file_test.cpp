@@ -40,6 +40,20 @@ TEST(CatalogueFile, ClassicPrintedAndReadBackIsTheClassicCatalogue) {
   EXPECT_EQ(ParseCatalogue(text, "classic.txt"), Classic());
 }
 
+TEST(CatalogueFile, RoundPartsAreMarkedAndReadBackRound) {
+  const Catalogue art = BuiltInCatalogue("art");
+  const std::string text = CatalogueText(art);
+  EXPECT_NE(text.find("\ntype;Tile Round 1x1;1;1;98138;round\n"), std::string::npos) << text;
+  EXPECT_EQ(ParseCatalogue(text, "art.txt"), art);
+  // Square and round mixed: no catalogue of round parts.
+  const Catalogue mixed = ParseCatalogue(
+      "colour;A;#000000;1;1\ntype;T;1;1;98138;round\ntype;U;1;2;3004\n", "mixed.txt");
+  EXPECT_TRUE(mixed.BrickTypes[0].Round);
+  EXPECT_FALSE(mixed.BrickTypes[1].Round);
+  EXPECT_FALSE(IsRoundCatalogue(mixed));
+  EXPECT_THROW(ParseCatalogue("colour;A;#000000;1;1\ntype;T;1;1;3005;square\n", "x.txt"), Error);
+}
+
 TEST(CatalogueFile, CommentsBlankLinesCrLfAndAByteOrderMarkAreReadAsTheirEntries) {
   const Catalogue catalogue = ParseCatalogue(
       "\xEF\xBB\xBF# my palette\r\n"
