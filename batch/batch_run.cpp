@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "core/export/baseplates.h"
 #include "core/export/exports.h"
 #include "core/export/owned_wanted.h"
+#include "core/layout/model_stream.h"
 #include "core/layout/workspace.h"
 #include "core/project/project_file.h"
 #include "imaging/photo.h"
@@ -79,13 +81,20 @@ class OutputFiles {
     }
   }
 
+  // Whether the files are made on threads of their own.
+  bool alongside() const { return alongside_; }
+
+  // The writer of `target`, one of the options' targets.
+  AtomicFileWriter& writer(const std::optional<std::string>& target) {
+    return *find(target).writer;
+  }
+
   // Makes the file of `target`, one of the options' targets, with `make`: at once on a thread of
   // its own, unless the run reports progress or `shared` (a maker that must not run beside
   // another), in which case it is made when the files are committed.
   void make(const std::optional<std::string>& target, MakeFile make, bool shared = false) {
     if (!target) return;
-    File& file = *std::find_if(files_.begin(), files_.end(),
-                               [&](const File& f) { return f.target == &target; });
+    File& file = find(target);
     file.make = std::move(make);
     if (!alongside_ || shared) return;
     try {
@@ -119,6 +128,11 @@ class OutputFiles {
     // Last, so that a file's thread is joined before its writer goes.
     Alongside thread;
   };
+
+  File& find(const std::optional<std::string>& target) {
+    return *std::find_if(files_.begin(), files_.end(),
+                         [&](const File& f) { return f.target == &target; });
+  }
 
   static void Make(File& file) {
     file.make(*file.writer);
@@ -155,7 +169,8 @@ std::int64_t OwnedOfPart(const OwnedParts& owned, const std::string& partNumber,
 // Makes the outputs that follow the layout. With owned parts the wanted list holds only what is
 // missing.
 void MakeOutputs(const BatchOptions& options, const Workspace& ws, const ResultDrawing& drawing,
-                 const OwnedParts* owned, Progress& progress, OutputFiles& files) {
+                 const OwnedParts* owned, Progress& progress, OutputFiles& files,
+                 ModelStream* stream) {
   const CountTexts counts = CountTextsFromBrickCounts(ws);
   const std::int64_t width = drawing.pixelWidth();
   const RowSource resultRows = [&drawing, width](std::int64_t y, Colour* row) {
@@ -166,6 +181,13 @@ void MakeOutputs(const BatchOptions& options, const Workspace& ws, const ResultD
   auto text = [](std::vector<std::string> items) {
     return [items = std::move(items)](AtomicFileWriter& writer) { WriteTextItems(writer, items); };
   };
+  // The model first: the largest file, so its thread starts before the others'.
+  if (stream) {
+    files.make(options.ldr, [&ws, stream](AtomicFileWriter&) { stream->finish(ws.LDrawLines); });
+  } else {
+    files.make(options.ldr,
+               [&ws](AtomicFileWriter& writer) { WriteTextItems(writer, ws.LDrawLines); });
+  }
   std::optional<BaseplateLot> plates;
   if (options.baseplate != 0) {
     plates = BaseplateLot{BaseplateOfSide(options.baseplate), BackingIndex(ws, options),
@@ -187,8 +209,6 @@ void MakeOutputs(const BatchOptions& options, const Workspace& ws, const ResultD
     }
     files.make(options.xml, text(std::move(lines)));
   }
-  files.make(options.ldr,
-             [&ws](AtomicFileWriter& writer) { WriteTextItems(writer, ws.LDrawLines); });
   files.make(
       options.result, [&options, &drawing, &progress, width, resultRows](AtomicFileWriter& writer) {
         const std::int64_t height = drawing.pixelHeight();
@@ -261,6 +281,32 @@ MakeFile BmpOf(const Picture& picture, Progress& progress) {
     WriteBmp(writer, picture.width(), picture.height(),
              progress.rows(picture.height(), PictureRows(picture)));
   };
+}
+
+// The model written to its file while the greedy layout lays it, where the model is asked for and
+// the files are made on threads of their own; none otherwise, or where no thread is to be had.
+std::unique_ptr<ModelStream> ModelWhileLaid(const BatchOptions& options, Workspace& ws,
+                                            const Picture& reduced, OutputFiles* files) {
+  if (!files || !options.ldr || !files->alongside() || options.layout != LayoutStrategy::kGreedy) {
+    return nullptr;
+  }
+  const std::size_t cells =
+      static_cast<std::size_t>(reduced.width()) * static_cast<std::size_t>(reduced.height());
+  AtomicFileWriter& writer = files->writer(options.ldr);
+  try {
+    ModelStream::ReserveForLayout(ws.LDrawLines, ws, cells);
+    return std::make_unique<ModelStream>(
+        [&writer](const char* data, std::size_t size) {
+          // Each part on its way to the disk at once: the flush at the end waits for the last.
+          writer.write(data, size);
+          writer.startWriteback();
+        },
+        ws, cells);
+  } catch (const std::system_error&) {
+    return nullptr;  // no thread: the model is written when it is whole
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // no room held for the largest model: the layout holds its own
+  }
 }
 
 }  // namespace
@@ -362,20 +408,26 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
     }
     if (source) files->make(options.source, BmpOf(*source, progress));
   }
+  // After the files, so that it ends before the model's writer goes.
+  std::unique_ptr<ModelStream> stream;
   if (options.needsLayout()) {
     progress.step("laying the bricks");
     const CoverSolver exact = options.layout == LayoutStrategy::kFewest
                                   ? CoverSolver{LoadedExactRoad().solve}
                                   : CoverSolver{};
-    RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, {}, options.layout, exact,
-              cells.get());
+    stream = ModelWhileLaid(options, *ws, reduced, files ? &*files : nullptr);
+    const TypeLaidCallback afterType = [&stream, &ws](std::int32_t) {
+      if (stream) stream->laid(ws->LDrawLines);
+    };
+    RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, afterType, options.layout,
+              exact, cells.get());
     drawing.setGrid(options.grid);
     if (IsRoundCatalogue(*ws))
       drawing.setRoundBacking(ws->Palette[BackingIndex(*ws, options)].Value);
   }
 
   if (files) {
-    MakeOutputs(options, *ws, drawing, owned ? &*owned : nullptr, progress, *files);
+    MakeOutputs(options, *ws, drawing, owned ? &*owned : nullptr, progress, *files, stream.get());
     files->commit();
   } else {
     PrintCounts(*ws, out);

@@ -131,6 +131,16 @@ void AtomicFileWriter::write(const void* data, std::size_t size) {
   if (size > 0 && std::fwrite(data, 1, size, file_) != size) fail(errno);
 }
 
+void AtomicFileWriter::startWriteback() {
+  if (!file_) throw Error(ErrorKind::kWrite, path_, "the file is already closed");
+  if (std::fflush(file_) != 0) fail(errno);
+#if defined(SYNC_FILE_RANGE_WRITE)
+  // Best effort: the pages not yet on their way to the disk are sent; finish()'s fsync is what
+  // makes the file durable and reports a failure of the disk.
+  ::sync_file_range(::fileno(file_), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 void AtomicFileWriter::finish() {
   if (finished_) return;
   if (!file_) throw Error(ErrorKind::kWrite, path_, "the file is already closed");

@@ -37,6 +37,11 @@ class AtomicFileWriter {
 
   void write(const void* data, std::size_t size);
   void write(const std::string& text) { write(text.data(), text.size()); }
+  // Starts the disk's writing of what has been written so far without waiting for it, so that
+  // finish() has less left to wait for when the content is written over a while. The content and
+  // its durability stay finish()'s. Where the system cannot start it, only the writer's buffer
+  // is handed to the system.
+  void startWriteback();
   // The making half: flushes the content to the disk and closes the temporary file. Nothing can
   // be written after it.
   void finish();

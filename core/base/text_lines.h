@@ -64,6 +64,8 @@ class TextLines {
   }
 
   std::size_t size() const { return ends_.size(); }
+  // The characters that can still be added without the text moving.
+  std::size_t room() const { return capacity_ - length_; }
   bool empty() const { return ends_.empty(); }
   void clear() {
     length_ = 0;

@@ -100,6 +100,11 @@ char* PutBlocks(char* at, const char* text, std::size_t size) {
 
 }  // namespace
 
+std::size_t LDrawLineMost(const std::string& P) {
+  // The longer rotation, the part number, ".dat" and the whole blocks past it, then CR LF.
+  return kMostWithoutPart + (sizeof kTurned - 1) + P.size() + 4 + kBlock + 2;
+}
+
 LDrawBrickLines::LDrawBrickLines(std::int32_t o, const std::string& P)
     : tail_(std::string(Rotation(o)) + P + ".dat"), tailSize_(tail_.size()) {
   // Whole blocks are read.

@@ -20,6 +20,11 @@ std::string LDrawBrickLine(std::int32_t k, std::int32_t x0, std::int32_t y0, std
 // make lines longer).
 inline constexpr std::size_t kLDrawLineRoom = 48;
 
+// The most room that adding a brick line of part number P asks of a model (AddLDrawBrickLine,
+// LDrawBrickLines::add), its CR LF included: a model with this much room left for each line still
+// to come never moves while they are added.
+std::size_t LDrawLineMost(const std::string& P);
+
 // The same line added to `model` in place.
 void AddLDrawBrickLine(TextLines& model, std::int32_t k, std::int32_t x0, std::int32_t y0,
                        std::int32_t ex, std::int32_t ey, std::int32_t o, const std::string& P);

@@ -57,6 +57,45 @@ TEST_F(FilesTest, FailedWriteLeavesTheEarlierFileUnchanged) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"model.ldr"});
 }
 
+// Starting the writeback hands what was written to the system at once (the temporary file holds
+// it before the writer is finished), the file stays the content in order, and a failure of that
+// hand-over is reported and leaves the earlier file.
+TEST_F(FilesTest, WritebackStartedWhileWritingKeepsTheContentAndReportsAFailure) {
+  const std::string path = Path("model.ldr");
+  WriteTextFile(path, {"earlier content"});
+  {
+    AtomicFileWriter writer(path);
+    writer.write("first part, ");
+    writer.startWriteback();
+    EXPECT_EQ(fs::file_size(writer.tempPath()), 12u) << "the part is still in the writer";
+    writer.write("second part");
+    writer.startWriteback();
+    writer.write(std::string(3, '.'));
+    writer.commit();
+  }
+  EXPECT_EQ(Read(path), "first part, second part...");
+
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  std::string message;
+  try {
+    AtomicFileWriter writer(path);
+    writer.write(std::string(8000, 'x'));
+    writer.startWriteback();
+    writer.commit();
+  } catch (const Error& e) {
+    message = e.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_NE(message.find(path), std::string::npos) << message;
+  EXPECT_EQ(Read(path), "first part, second part...");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"model.ldr"});
+}
+
 TEST_F(FilesTest, WriterDroppedWithoutCommitLeavesNothingBehind) {
   const std::string path = Path("pic.bmp");
   {
