@@ -419,8 +419,10 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
     const TypeLaidCallback afterType = [&stream, &ws](std::int32_t) {
       if (stream) stream->laid(ws->LDrawLines);
     };
+    FewestLimits limits;
+    limits.watch = progress.search();
     RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, afterType, options.layout,
-              exact, cells.get());
+              exact, cells.get(), limits);
     drawing.setGrid(options.grid);
     if (IsRoundCatalogue(*ws))
       drawing.setRoundBacking(ws->Palette[BackingIndex(*ws, options)].Value);

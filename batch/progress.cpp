@@ -1,5 +1,7 @@
 #include "batch/progress.h"
 
+#include <chrono>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -36,6 +38,18 @@ std::function<void()> Progress::steps(std::int64_t count) {
       step("writing " + file_ + ": " + std::to_string(counted->tenthsShown * 10) + "%");
     }
   };
+}
+
+FewestWatch Progress::search() {
+  FewestWatch watch;
+  if (out_ == nullptr) return watch;
+  watch.every = std::chrono::milliseconds(500);
+  watch.report = [this](const FewestProgress& now) {
+    const auto percent = static_cast<std::int64_t>(std::floor(100 * now.done));
+    step("laying the bricks: " + std::to_string(percent) + "% of the budget, " +
+         std::to_string(now.bricks) + " bricks");
+  };
+  return watch;
 }
 
 }  // namespace tilemond

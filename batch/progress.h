@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/tiling/fewest.h"
 #include "imaging/picture_files.h"
 
 namespace tilemond {
@@ -29,6 +30,11 @@ class Progress {
   // pages) that reports each tenth as rows() does; empty when nothing is reported. It refers to
   // this object, which must outlive it.
   std::function<void()> steps(std::int64_t count);
+  // A watch for the fewest-bricks search that reports, every half second and at its end,
+  // "laying the bricks: N% of the budget, B bricks" (N the share of its work budget spent, B the
+  // bricks of its best layout so far); none when nothing is reported. It refers to this object,
+  // which must outlive the search.
+  FewestWatch search();
 
  private:
   std::ostream* out_;

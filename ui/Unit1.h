@@ -414,6 +414,9 @@ class TMainForm : public QMainWindow {
   std::optional<LoadedPhoto> photo_;
   // The bricks the last "Calculate" laid; none once its counts are cleared.
   std::optional<std::int64_t> brickTotal_;
+  // Whether the user cancelled the fewest-bricks search of the last "Calculate", which then laid
+  // the best layout it had found.
+  bool searchCancelled_ = false;
   QMenu* recentMenu_ = nullptr;
   ColourChoice colourChoice_;
   LayoutStrategy layoutStrategy_ = LayoutStrategy::kGreedy;

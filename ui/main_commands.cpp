@@ -24,6 +24,7 @@
 #include "ui/Unit1.h"
 #include "ui/busy_cursor.h"
 #include "ui/drawing_view.h"
+#include "ui/fewest_progress.h"
 #include "ui/guard.h"
 #include "ui/picture_view.h"
 #include "ui/save_progress.h"
@@ -196,8 +197,10 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
   };
   BildForm->drawing().setRoundBacking(RoundBacking());
   if (layoutStrategy_ == LayoutStrategy::kFewest) {
-    LayFewestBricks(ws_, reduced, studSize, BildForm->drawing(), repaint, {}, exactSolver_);
+    searchCancelled_ = LayFewestWithProgress(this, ws_, reduced, studSize, BildForm->drawing(),
+                                             repaint, exactSolver_);
   } else {
+    searchCancelled_ = false;
     LayBricks(ws_, reduced, studSize, BildForm->drawing(), repaint);
   }
 

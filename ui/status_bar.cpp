@@ -63,8 +63,14 @@ void TMainForm::ShowStatus() {
   if (!StatusSize) return;  // the menus are made before the status bar
   const Picture& source = SourcePicture();
   StatusSize->setText(MosaicSizeText(source.width(), source.height(), !photo_));
-  StatusBricks->setText(brickTotal_ ? QStringLiteral("%1 bricks").arg(*brickTotal_)
-                                    : QStringLiteral("Not laid yet"));
+  if (!brickTotal_) {
+    StatusBricks->setText(QStringLiteral("Not laid yet"));
+  } else if (searchCancelled_) {
+    StatusBricks->setText(
+        QStringLiteral("%1 bricks (cancelled: the best layout found so far)").arg(*brickTotal_));
+  } else {
+    StatusBricks->setText(QStringLiteral("%1 bricks").arg(*brickTotal_));
+  }
   const QString catalogue = builtInCatalogue_.empty() ? QFileInfo(catalogueFile_).fileName()
                                                       : QString::fromStdString(builtInCatalogue_);
   StatusCatalogue->setText(QStringLiteral("Catalogue: %1").arg(catalogue));

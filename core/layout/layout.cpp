@@ -271,11 +271,12 @@ void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, Res
 
 void RunLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                const MatrixTicks& ticks, ResultDrawing& drawing, const TypeLaidCallback& afterType,
-               LayoutStrategy strategy, const CoverSolver& exact, const CellStart* cells) {
+               LayoutStrategy strategy, const CoverSolver& exact, const CellStart* cells,
+               const FewestLimits& limits) {
   CheckLayoutInputs(reduced, studSize);
   FillAllowedMatrix(ws, ticks);
   if (strategy == LayoutStrategy::kFewest) {
-    LayFewestBricks(ws, reduced, studSize, drawing, afterType, {}, exact);
+    LayFewestBricks(ws, reduced, studSize, drawing, afterType, limits, exact);
   } else {
     LayBricks(ws, reduced, studSize, drawing, afterType, cells);
   }

@@ -9,6 +9,7 @@
 #include "core/export/exports.h"
 #include "core/layout/drawing.h"
 #include "core/layout/workspace.h"
+#include "core/tiling/fewest.h"
 #include "core/tiling/fewest_cover.h"
 
 namespace tilemond {
@@ -75,14 +76,14 @@ enum class LayoutStrategy { kGreedy, kFewest };
 void LayBricks(Workspace& ws, const Picture& reduced, std::int32_t studSize, ResultDrawing& drawing,
                const TypeLaidCallback& afterType = {}, const CellStart* cells = nullptr);
 
-// FillAllowedMatrix, then LayBricks (or LayFewestBricks, given `exact` as its window solver):
-// the whole run as the batch tool and the tests use it. The greedy layout takes the cells that
-// `cells` made (see StartLayout).
+// FillAllowedMatrix, then LayBricks (or LayFewestBricks, given `exact` as its window solver and
+// `limits` as its budget and watch): the whole run as the batch tool and the tests use it. The
+// greedy layout takes the cells that `cells` made (see StartLayout).
 void RunLayout(Workspace& ws, const Picture& reduced, std::int32_t studSize,
                const MatrixTicks& ticks, ResultDrawing& drawing,
                const TypeLaidCallback& afterType = {},
                LayoutStrategy strategy = LayoutStrategy::kGreedy, const CoverSolver& exact = {},
-               const CellStart* cells = nullptr);
+               const CellStart* cells = nullptr, const FewestLimits& limits = {});
 
 // The texts a layout run writes into the count labels: BrickCounts[t][c] in decimal, "" for 0.
 CountTexts CountTextsFromBrickCounts(const Workspace& ws);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -69,6 +70,25 @@ std::vector<std::int32_t> RegionsOf(const TilingProblem& problem, std::int32_t& 
 // nothing but the input.
 inline constexpr std::int64_t kUntimedCells = 128 * 128;
 
+// What a fewest-bricks run has done so far, as its watch hears it.
+struct FewestProgress {
+  // The share of the run's work budget spent, from 0 to 1; 1 once the run has ended.
+  double done = 0;
+  // The bricks of the best layout found so far (0 before the start is laid).
+  std::int64_t bricks = 0;
+};
+
+// Who watches a fewest-bricks run. `report` hears what the run has done, at most once every
+// `every` and once more at its end (done 1); it is called from whichever of the run's threads
+// notices the time, never from two at once. Once `cancel` is set, the run ends as soon as it
+// can with the best layout found so far, which keeps every rule of a finished one and has no
+// more bricks than greedy. Neither changes the layout of a run that is not cancelled.
+struct FewestWatch {
+  std::function<void(const FewestProgress&)> report;
+  std::chrono::milliseconds every{250};
+  const std::atomic<bool>* cancel = nullptr;
+};
+
 struct FewestLimits {
   // Search effort per cell of the picture, counted in steps of the exact solvers (transitions of
   // the strip programme, nodes of the window search).
@@ -81,6 +101,8 @@ struct FewestLimits {
   // is answered from memory and counts nothing). It is shared by the two threads the windows
   // use.
   std::int64_t exactWork = 450'000'000;
+  // Progress and cancel; nothing watches by default.
+  FewestWatch watch;
 };
 
 // A layout with as few bricks as the search finds: starts from the best greedy layout of each
