@@ -60,6 +60,7 @@ bool LayFewestWithProgress(QWidget* parent, Workspace& ws, const Picture& reduce
       if (!display->advance(done.load())) cancel.store(true);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    display->advance(kSteps);
     thread.finish();
   }
   WritePlacements(ws, drawing, std::move(bricks), afterType);

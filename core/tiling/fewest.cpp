@@ -212,7 +212,9 @@ class FewestRun {
         exact_(exact),
         budget_(static_cast<std::int64_t>(problem.cells.size()), limits, start),
         shapes_(ShapesOf(problem)),
-        search_(problem, shapes_, StartPlacements(problem, shapes_, outOfTime())) {}
+        search_(problem, shapes_, StartPlacements(problem, shapes_, outOfTime())) {
+    publish();
+  }
 
   std::vector<Placement> run() {
     if (!exact_) {
@@ -225,10 +227,14 @@ class FewestRun {
         }
       }
     }
-    return search_.placements();
+    std::vector<Placement> laid = search_.placements();
+    budget_.end(static_cast<std::int64_t>(laid.size()));
+    return laid;
   }
 
  private:
+  // Tells the watch how far the run has come.
+  void publish() { budget_.publish(search_.workSpent(), search_.brickCount()); }
   std::function<bool()> outOfTime() const {
     return [this] { return budget_.outOfTime(); };
   }
@@ -253,6 +259,7 @@ class FewestRun {
                                  : LocalSearch::Rect{a, 0, a + kStripSide, h});
         }
         if (search_.improveStrips(batch, kStripEntries, workDone, outOfTime())) improved = true;
+        publish();
       }
     }
     return improved;
@@ -322,6 +329,7 @@ class FewestRun {
       if (search_.replace(*piece, *known->second)) changed = true;
       search_.markLeast(*piece, *known->second);
     }
+    publish();
     return changed;
   }
 
@@ -380,6 +388,7 @@ class FewestRun {
         improved = true;
       }
     }
+    publish();
     return improved;
   }
 
@@ -393,6 +402,13 @@ class FewestRun {
 };
 
 }  // namespace
+
+std::int64_t FewestExactWork(std::int64_t cells, std::int64_t work) {
+  if (cells <= kUntimedCells) return work;
+  const std::int64_t full = std::min(cells, kFullShareCells);
+  const std::int64_t beyond = cells - full;
+  return work / kUntimedCells * full + work / (4 * kUntimedCells) * beyond;
+}
 
 std::vector<Placement> FewestPlacements(const TilingProblem& problem, const FewestLimits& limits,
                                         const CoverSolver& exact) {

@@ -66,9 +66,12 @@ std::optional<std::vector<Placement>> GreedyOnColumns(std::vector<std::int16_t> 
 // numbered from 0 in the order of their first cell; `count` is set to the number of regions.
 std::vector<std::int32_t> RegionsOf(const TilingProblem& problem, std::int32_t& count);
 
-// Mosaics of at most this many cells end on their work limit alone: their layout depends on
-// nothing but the input.
+// Mosaics of at most this many cells end on their work limit alone: no clock is asked at all.
+// Larger ones end on their work limit too, and have a clock beside it only as a safety net.
 inline constexpr std::int64_t kUntimedCells = 128 * 128;
+// Up to this many cells the exact solver's work grows in proportion to the cells; beyond, by a
+// quarter of that (FewestExactWork).
+inline constexpr std::int64_t kFullShareCells = 256 * 256;
 
 // What a fewest-bricks run has done so far, as its watch hears it.
 struct FewestProgress {
@@ -93,17 +96,28 @@ struct FewestLimits {
   // Search effort per cell of the picture, counted in steps of the exact solvers (transitions of
   // the strip programme, nodes of the window search).
   std::int64_t workPerCell = 3000;
-  // Wall-clock budget for mosaics of more than kUntimedCells cells; when it runs out the best
-  // layout found so far is returned.
-  std::chrono::milliseconds budget{1500};
-  // Effort of the exact solver for the whole run, counted as the entries times the rows of the
-  // models handed to it (about what a simplex method's time grows with; a model answered before
-  // is answered from memory and counts nothing). It is shared by the two threads the windows
-  // use.
+  // The safety net of mosaics of more than kUntimedCells cells, up to kFullShareCells: the
+  // wall-clock time after which the best layout found so far is returned even though the work
+  // budget is not spent. It is far above the time the work takes on two cores at rest, so it acts
+  // only on a machine several times slower or busier than that; then the layout depends on the
+  // machine.
+  std::chrono::milliseconds budget{9000};
+  // The same safety net for mosaics of more than kFullShareCells cells.
+  std::chrono::milliseconds largeBudget{50000};
+  // Effort of the exact solver for a run of up to kUntimedCells cells, counted as the entries
+  // times the rows of the models handed to it (about what a simplex method's time grows with; a
+  // model answered before is answered from memory and counts nothing). It is shared by the two
+  // threads the windows use. Larger mosaics get more (FewestExactWork).
   std::int64_t exactWork = 450'000'000;
   // Progress and cancel; nothing watches by default.
-  FewestWatch watch;
+  FewestWatch watch{};
 };
+
+// The exact solver's work for a mosaic of `cells` cells: `work` (FewestLimits::exactWork) up to
+// kUntimedCells cells, in proportion to the cells up to kFullShareCells, and a quarter of that
+// proportion for each cell beyond, so that a mosaic of 999 x 999 studs ends well inside a minute
+// on two cores.
+std::int64_t FewestExactWork(std::int64_t cells, std::int64_t work);
 
 // A layout with as few bricks as the search finds: starts from the best greedy layout of each
 // region among eight views of the picture, or the contact rule's where it lays far fewer
@@ -112,7 +126,8 @@ struct FewestLimits {
 // beside the strips) and square windows, keeping every change that saves bricks (or, at the same
 // count, merges them into larger ones). Covers every cell the greedy
 // layout covers (and possibly more where the allowed matrix leaves greedy holes), never with more
-// bricks. Deterministic up to kUntimedCells cells. Returns the bricks in no particular order.
+// bricks. Deterministic unless the safety net of FewestLimits::budget acts or the watch cancels.
+// Returns the bricks in no particular order.
 std::vector<Placement> FewestPlacements(const TilingProblem& problem,
                                         const FewestLimits& limits = {},
                                         const CoverSolver& exact = {});

@@ -61,6 +61,10 @@ std::vector<Placement> LocalSearch::placements() const {
   return out;
 }
 
+std::int64_t LocalSearch::brickCount() const {
+  return std::count_if(alive_.begin(), alive_.end(), [](std::uint8_t a) { return a != 0; });
+}
+
 void RunSideBySide(std::size_t count, const std::function<void(std::size_t, int)>& job) {
   std::atomic<std::size_t> next{0};
   auto work = [&](int worker) {

@@ -90,6 +90,8 @@ class LocalSearch {
   // The work spent by the solvers so far (SolveStrip's `work`).
   std::int64_t workSpent() const { return workSpent_; }
   std::vector<Placement> placements() const;
+  // The number of bricks laid now.
+  std::int64_t brickCount() const;
 
  private:
   using Key = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,47 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"i.pdf"},
                                  kLoadReduceLay + "tilemond-batch: writing i.pdf\n" +
                                      Tenths("i.pdf") + "tilemond-batch: done\n"}));
+
+// The fewest-bricks search reports the share of its budget done and its bricks so far, the
+// share never falling, to its end with the bricks the run prints; its output is that of a run
+// without --progress.
+TEST(BatchProgress, ReportsTheFewestSearchToItsEnd) {
+  TempDir folder;
+  // Patches of four colours, so that the search has something to improve on greedy.
+  Picture picture(40, 30, 0xFFFFFF);
+  const Colour patches[] = {0x0000FF, 0xFF0000, 0x000000, 0xFFFFFF};
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) picture.setPixel(x, y, patches[(x / 7 + y / 5 + x * y / 97) % 4]);
+  }
+  SaveBmp(folder / "pic.bmp", picture);
+  const std::vector<std::string> args = {"pic.bmp", "--layout", "fewest"};
+  const BatchOutcome without = RunBatchTool(args, folder.path());
+  std::vector<std::string> reported = args;
+  reported.push_back("--progress");
+  const BatchOutcome with = RunBatchTool(reported, folder.path());
+  ASSERT_EQ(with.status, 0) << with.err;
+  EXPECT_EQ(with.out, without.out);
+  const std::size_t at = without.out.rfind("Total: ") + 7;
+  const std::string total = without.out.substr(at, without.out.find('\n', at) - at);
+
+  const std::string head = "tilemond-batch: laying the bricks: ";
+  std::vector<int> shares;
+  std::string last;
+  std::istringstream lines(with.err);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(head, 0) != 0) continue;
+    const std::string rest = line.substr(head.size());
+    shares.push_back(std::stoi(rest));
+    EXPECT_NE(rest.find("% of the budget, "), std::string::npos) << line;
+    last = rest;
+  }
+  ASSERT_FALSE(shares.empty()) << with.err;
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end())) << with.err;
+  EXPECT_EQ(last, "100% of the budget, " + total + " bricks");
+  EXPECT_NE(with.err.find(head + "100%"), std::string::npos);
+  EXPECT_EQ(with.err.substr(with.err.rfind('\n', with.err.size() - 2) + 1),
+            "tilemond-batch: done\n");
+}
 
 TEST(BatchProgress, StopsAtTheStepThatFails) {
   TempDir folder;

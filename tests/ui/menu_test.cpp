@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <new>
@@ -143,6 +144,51 @@ TEST_F(MenuTest, FewestBricksShowsASolverFailureAndCalculatesAgain) {
   RunLayout(expected, main->ReducedPicture(), main->TrackBar1->value(), MatrixTicks(), drawing, {},
             LayoutStrategy::kFewest, SolveCoverDiving);
   EXPECT_EQ(main->workspace().LDrawLines, expected.LDrawLines);
+}
+
+// "Calculate" with the fewest bricks shows the search's progress to its end; Cancel keeps the
+// best layout found by then, which keeps every rule and has no more bricks than greedy, and the
+// status bar says so.
+TEST_F(MenuTest, FewestBricksCancelKeepsTheBestLayoutSoFarAndSaysSo) {
+  load(writeBmp(QStringLiteral("c.bmp"), MakePicture(48, 36, [](int x, int y) {
+                  return MakeColour(10 * (x / 3), 13 * (y / 2), ((x / 5) * (y / 3) * 40) % 256);
+                })));
+  const auto total = [](const Workspace& ws) {
+    int n = 0;
+    for (int t = 0; t < ws.BrickTypeCount; ++t) {
+      for (int c = 0; c < ws.ColourCount; ++c) n += ws.BrickCounts[t][c];
+    }
+    return n;
+  };
+  click("Button1");
+  click("Button3");
+  const int greedyBricks = total(main->workspace());
+  trigger("FewestBricksItem");
+  auto* bricks = main->findChild<QLabel*>(QStringLiteral("StatusBricks"));
+  ASSERT_NE(bricks, nullptr);
+
+  dialogs.stopAfter = 1;
+  click("Button3");
+  EXPECT_EQ(dialogs.progressTotal, 1000);
+  const int cancelled = total(main->workspace());
+  EXPECT_LE(cancelled, greedyBricks);
+  EXPECT_EQ(bricks->text(),
+            QStringLiteral("%1 bricks (cancelled: the best layout found so far)").arg(cancelled));
+
+  dialogs.stopAfter.reset();
+  dialogs.progress.clear();
+  click("Button3");
+  ASSERT_FALSE(dialogs.progress.empty());
+  EXPECT_EQ(dialogs.progress.back(), 1000);
+  EXPECT_TRUE(std::is_sorted(dialogs.progress.begin(), dialogs.progress.end()));
+  Workspace expected;
+  FillCatalogue(expected);
+  ResultDrawing drawing;
+  RunLayout(expected, main->ReducedPicture(), main->TrackBar1->value(), MatrixTicks(), drawing, {},
+            LayoutStrategy::kFewest, SolveCoverDiving);
+  EXPECT_EQ(main->workspace().LDrawLines, expected.LDrawLines);
+  EXPECT_LT(total(expected), greedyBricks);
+  EXPECT_EQ(bricks->text(), QStringLiteral("%1 bricks").arg(total(expected)));
 }
 
 TEST_F(MenuTest, ItemsWriteWhatTheirButtonsWrite) {
