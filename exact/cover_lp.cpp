@@ -31,7 +31,8 @@ bool WellFormed(const CoverProblem& problem) {
 // The LP of the model, and while its optimum is fractional and `dives` last, the dive: the
 // fractional columns of the largest values, no two on one row, are fixed at 1 and the LP is
 // solved again from the basis it ended in.
-std::optional<std::vector<std::int32_t>> SolveAndDive(const CoverProblem& problem, int dives) {
+std::optional<std::vector<std::int32_t>> SolveAndDive(const CoverProblem& problem, int dives,
+                                                      int iterationsPerRow) {
   if (!WellFormed(problem)) return std::nullopt;
   const int columns = problem.columns();
   const std::vector<double> ones(problem.index.size(), 1.0);
@@ -46,7 +47,16 @@ std::optional<std::vector<std::int32_t>> SolveAndDive(const CoverProblem& proble
   Clp_loadProblem(model.get(), columns, problem.rows, problem.start.data(), problem.index.data(),
                   ones.data(), lower.data(), upper.data(), problem.cost.data(), rowLower.data(),
                   rowUpper.data());
-  Clp_dual(model.get(), 0);
+  // The LP and its dive together take at most this many iterations of the dual simplex: an
+  // iteration costs about the model's entries, so the solver's time stays in proportion to the
+  // work the layout counts for the model (its entries times its rows) on any picture.
+  int iterations = iterationsPerRow * problem.rows;
+  const auto solve = [&model, &iterations] {
+    Clp_setMaximumIterations(model.get(), iterations);
+    Clp_dual(model.get(), 0);
+    iterations -= Clp_numberIterations(model.get());
+  };
+  solve();
   // Clp's tolerances are about 1e-7; a value this far from 0 and 1 is a fraction.
   constexpr double kIntegral = 1e-6;
   std::vector<std::pair<double, int>> fractions;
@@ -79,18 +89,23 @@ std::optional<std::vector<std::int32_t>> SolveAndDive(const CoverProblem& proble
       lower[static_cast<std::size_t>(c)] = 1.0;
     }
     Clp_chgColumnLower(model.get(), lower.data());
-    Clp_dual(model.get(), 0);
+    solve();
   }
 }
 
 }  // namespace
 
 std::optional<std::vector<std::int32_t>> SolveCoverByLp(const CoverProblem& problem) {
-  return SolveAndDive(problem, 0);
+  return SolveAndDive(problem, 0, kIterationsPerRow);
 }
 
 std::optional<std::vector<std::int32_t>> SolveCoverDiving(const CoverProblem& problem) {
-  return SolveAndDive(problem, problem.leastOnly ? 0 : kDiveRounds);
+  return SolveAndDive(problem, problem.leastOnly ? 0 : kDiveRounds, kIterationsPerRow);
+}
+
+std::optional<std::vector<std::int32_t>> SolveCoverWithin(const CoverProblem& problem,
+                                                          int iterationsPerRow) {
+  return SolveAndDive(problem, 0, iterationsPerRow);
 }
 
 }  // namespace tilemond

@@ -11,10 +11,21 @@ namespace tilemond {
 // Solves the LP relaxation of `problem` (every column between 0 and 1, every must row = 1, every
 // other row at most 1) with COIN-OR Clp's dual simplex. Where the LP optimum is integral, it is
 // the optimum of the 0/1 problem too, and its columns are returned; where it is fractional or
-// the LP fails or the model's arrays do not fit together, nothing is. Set partitioning of bricks is
+// the LP fails, needs more than kIterationsPerRow iterations per row or the model's arrays do not
+// fit together, nothing is. Set partitioning of bricks is
 // nearly always integral, so this is an exact solver that now and then declines. Deterministic;
 // models solved on different threads share nothing.
 std::optional<std::vector<std::int32_t>> SolveCoverByLp(const CoverProblem& problem);
+
+// The dual simplex iterations per row of the model that SolveCoverByLp and SolveCoverDiving
+// take at most, the LP and the dive together; a model that needs more is declined. On the
+// models of photos the LP takes about one iteration per row and hardly ever three; on those
+// of gradients and sparse catalogues it may take ten.
+inline constexpr int kIterationsPerRow = 3;
+
+// SolveCoverByLp with `iterationsPerRow` in place of kIterationsPerRow.
+std::optional<std::vector<std::int32_t>> SolveCoverWithin(const CoverProblem& problem,
+                                                          int iterationsPerRow);
 
 // The rounds of SolveCoverDiving's dive.
 inline constexpr int kDiveRounds = 5;

@@ -407,7 +407,12 @@ std::int64_t FewestExactWork(std::int64_t cells, std::int64_t work) {
   if (cells <= kUntimedCells) return work;
   const std::int64_t full = std::min(cells, kFullShareCells);
   const std::int64_t beyond = cells - full;
-  return work / kUntimedCells * full + work / (4 * kUntimedCells) * beyond;
+  return work / kUntimedCells * full + work / (8 * kUntimedCells) * beyond;
+}
+
+std::int64_t FewestSearchWork(std::int64_t cells, std::int64_t perCell) {
+  const std::int64_t full = std::min(cells, kFullShareCells);
+  return std::max<std::int64_t>(perCell * full + perCell / 2 * (cells - full), 100000);
 }
 
 std::vector<Placement> FewestPlacements(const TilingProblem& problem, const FewestLimits& limits,

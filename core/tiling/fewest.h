@@ -69,8 +69,8 @@ std::vector<std::int32_t> RegionsOf(const TilingProblem& problem, std::int32_t& 
 // Mosaics of at most this many cells end on their work limit alone: no clock is asked at all.
 // Larger ones end on their work limit too, and have a clock beside it only as a safety net.
 inline constexpr std::int64_t kUntimedCells = 128 * 128;
-// Up to this many cells the exact solver's work grows in proportion to the cells; beyond, by a
-// quarter of that (FewestExactWork).
+// Up to this many cells the exact solver's work grows in proportion to the cells; beyond, by an
+// eighth of that (FewestExactWork).
 inline constexpr std::int64_t kFullShareCells = 256 * 256;
 
 // What a fewest-bricks run has done so far, as its watch hears it.
@@ -94,7 +94,8 @@ struct FewestWatch {
 
 struct FewestLimits {
   // Search effort per cell of the picture, counted in steps of the exact solvers (transitions of
-  // the strip programme, nodes of the window search).
+  // the strip programme, nodes of the window search); half of it beyond kFullShareCells cells
+  // (FewestSearchWork).
   std::int64_t workPerCell = 3000;
   // The safety net of mosaics of more than kUntimedCells cells, up to kFullShareCells: the
   // wall-clock time after which the best layout found so far is returned even though the work
@@ -114,10 +115,14 @@ struct FewestLimits {
 };
 
 // The exact solver's work for a mosaic of `cells` cells: `work` (FewestLimits::exactWork) up to
-// kUntimedCells cells, in proportion to the cells up to kFullShareCells, and a quarter of that
+// kUntimedCells cells, in proportion to the cells up to kFullShareCells, and an eighth of that
 // proportion for each cell beyond, so that a mosaic of 999 x 999 studs ends well inside a minute
 // on two cores.
 std::int64_t FewestExactWork(std::int64_t cells, std::int64_t work);
+
+// The strips' work for a mosaic of `cells` cells: `perCell` (FewestLimits::workPerCell) for each
+// cell up to kFullShareCells and half of it for each cell beyond, at least 100000.
+std::int64_t FewestSearchWork(std::int64_t cells, std::int64_t perCell);
 
 // A layout with as few bricks as the search finds: starts from the best greedy layout of each
 // region among eight views of the picture, or the contact rule's where it lays far fewer

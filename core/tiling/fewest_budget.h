@@ -22,7 +22,7 @@ class FewestBudget {
       : start_(start),
         clock_(cells > kFullShareCells ? limits.largeBudget : limits.budget),
         timed_(cells > kUntimedCells),
-        searchWork_(std::max<std::int64_t>(cells * limits.workPerCell, 100000)),
+        searchWork_(FewestSearchWork(cells, limits.workPerCell)),
         exactWork_(FewestExactWork(cells, limits.exactWork)),
         watch_(limits.watch) {}
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <string_view>
@@ -110,6 +111,25 @@ TEST(CoverLp, FindsTheOptimumOfEverySmallPicture) {
     EXPECT_EQ(CostOf(c.model, *chosen), c.optimum) << "round " << c.round;
   }
   EXPECT_GE(answered, static_cast<int>(cases.size()) * 9 / 10);
+}
+
+// The dual simplex stops after its iterations per row, so that a model costs the solver time in
+// proportion to its size on any picture: a whole picture needs more than a few iterations in all,
+// and given fewer than that the LP declines what it otherwise answers; given its due it answers
+// as SolveCoverByLp does.
+TEST(CoverLp, DeclinesAModelThatNeedsMoreThanItsIterations) {
+  // The first of the random pictures whose LP is integral.
+  std::mt19937 random(5);
+  CoverProblem model;
+  std::optional<std::vector<std::int32_t>> answer;
+  for (int round = 0; round < 20 && !answer; ++round) {
+    model = WholePicture(RandomProblem(random, 24, 20, 2, true));
+    answer = SolveCoverWithin(model, 1000);
+  }
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(SolveCoverByLp(model), answer);
+  EXPECT_EQ(SolveCoverWithin(model, kIterationsPerRow), answer);
+  EXPECT_FALSE(SolveCoverWithin(model, 0).has_value());
 }
 
 TEST(CoverLp, CoversRowsThatMayStayOpenAtMostOnce) {
