@@ -407,7 +407,7 @@ std::int64_t FewestExactWork(std::int64_t cells, std::int64_t work) {
   if (cells <= kUntimedCells) return work;
   const std::int64_t full = std::min(cells, kFullShareCells);
   const std::int64_t beyond = cells - full;
-  return work / kUntimedCells * full + work / (8 * kUntimedCells) * beyond;
+  return work * full / kUntimedCells + work * beyond / (8 * kUntimedCells);
 }
 
 std::int64_t FewestSearchWork(std::int64_t cells, std::int64_t perCell) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 
 namespace tilemond {
@@ -42,6 +43,37 @@ TEST(FewestBudget, ExactWorkIsSpentOnce) {
   budget.spendExact(1);
   EXPECT_FALSE(budget.exactLeft());
   EXPECT_TRUE(budget.exactDone());
+}
+
+// The exact solver's work grows with the cells above kUntimedCells, in proportion up to
+// kFullShareCells and by an eighth of that beyond; the strips' by half beyond kFullShareCells.
+TEST(FewestBudget, WorkGrowsWithTheCellsOfALargeMosaic) {
+  const std::int64_t w = 450'000'000;
+  EXPECT_EQ(FewestExactWork(100, w), w);
+  EXPECT_EQ(FewestExactWork(kUntimedCells, w), w);
+  EXPECT_EQ(FewestExactWork(2 * kUntimedCells, w), 2 * w);
+  EXPECT_EQ(FewestExactWork(kFullShareCells, w), kFullShareCells / kUntimedCells * w);
+  EXPECT_EQ(FewestExactWork(kFullShareCells + 8 * kUntimedCells, w),
+            (kFullShareCells / kUntimedCells + 1) * w);
+  EXPECT_EQ(FewestSearchWork(kFullShareCells, 3000), kFullShareCells * 3000);
+  EXPECT_EQ(FewestSearchWork(kFullShareCells + 10, 3000), kFullShareCells * 3000 + 15000);
+}
+
+// Above kFullShareCells cells the safety net is the large one; a cancel ends a run of any size.
+TEST(FewestBudget, LargeMosaicsHaveTheLargeSafetyNetAndACancelEndsAny) {
+  FewestLimits limits;
+  limits.budget = milliseconds(0);
+  limits.largeBudget = milliseconds(3'600'000);
+  const auto now = FewestBudget::Clock::now();
+  EXPECT_TRUE(FewestBudget(kFullShareCells, limits, now).outOfTime());
+  EXPECT_FALSE(FewestBudget(kFullShareCells + 1, limits, now).outOfTime());
+  std::atomic<bool> cancel{false};
+  limits.watch.cancel = &cancel;
+  const FewestBudget small(100, limits, now);
+  EXPECT_FALSE(small.outOfTime());
+  cancel.store(true);
+  EXPECT_TRUE(small.outOfTime());
+  EXPECT_TRUE(small.pastHalf());
 }
 
 }  // namespace
