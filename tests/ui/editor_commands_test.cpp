@@ -36,6 +36,26 @@ Picture Gradient() {
   return MakePicture(16, 12, [](int x, int y) { return MakeColour(x * 16, y * 20, 128); });
 }
 
+TEST_F(EditorCommandsTest, QuitAsksBeforePaintedStudsOfNoProjectAreLost) {
+  load(writeBmp(QStringLiteral("g.bmp"), Gradient()));
+  click("Button1");
+  main->show();
+  Trigger(*main, "EditStudsItem");
+  main->StudEditor->setCurrentColour(8);
+  ClickStud(*main->StudEditor, 3, 4);
+
+  dialogs.saveAnswers.push_back(SaveAnswer::kCancel);
+  main->close();
+  ASSERT_EQ(dialogs.saveQuestions.size(), 1u);
+  EXPECT_EQ(dialogs.saveQuestions[0].text,
+            QStringLiteral("The mosaic has changes that are saved in no project. Save them?"));
+  EXPECT_TRUE(main->isVisible());
+
+  dialogs.saveAnswers.push_back(SaveAnswer::kDiscard);
+  main->close();
+  EXPECT_FALSE(main->isVisible());
+}
+
 TEST_F(EditorCommandsTest, EditsLieOverEveryReductionAndCalculateLaysThem) {
   Trigger(*main, "EditStudsItem");
   ASSERT_EQ(dialogs.messages.size(), 1u) << "nothing reduced yet: it says so";
