@@ -15,6 +15,15 @@ struct ColourRow {
   int ldraw;
 };
 
+PaletteColour PaletteColourOf(const ColourRow& row) {
+  PaletteColour colour;
+  colour.Name = row.name;
+  colour.Value = MakeColour((row.rgb >> 16) & 0xFF, (row.rgb >> 8) & 0xFF, row.rgb & 0xFF);
+  colour.BrickLinkCode = row.brickLink;
+  colour.LDrawCode = row.ldraw;
+  return colour;
+}
+
 // Today's solid colours: opaque colours made in recent years in at least one 1x1 plate, tile or
 // brick. Each catalogue keeps those in which its 1x1 part is made and denies its parts that are
 // not made in a colour (MadeCatalogue). Names and colour ids are BrickLink's; the RGB values are
@@ -97,14 +106,7 @@ Catalogue TodaysCatalogue(const char* kind, const TypeRow (&rows)[N]) {
         row.rows, row.columns, row.partNumber});
   }
   std::vector<PaletteColour> colours;
-  for (const ColourRow& row : kTodaysColours) {
-    PaletteColour colour;
-    colour.Name = row.name;
-    colour.Value = MakeColour((row.rgb >> 16) & 0xFF, (row.rgb >> 8) & 0xFF, row.rgb & 0xFF);
-    colour.BrickLinkCode = row.brickLink;
-    colour.LDrawCode = row.ldraw;
-    colours.push_back(std::move(colour));
-  }
+  for (const ColourRow& row : kTodaysColours) colours.push_back(PaletteColourOf(row));
   return MadeCatalogue(std::move(types), std::move(colours));
 }
 
@@ -125,13 +127,7 @@ Catalogue ArtCatalogue() {
   std::vector<BrickType> types{BrickType{"Tile Round 1x1", 1, 1, "98138", true}};
   std::vector<PaletteColour> colours;
   const auto add = [&colours](const ColourRow& row) {
-    if (!IsMade("98138", row.brickLink)) return;
-    PaletteColour colour;
-    colour.Name = row.name;
-    colour.Value = MakeColour((row.rgb >> 16) & 0xFF, (row.rgb >> 8) & 0xFF, row.rgb & 0xFF);
-    colour.BrickLinkCode = row.brickLink;
-    colour.LDrawCode = row.ldraw;
-    colours.push_back(std::move(colour));
+    if (IsMade("98138", row.brickLink)) colours.push_back(PaletteColourOf(row));
   };
   for (const ColourRow& row : kTodaysColours) add(row);
   for (const ColourRow& row : kNewestColours) add(row);
