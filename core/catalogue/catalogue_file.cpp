@@ -7,6 +7,7 @@
 
 #include "core/base/error.h"
 #include "core/base/files.h"
+#include "core/base/text_file_lines.h"
 
 namespace tilemond {
 
@@ -182,22 +183,15 @@ Catalogue ParseCatalogue(std::string_view text, const std::string& fileName) {
     throw Error(where + " is larger than " + std::to_string(kMaxCatalogueFileBytes) +
                 " bytes; it is no catalogue.");
   }
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark
   CatalogueReader reader;
-  std::size_t number = 0;
-  while (!text.empty()) {
-    ++number;
-    const std::size_t newline = text.find('\n');
-    std::string_view line = text.substr(0, newline);
-    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
+  ForEachTextFileLine(text, [&](std::string_view line, std::size_t number) {
+    if (line.empty() || line.front() == '#') return;
     try {
       reader.line(line, number);
     } catch (const Error& error) {
       throw Error(where + ", line " + std::to_string(number) + ": " + error.what() + ".");
     }
-  }
+  });
   return reader.finish(where);
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/base/error.h"
+#include "core/base/text_file_lines.h"
 
 namespace tilemond {
 
@@ -112,17 +113,11 @@ std::vector<InventoryLot> ParseInventoryCsv(std::string_view text, const std::st
     throw Error("The inventory file \"" + fileName + "\" is larger than " +
                 std::to_string(kMaxInventoryFileBytes) + " bytes; it is no inventory.");
   }
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark
   std::vector<InventoryLot> lots;
   bool header = true;
-  std::int32_t number = 0;
-  while (!text.empty()) {
-    ++number;
-    const std::size_t newline = text.find('\n');
-    std::string_view line = text.substr(0, newline);
-    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+  ForEachTextFileLine(text, [&](std::string_view line, std::size_t lineNumber) {
+    if (line.find_first_not_of(" \t") == std::string_view::npos) return;
+    const auto number = static_cast<std::int32_t>(lineNumber);
     try {
       if (line.find('\0') != std::string_view::npos) throw Error("the line holds a zero byte");
       const std::vector<std::string> fields = CsvFields(line);
@@ -133,7 +128,7 @@ std::vector<InventoryLot> ParseInventoryCsv(std::string_view text, const std::st
             WholeNumber(fields[2], INT64_MAX) >= 0) {
           throw Error("it holds a lot, not the header line part,colour,quantity");
         }
-        continue;
+        return;
       }
       InventoryLot lot = CsvLot(fields);
       lot.Line = number;
@@ -141,7 +136,7 @@ std::vector<InventoryLot> ParseInventoryCsv(std::string_view text, const std::st
     } catch (const Error& error) {
       throw Error(InventoryWhere(fileName, number) + ": " + error.what() + ".");
     }
-  }
+  });
   if (header) throw Error("The inventory file \"" + fileName + "\" is empty.");
   return lots;
 }
