@@ -102,14 +102,14 @@ struct FewestLimits {
   // budget is not spent. It is far above the time the work takes on two cores at rest, so it acts
   // only on a machine several times slower or busier than that; then the layout depends on the
   // machine.
-  std::chrono::milliseconds budget{9000};
+  std::chrono::milliseconds budget{20000};
   // Effort of the exact solver for a run of up to kUntimedCells cells, counted as the entries
   // times the rows of the models handed to it (about what a simplex method's time grows with; a
   // model answered before is answered from memory and counts nothing). It is shared by the two
   // threads the windows use. Larger mosaics get more (FewestExactWork).
   std::int64_t exactWork = 450'000'000;
   // The safety net of `budget` for mosaics of more than kFullShareCells cells.
-  std::chrono::milliseconds largeBudget{50000};
+  std::chrono::milliseconds largeBudget{55000};
   // Progress and cancel; nothing watches by default.
   FewestWatch watch{};
 };
