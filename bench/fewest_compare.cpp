@@ -11,10 +11,12 @@
 // node's bound, never below the LP's); --above STUDS gives that time only to the regions of more
 // studs, the others keep the LP bound; --regions reports each region given the time (LP bound,
 // proven bound, the fewest layout's bricks there) on the error stream. --seconds -1 skips the
-// bound (it takes minutes at 128 studs).
-// Run: build/bench/fewest_compare [--seconds N [--above STUDS] [--regions]] PICTURE...
+// bound (it takes minutes at 128 studs). --barrier solves the LP of the regions of more than 1500
+// studs with Clp's barrier (the same bound, minutes instead of hours at 192 and 256 studs).
+// Run: build/bench/fewest_compare [--barrier] [--seconds N [--above STUDS] [--regions]] PICTURE...
 // (scripts/fewest-table)
 #include <coin/Cbc_C_Interface.h>
+#include <coin/Clp_C_Interface.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +26,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -147,10 +150,33 @@ CbcAnswer SolveRegion(const RegionModel& m, int rows, bool integer, double secon
   return answer;
 }
 
+// The LP relaxation of a region's model solved by Clp's barrier method (with its crossover to a
+// basic optimum): the same optimum as CBC's, in seconds where CBC's dual simplex takes an hour on
+// the regions of several thousand studs of photos at 192 and 256 studs.
+double BarrierLp(const RegionModel& m, int rows) {
+  const int columns = m.columns();
+  const std::vector<double> value(m.index.size(), 1.0);
+  const std::vector<double> lower(static_cast<std::size_t>(columns), 0.0);
+  const std::vector<double> upper(static_cast<std::size_t>(columns), 1.0);
+  const std::vector<double> cost(static_cast<std::size_t>(columns), 1.0);
+  const std::vector<double> once(static_cast<std::size_t>(rows), 1.0);
+  Clp_Simplex* model = Clp_newModel();
+  Clp_setLogLevel(model, 0);
+  Clp_loadProblem(model, columns, rows, m.start.data(), m.index.data(), value.data(), lower.data(),
+                  upper.data(), cost.data(), once.data(), once.data());
+  Clp_initialBarrierSolve(model);
+  const bool optimal = Clp_isProvenOptimal(model) != 0;
+  const double lp = Clp_getObjValue(model);
+  Clp_deleteModel(model);
+  if (!optimal) throw std::runtime_error("the barrier found no LP optimum of a region");
+  return lp;
+}
+
 struct BoundOptions {
   double seconds = 0;     // > 0: CBC's branch and cut for that long on each chosen region
   std::size_t above = 0;  // only regions of more cells than this are given branch and cut
   bool regions = false;   // report every region given branch and cut
+  bool barrier = false;   // the LP of regions of more than kBarrierStuds studs by BarrierLp
 };
 
 Bound ProveBound(const TilingProblem& problem, const BoundOptions& options,
@@ -175,7 +201,10 @@ Bound ProveBound(const TilingProblem& problem, const BoundOptions& options,
     }
     const RegionModel m = ModelOf(problem, shapes, region);
     const int rows = static_cast<int>(region.size());
-    const CbcAnswer lp = SolveRegion(m, rows, false, 0);
+    constexpr std::size_t kBarrierStuds = 1500;
+    const CbcAnswer lp = options.barrier && region.size() > kBarrierStuds
+                             ? CbcAnswer{BarrierLp(m, rows), 0, 0, 0, false, 0}
+                             : SolveRegion(m, rows, false, 0);
     const double lpBound = std::ceil(lp.lp - 1e-6);
     if (options.seconds <= 0 || region.size() <= options.above) {
       bound.value += lpBound;
@@ -252,13 +281,16 @@ int main(int argc, char** argv) {
       options.above = static_cast<std::size_t>(std::stoul(argv[++i]));
     } else if (arg == "--regions") {
       options.regions = true;
+    } else if (arg == "--barrier") {
+      options.barrier = true;
     } else {
       pictures.push_back(arg);
     }
   }
   if (pictures.empty()) {
     std::fprintf(stderr,
-                 "Usage: fewest_compare [--seconds N [--above STUDS] [--regions]] PICTURE...\n");
+                 "Usage: fewest_compare [--barrier] [--seconds N [--above STUDS] [--regions]] "
+                 "PICTURE...\n");
     return 2;
   }
   std::printf(
