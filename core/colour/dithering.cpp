@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/colour/error_diffusion.h"
 #include "core/colour/lab.h"
 #include "core/colour/nearest.h"
 
@@ -10,43 +11,16 @@ namespace tilemond {
 
 namespace {
 
-LinearRgb& operator+=(LinearRgb& x, const LinearRgb& y) {
-  x.red += y.red;
-  x.green += y.green;
-  x.blue += y.blue;
-  return x;
-}
-
-LinearRgb operator-(const LinearRgb& x, const LinearRgb& y) {
-  return {x.red - y.red, x.green - y.green, x.blue - y.blue};
-}
-
-LinearRgb operator*(const LinearRgb& x, double factor) {
-  return {x.red * factor, x.green * factor, x.blue * factor};
-}
-
-LinearRgb Clamped(const LinearRgb& x, double low, double high) {
-  return {std::clamp(x.red, low, high), std::clamp(x.green, low, high),
-          std::clamp(x.blue, low, high)};
-}
-
 // How much farther, in linear light, the colour the matching picks may lie from the wanted
 // colour than the nearest colour in linear light does (as a difference of squared distances,
 // kSlack^2) before the nearest is taken instead. Both matchings measure on other scales than
 // the one the error is carried on: sRGB and CIEDE2000 (which weighs chroma lightly where it is
 // high) can keep picking a colour that leaves the carried error growing in a direction they
-// never correct, until the bound below drops it and the mean colour is lost. Within the slack
-// the matching decides, so its character stays; beyond it, the error is diffused as plain
+// never correct, until the bound on it (kOvershoot) drops it and the mean colour is lost. Within
+// the slack the matching decides, so its character stays; beyond it, the error is diffused as plain
 // error diffusion in linear light would, which keeps it small for a colour the enabled ones can
 // mix.
 constexpr double kSlack = 0.2;
-
-// How far the wanted colour, with its carried error, may leave the colour cube. Matching in
-// sRGB or L*a*b* puts the thresholds away from the middle of linear light, so the wanted colour
-// leaves the cube in a plain grey already; clamping it to the cube would lose error and
-// brighten the mean. A colour the enabled ones cannot mix keeps carrying error one way; this
-// bound stops it from growing without end and smearing across the picture.
-constexpr double kOvershoot = 0.5;
 
 }  // namespace
 
@@ -99,10 +73,7 @@ Picture ReducePictureDithered(const Catalogue& catalogue, const Picture& source,
       }
       out[x] = catalogue.Palette[index].Value;
       const LinearRgb error = wanted - paletteLinear[index];
-      here[x + 1 + step] += error * (7.0 / 16);
-      below[x + 1 - step] += error * (3.0 / 16);
-      below[x + 1] += error * (5.0 / 16);
-      below[x + 1 + step] += error * (1.0 / 16);
+      SpreadError(here, below, x, step, error);
     }
     std::swap(here, below);
     std::fill(below.begin(), below.end(), LinearRgb{});

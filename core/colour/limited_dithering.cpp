@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/colour/error_diffusion.h"
 #include "core/colour/lab.h"
 #include "core/colour/limited_reduction.h"
 #include "core/colour/matching.h"
@@ -15,10 +16,8 @@ namespace tilemond {
 
 namespace {
 
-// How far the carried error may take the wanted colour beyond the colour cube (as in
-// dithering.cpp), and how much better than any other a pixel's own brick colour must be for the
-// pixel to keep it as it is: of two colours that tie, the carried error decides.
-constexpr double kOvershoot = 0.5;
+// How much better than any other a pixel's own brick colour must be for the pixel to keep it as
+// it is: of two colours that tie, the carried error decides.
 constexpr double kTie = 1e-6;
 // The price of running ahead of the optimum: a colour used a row's width more than the optimum
 // uses it on the pixels reduced so far costs this much more per pixel.
@@ -102,12 +101,6 @@ class PricedColours {
   std::vector<Lab> lab_;
 };
 
-void Carry(LinearRgb& to, const LinearRgb& error, double share) {
-  to.red += error.red * share;
-  to.green += error.green * share;
-  to.blue += error.blue * share;
-}
-
 }  // namespace
 
 Picture ReducePictureDitheredWithinLimits(const Catalogue& catalogue, const Picture& source,
@@ -121,7 +114,6 @@ Picture ReducePictureDitheredWithinLimits(const Catalogue& catalogue, const Pict
   Picture reduced(width, source.height());
   std::vector<LinearRgb> here(static_cast<std::size_t>(width) + 2);
   std::vector<LinearRgb> below(here.size());
-  const auto clamp = [](double v) { return std::clamp(v, -kOvershoot, 1 + kOvershoot); };
   for (int y = 0; y < source.height(); ++y) {
     const Colour* in = source.row(y);
     Colour* out = reduced.row(y);
@@ -139,19 +131,13 @@ Picture ReducePictureDitheredWithinLimits(const Catalogue& catalogue, const Pict
         colours.use(mine, optimum.pixel(x, y));
         continue;
       }
-      const LinearRgb& carried = here[x + 1];
-      const LinearRgb wanted{clamp(own.red + carried.red), clamp(own.green + carried.green),
-                             clamp(own.blue + carried.blue)};
+      LinearRgb wanted = own;
+      wanted += here[x + 1];
+      wanted = Clamped(wanted, -kOvershoot, 1 + kOvershoot);
       const std::size_t k = colours.best(wanted, margin);
       out[x] = colours.value(k);
       colours.use(k, optimum.pixel(x, y));
-      const LinearRgb& chosen = colours.linear(k);
-      const LinearRgb error{wanted.red - chosen.red, wanted.green - chosen.green,
-                            wanted.blue - chosen.blue};
-      Carry(here[x + 1 + step], error, 7.0 / 16);
-      Carry(below[x + 1 - step], error, 3.0 / 16);
-      Carry(below[x + 1], error, 5.0 / 16);
-      Carry(below[x + 1 + step], error, 1.0 / 16);
+      SpreadError(here, below, x, step, wanted - colours.linear(k));
     }
     std::swap(here, below);
     std::fill(below.begin(), below.end(), LinearRgb{});
