@@ -270,7 +270,7 @@ class TMainForm : public QMainWindow {
   void RunCommand(const QString& name, bool held, const std::function<void()>& body);
   void BuildMenuBar();
   // The matrix's cell and row boxes as they are ticked.
-  MatrixTicks TicksOfMatrix();
+  MatrixTicks TicksOfMatrix() const;
   // The Colours menu's "Colours within stock", enabled once owned parts are read and ticked as
   // the project says.
   void MarkOwnedParts();

@@ -74,12 +74,11 @@ Picture TMainForm::ReducedByChoice() {
   return PartsOfSeen(ws_, seen, reduce(seen));
 }
 
-MatrixTicks TMainForm::TicksOfMatrix() {
+MatrixTicks TMainForm::TicksOfMatrix() const {
   MatrixTicks ticks;
   for (int c = 0; c < ws_.ColourCount; ++c) {
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
-      CurrentBox = FindCheckBox(CellBoxName(c, t, ws_.BrickTypeCount));
-      ticks.cell[c][t] = CurrentBox->isChecked();
+      ticks.cell[c][t] = FindCheckBox(CellBoxName(c, t, ws_.BrickTypeCount))->isChecked();
     }
   }
   for (int t = 0; t < ws_.BrickTypeCount; ++t) {

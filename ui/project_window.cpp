@@ -43,15 +43,8 @@ void Check(QObject* window, const char* item, bool on) {
 
 ProjectChoices TMainForm::ChoicesFromControls() const {
   ProjectChoices choices = project_.choices;
-  const int types = ws_.BrickTypeCount;
   for (int c = 0; c < ws_.ColourCount; ++c) choices.colours[c] = HeaderBoxes[c]->isChecked();
-  choices.ticks = MatrixTicks();
-  for (int t = 0; t < types; ++t) {
-    choices.ticks.row[t] = HeaderBoxes[RowBoxSlot(t)]->isChecked();
-    for (int c = 0; c < ws_.ColourCount; ++c) {
-      choices.ticks.cell[c][t] = FindCheckBox(CellBoxName(c, t, types))->isChecked();
-    }
-  }
+  choices.ticks = TicksOfMatrix();
   choices.colourChoice = colourChoice_;
   choices.layout = layoutStrategy_;
   choices.studSize = TrackBar1->value();
