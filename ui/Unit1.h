@@ -272,7 +272,7 @@ class TMainForm : public QMainWindow {
   // The matrix's cell and row boxes as they are ticked.
   MatrixTicks TicksOfMatrix() const;
   // The Colours menu's "Colours within stock", enabled once owned parts are read and ticked as
-  // the project says.
+  // the project says, and the status bar, which names or counts them.
   void MarkOwnedParts();
   // "Brickcolor ->"'s reduction of the source picture to the enabled colours, within the stock
   // of the owned parts where the project says so.

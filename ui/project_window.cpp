@@ -165,7 +165,6 @@ void TMainForm::ShowProject() {
   reduced_ = project_.mosaic.has_value();
   ShowProjectChoices();
   MarkOwnedParts();
-  ShowStatus();
   ShowProjectState();
   ShowEditors();
 }
