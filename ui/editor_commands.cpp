@@ -28,8 +28,7 @@ class TMainForm::EditorLink : public EditorHost {
           "The studs cannot be changed while \"Calculate\" lays the bricks; edit them "
           "once it has ended.");
     }
-    main_.TakeStep(std::move(step));
-    main_.ShowProject();
+    main_.DoStep(std::move(step));
   }
   Mosaic uneditedMosaic() const override {
     return MosaicOf(ReducePictureAs(main_.ws_, main_.SourcePicture(), main_.colourChoice_),
