@@ -62,13 +62,13 @@ void CheckProjectPicture(const Project& project, const std::string& projectPath)
     throw Error(lead + " has no picture yet, and this run needs one to reduce.");
   }
   const std::string& path = project.picture->path;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
+  const PictureFileState state = StateOfPictureFile(*project.picture);
+  if (state == PictureFileState::kMissing) {
     throw Error(lead + " was made from the picture \"" + path +
                 "\", which is missing; only reducing it again (other colours, matching, " +
                 "brightness or studs, or --source) needs it.");
   }
-  if (FileSha256(path) != project.picture->sha256) {
+  if (state == PictureFileState::kChanged) {
     throw Error(lead + " was made from the picture \"" + path +
                 "\", which has changed since; only reducing it again (other colours, " +
                 "matching, brightness or studs, or --source) needs it.");

@@ -5,11 +5,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
-#include <filesystem>
 
 #include "core/base/error.h"
+#include "core/project/project.h"
 #include "core/project/project_file.h"
-#include "core/project/sha256.h"
 #include "imaging/photo.h"
 #include "imaging/picture_files.h"
 #include "ui/Bild.h"
@@ -24,12 +23,13 @@ constexpr char kProjectFilter[] = "Tilemond project (*.tilemond)|*.tilemond";
 
 // Why the picture of a project read from its file is not loaded, or empty when it is.
 QString PictureFault(const ProjectPicture& picture) {
-  // Only a regular file is read: the path comes from the project file, and a pipe or device
-  // named there would never end.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(picture.path, ec)) return QStringLiteral("is missing");
-  if (FileSha256(picture.path) != picture.sha256) {
-    return QStringLiteral("has changed since the project was saved");
+  switch (StateOfPictureFile(picture)) {
+    case PictureFileState::kMissing:
+      return QStringLiteral("is missing");
+    case PictureFileState::kChanged:
+      return QStringLiteral("has changed since the project was saved");
+    case PictureFileState::kSame:
+      break;
   }
   return {};
 }

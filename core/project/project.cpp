@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <set>
 #include <unordered_map>
 
 #include "core/base/error.h"
 #include "core/catalogue/catalogue_file.h"
 #include "core/colour/brightness.h"
+#include "core/project/sha256.h"
 
 namespace tilemond {
 
@@ -65,6 +67,13 @@ std::vector<StudEdit> CompactEdits(const std::vector<StudEdit>& edits, std::size
   }
   std::reverse(kept.begin(), kept.end());
   return kept;
+}
+
+PictureFileState StateOfPictureFile(const ProjectPicture& picture) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(picture.path, ec)) return PictureFileState::kMissing;
+  if (FileSha256(picture.path) != picture.sha256) return PictureFileState::kChanged;
+  return PictureFileState::kSame;
 }
 
 Picture SourceOf(const ProjectPicture& picture) {

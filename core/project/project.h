@@ -147,6 +147,13 @@ void ApplyEdits(Mosaic& mosaic, const std::vector<StudEdit>& edits, const Catalo
 // order, which makes the same mosaic from any reduction.
 std::vector<StudEdit> CompactEdits(const std::vector<StudEdit>& edits, std::size_t limit);
 
+// Whether the file of a project's picture is still the one the project was made from: missing
+// when the path names no regular file (the path comes from the project file, and a pipe or
+// device named there would never end), changed when its SHA-256 differs. Throws Error when the
+// file cannot be read.
+enum class PictureFileState { kSame, kMissing, kChanged };
+PictureFileState StateOfPictureFile(const ProjectPicture& picture);
+
 // The source picture: the pixels as loaded with the brightness presses applied, exactly as
 // pressing them one after the other makes it, then the adjustments. Empty when there is no
 // picture or no pixels.
