@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <pugixml.hpp>
 #include <string_view>
-#include <system_error>
 
 #include "core/base/error.h"
 #include "core/base/files.h"
@@ -136,20 +134,7 @@ std::vector<InventoryLot> ParseInventory(std::span<const std::uint8_t> bytes,
 }
 
 std::vector<InventoryLot> ReadInventoryFile(const std::string& path) {
-  // Checked before reading, so that a device or pipe named by mistake is not read without end.
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-      !std::filesystem::is_directory(status)) {
-    throw Error("The inventory file \"" + path + "\" is no regular file.");
-  }
-  if (std::filesystem::is_regular_file(status) &&
-      std::filesystem::file_size(path, ec) > kMaxInventoryFileBytes && !ec) {
-    throw Error("The inventory file \"" + path + "\" is larger than " +
-                std::to_string(kMaxInventoryFileBytes) + " bytes; it is no inventory.");
-  }
-  const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-  return ParseInventory(bytes, path);
+  return ParseInventory(ReadFileBytesOfKind(path, "inventory", kMaxInventoryFileBytes), path);
 }
 
 }  // namespace tilemond

@@ -73,6 +73,23 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
+std::vector<std::uint8_t> ReadFileBytesOfKind(const std::string& path, const std::string& kind,
+                                              std::size_t most) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  const std::string named = "The " + kind + " file \"" + path + "\"";
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+      !std::filesystem::is_directory(status)) {
+    throw Error(named + " is no regular file.");
+  }
+  if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) > most &&
+      !ec) {
+    throw Error(named + " is larger than " + std::to_string(most) + " bytes; it is no " + kind +
+                ".");
+  }
+  return ReadFileBytes(path);
+}
+
 AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
   namespace fs = std::filesystem;
   std::error_code ec;

@@ -12,6 +12,13 @@ namespace tilemond {
 // file or pipe that goes on past kMaxReadBytes. Throws Error naming the file and the cause.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 
+// ReadFileBytes for a file of a kind that is never larger than `most` bytes ("catalogue",
+// "inventory"). Checked before reading, so that a device or pipe named by mistake is not read
+// without end: a path that is neither a regular file nor a folder, and a regular file larger
+// than `most`, are refused with an Error that names the file by its kind.
+std::vector<std::uint8_t> ReadFileBytesOfKind(const std::string& path, const std::string& kind,
+                                              std::size_t most);
+
 // The one way every file of the program is written: the content goes to a temporary file beside
 // the target, and only a complete file replaces the target by a rename. The target is named by
 // the user, so the writer refuses a folder and an existing target that is no regular file (a

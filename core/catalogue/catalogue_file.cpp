@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <utility>
 
 #include "core/base/error.h"
@@ -217,19 +216,8 @@ std::string CatalogueText(const Catalogue& catalogue) {
 }
 
 Catalogue ReadCatalogueFile(const std::string& path) {
-  // Checked before reading, so that a device or pipe named by mistake is not read without end.
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-      !std::filesystem::is_directory(status)) {
-    throw Error("The catalogue file \"" + path + "\" is no regular file.");
-  }
-  if (std::filesystem::is_regular_file(status) &&
-      std::filesystem::file_size(path, ec) > kMaxCatalogueFileBytes && !ec) {
-    throw Error("The catalogue file \"" + path + "\" is larger than " +
-                std::to_string(kMaxCatalogueFileBytes) + " bytes; it is no catalogue.");
-  }
-  const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+  const std::vector<std::uint8_t> bytes =
+      ReadFileBytesOfKind(path, "catalogue", kMaxCatalogueFileBytes);
   return ParseCatalogue(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                         path);
 }

@@ -228,5 +228,32 @@ TEST_F(FilesTest, ErrorsNameTheFileAndTheCause) {
   }
 }
 
+// A file of a bounded kind is refused by its kind before a byte of it is read; within the bound
+// it reads as ReadFileBytes does.
+TEST_F(FilesTest, FileOfAKindIsRefusedWhenNoRegularFileOrLargerThanItsBound) {
+  const std::string pipe = Path("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string small = Path("small.txt");
+  WriteFileAtomically(small, "1234");
+  const struct {
+    std::string path;
+    std::size_t most;
+    std::string message;
+  } refused[] = {
+      {pipe, 100, "The catalogue file \"" + pipe + "\" is no regular file."},
+      {small, 3,
+       "The catalogue file \"" + small + "\" is larger than 3 bytes; it is no catalogue."},
+  };
+  for (const auto& c : refused) {
+    try {
+      ReadFileBytesOfKind(c.path, "catalogue", c.most);
+      ADD_FAILURE() << c.path << ": no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+  EXPECT_EQ(ReadFileBytesOfKind(small, "catalogue", 4), ReadFileBytes(small));
+}
+
 }  // namespace
 }  // namespace tilemond
