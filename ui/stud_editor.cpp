@@ -91,17 +91,8 @@ TStudEditor::TStudEditor(EditorHost& host, QWidget* parent)
   }
   connect(view_, &EditorView::zoomChanged, this,
           [this](int zoom) { ZoomLabel->setText(QStringLiteral("%1 pixels a stud").arg(zoom)); });
-  connect(view_, &EditorView::hovered, this, [this](std::optional<QPoint> stud) {
-    const int colour = stud && host_.project().mosaic
-                           ? ColourAt(*host_.project().mosaic, stud->x(), stud->y())
-                           : -1;
-    StudLabel->setText(
-        colour < 0 ? QString()
-                   : QStringLiteral("Stud %1, %2: %3")
-                         .arg(stud->x() + 1)
-                         .arg(stud->y() + 1)
-                         .arg(QString::fromStdString(host_.catalogue().Palette[colour].Name)));
-  });
+  connect(view_, &EditorView::hovered, this,
+          [this](std::optional<QPoint> stud) { Guard(this, [&] { Hovered(stud); }); });
   connect(view_, &EditorView::pressed, this,
           [this](QPoint s) { Guard(this, [&] { Pressed(s); }); });
   connect(view_, &EditorView::dragged, this,
@@ -162,6 +153,17 @@ void TStudEditor::Step(const char* name, std::vector<StudEdit> stroke) {
     ShowProject();  // a stroke refused leaves no studs drawn
     throw;
   }
+}
+
+void TStudEditor::Hovered(std::optional<QPoint> stud) {
+  const int colour =
+      stud && host_.project().mosaic ? ColourAt(*host_.project().mosaic, stud->x(), stud->y()) : -1;
+  StudLabel->setText(
+      colour < 0 ? QString()
+                 : QStringLiteral("Stud %1, %2: %3")
+                       .arg(stud->x() + 1)
+                       .arg(stud->y() + 1)
+                       .arg(QString::fromStdString(host_.catalogue().Palette[colour].Name)));
 }
 
 void TStudEditor::Pressed(QPoint stud) {

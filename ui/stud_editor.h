@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/catalogue/catalogue.h"
@@ -60,6 +61,8 @@ class TStudEditor : public QWidget {
   QLabel* StudLabel = nullptr;
 
  private:
+  // Names the stud under the mouse, or nothing off the mosaic, in StudLabel.
+  void Hovered(std::optional<QPoint> stud);
   void Pressed(QPoint stud);
   void Dragged(QPoint stud);
   void Released();

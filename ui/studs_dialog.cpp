@@ -14,6 +14,7 @@
 #include "core/base/error.h"
 #include "imaging/photo_geometry.h"
 #include "ui/crop_view.h"
+#include "ui/guard.h"
 
 namespace tilemond {
 
@@ -83,12 +84,13 @@ StudsDialog::StudsDialog(QWidget* parent, const QString& photoName, PhotoSize ph
 
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(width_, &QSpinBox::valueChanged, this, [this] { update(); });
-  connect(height_, &QSpinBox::valueChanged, this, [this] { update(); });
-  connect(both_, &QCheckBox::toggled, this, [this] { update(); });
-  connect(crop_, &CropView::cropChanged, this, [this] { update(); });
+  const auto updated = [this] { Guard(this, [this] { update(); }); };
+  connect(width_, &QSpinBox::valueChanged, this, updated);
+  connect(height_, &QSpinBox::valueChanged, this, updated);
+  connect(both_, &QCheckBox::toggled, this, updated);
+  connect(crop_, &CropView::cropChanged, this, updated);
   connect(whole, &QPushButton::clicked, this, [this] {
-    crop_->setCrop({0, 0, photo_.width, photo_.height});
+    Guard(this, [this] { crop_->setCrop({0, 0, photo_.width, photo_.height}); });
   });
   if (start.crop) crop_->setCrop(*start.crop);
   update();
