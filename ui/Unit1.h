@@ -101,7 +101,7 @@ class TMainForm : public QMainWindow {
   // The work as a value (core/project): what the user chose, the picture, the mosaic. Every
   // command that changes the work is a step on it through the undo stack (TakeStep, NoteChoices),
   // and undo, redo and opening a project show it in the controls (ShowProject). A user who
-  // never saves a project works as ever: the project only follows the controls.
+  // never saves a project need not know of it: the project only follows the controls.
   const Project& project() const { return project_; }
   const UndoStack& undoStack() const { return undo_; }
   // The project file open in the window; empty while none is (nothing saved or opened yet).

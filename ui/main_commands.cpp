@@ -37,7 +37,7 @@ void TMainForm::Button4Click(QObject* /*Sender*/) {
   try {
     LoadPictureFile(name);
   } catch (const PictureRefused& refused) {
-    // The refusal is shown as ever; then what the photo road reads is offered to it.
+    // The refusal is shown first; then what the photo road reads is offered to it.
     ShowCurrentException(this);
     OfferPhoto(name, refused);
   }

@@ -160,8 +160,8 @@ bool TMainForm::AskToSaveChanges() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  // A user who never saved a project closes the window as ever, unless studs were painted by
-  // hand: that work is in no file but a project, and closing would lose it unasked.
+  // Without a saved project the window closes unasked, unless studs were painted by hand:
+  // that work is in no file but a project, and closing would lose it unasked.
   bool close = true;
   if ((!projectPath_.isEmpty() || !project_.edits.empty()) && undo_.modified()) {
     close = false;
