@@ -36,6 +36,17 @@ std::vector<std::string> PartsListLines(const Catalogue& catalogue, const CountT
   return lines;
 }
 
+void AppendWantedItem(std::vector<std::string>& lines, const Catalogue& catalogue, int c, int t,
+                      const std::string& minQty, const std::string& remarks) {
+  lines.push_back("<ITEM>");
+  lines.push_back("<ITEMTYPE>P</ITEMTYPE>");
+  lines.push_back("<ITEMID>" + catalogue.BrickTypes[t].PartNumber + "</ITEMID>");
+  lines.push_back("<COLOR>" + std::to_string(catalogue.Palette[c].BrickLinkCode) + "</COLOR>");
+  if (!minQty.empty()) lines.push_back("<MINQTY>" + minQty + "</MINQTY>");
+  lines.push_back("<REMARKS>" + remarks + "</REMARKS>");
+  lines.push_back("<NOTIFY>N</NOTIFY></ITEM>");
+}
+
 std::vector<std::string> WantedListLines(const Catalogue& catalogue, const CountTexts& counts,
                                          WantedQuantity quantity) {
   std::vector<std::string> lines{"<INVENTORY>"};
@@ -43,15 +54,9 @@ std::vector<std::string> WantedListLines(const Catalogue& catalogue, const Count
     for (int t = 0; t < catalogue.BrickTypeCount; ++t) {
       const std::string& text = counts[c][t];
       if (text.empty()) continue;
-      lines.push_back("<ITEM>");
-      lines.push_back("<ITEMTYPE>P</ITEMTYPE>");
-      lines.push_back("<ITEMID>" + catalogue.BrickTypes[t].PartNumber + "</ITEMID>");
-      lines.push_back("<COLOR>" + std::to_string(catalogue.Palette[c].BrickLinkCode) + "</COLOR>");
-      if (quantity == WantedQuantity::kMinQty) {
-        lines.push_back("<MINQTY>" + std::to_string(ParseCount(text)) + "</MINQTY>");
-      }
-      lines.push_back("<REMARKS>" + text + "</REMARKS>");
-      lines.push_back("<NOTIFY>N</NOTIFY></ITEM>");
+      const std::string minQty =
+          quantity == WantedQuantity::kMinQty ? std::to_string(ParseCount(text)) : std::string();
+      AppendWantedItem(lines, catalogue, c, t, minQty, text);
     }
   }
   lines.push_back("</INVENTORY>");

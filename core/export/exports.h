@@ -27,6 +27,12 @@ enum class WantedQuantity { kRemarksOnly, kMinQty };
 std::vector<std::string> WantedListLines(const Catalogue& catalogue, const CountTexts& counts,
                                          WantedQuantity quantity = WantedQuantity::kRemarksOnly);
 
+// Appends the lines of one wanted-list item, the part of type `t` in colour `c`: "<ITEM>",
+// its type, part number and colour, "<MINQTY>minQty</MINQTY>" unless `minQty` is empty,
+// "<REMARKS>remarks</REMARKS>" and the closing "<NOTIFY>N</NOTIFY></ITEM>".
+void AppendWantedItem(std::vector<std::string>& lines, const Catalogue& catalogue, int c, int t,
+                      const std::string& minQty, const std::string& remarks);
+
 // Reads a label text as a 32-bit decimal integer (optional sign, digits). Throws Error.
 std::int32_t ParseCount(const std::string& text);
 

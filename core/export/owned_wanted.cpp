@@ -56,13 +56,7 @@ std::vector<std::string> MissingWantedListLines(const Catalogue& catalogue,
       const std::int64_t missing = MissingCount(counts, owned, c, t);
       if (missing == 0) continue;
       const std::string quantity = std::to_string(missing);
-      lines.push_back("<ITEM>");
-      lines.push_back("<ITEMTYPE>P</ITEMTYPE>");
-      lines.push_back("<ITEMID>" + catalogue.BrickTypes[t].PartNumber + "</ITEMID>");
-      lines.push_back("<COLOR>" + std::to_string(catalogue.Palette[c].BrickLinkCode) + "</COLOR>");
-      lines.push_back("<MINQTY>" + quantity + "</MINQTY>");
-      lines.push_back("<REMARKS>" + quantity + "</REMARKS>");
-      lines.push_back("<NOTIFY>N</NOTIFY></ITEM>");
+      AppendWantedItem(lines, catalogue, c, t, quantity, quantity);
     }
   }
   lines.push_back("</INVENTORY>");
