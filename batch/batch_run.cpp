@@ -245,8 +245,7 @@ std::optional<ProjectOwned> OwnedChoice(const BatchOptions& options) {
   if (options.owned) {
     owned.emplace();
     owned->fileName = std::filesystem::path(*options.owned).filename().string();
-    owned->lots = ReadInventoryFile(*options.owned);
-    for (InventoryLot& lot : owned->lots) lot.Line = 0;
+    owned->lots = ReadOwnedLots(*options.owned);
   } else if (options.project && options.project->owned) {
     owned = options.project->owned;
   }

@@ -137,4 +137,10 @@ std::vector<InventoryLot> ReadInventoryFile(const std::string& path) {
   return ParseInventory(ReadFileBytesOfKind(path, "inventory", kMaxInventoryFileBytes), path);
 }
 
+std::vector<InventoryLot> ReadOwnedLots(const std::string& path) {
+  std::vector<InventoryLot> lots = ReadInventoryFile(path);
+  for (InventoryLot& lot : lots) lot.Line = 0;
+  return lots;
+}
+
 }  // namespace tilemond

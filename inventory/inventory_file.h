@@ -27,4 +27,8 @@ std::vector<InventoryLot> ParseInventory(std::span<const std::uint8_t> bytes,
 // that is no regular file or is larger than kMaxInventoryFileBytes, before reading it.
 std::vector<InventoryLot> ReadInventoryFile(const std::string& path);
 
+// The lots of ReadInventoryFile(path) as a project keeps its owned parts: without the lines
+// they began on, which a project file does not store. Throws Error.
+std::vector<InventoryLot> ReadOwnedLots(const std::string& path);
+
 }  // namespace tilemond

@@ -22,8 +22,7 @@ void TMainForm::OpenOwnedParts() {
   if (!OpenInventoryDialog1.execute()) return;
   const QString path = OpenInventoryDialog1.FileName;
   // Read and checked whole first: a refused file throws here, before anything has changed.
-  std::vector<InventoryLot> lots = ReadInventoryFile(LocalPath(path));
-  for (InventoryLot& lot : lots) lot.Line = 0;
+  std::vector<InventoryLot> lots = ReadOwnedLots(LocalPath(path));
   const bool limited = project_.owned && project_.owned->limitColours;
   TakeStep(
       OwnedStep("Parts I own", project_.owned,

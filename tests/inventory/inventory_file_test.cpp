@@ -142,5 +142,16 @@ TEST(Inventory, AFileThatIsNoRegularFileOrTooLargeIsRefusedUnread) {
   EXPECT_EQ(ReadInventoryFile(folder.file("own.csv")).size(), 1u);
 }
 
+TEST(Inventory, OwnedLotsAreTheFilesLotsWithoutTheirLines) {
+  test::TempDir folder;
+  test::WriteText(folder / "own.csv", "part,color,qty\n3005,1,2\n3001,5,1\n");
+  std::vector<InventoryLot> expected = ReadInventoryFile(folder.file("own.csv"));
+  ASSERT_EQ(expected.size(), 2u);
+  EXPECT_NE(expected[1].Line, 0);
+  for (InventoryLot& lot : expected) lot.Line = 0;
+  EXPECT_EQ(ReadOwnedLots(folder.file("own.csv")), expected);
+  EXPECT_THROW(ReadOwnedLots(folder.file("missing.csv")), Error);
+}
+
 }  // namespace
 }  // namespace tilemond
