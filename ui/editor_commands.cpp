@@ -30,10 +30,9 @@ class TMainForm::EditorLink : public EditorHost {
     }
     main_.DoStep(std::move(step));
   }
-  Mosaic uneditedMosaic() const override {
-    return MosaicOf(ReducePictureAs(main_.ws_, main_.SourcePicture(), main_.colourChoice_),
-                    main_.ws_);
-  }
+  // What "Brickcolor ->" makes of the source: the limits of owned parts and the backing of
+  // round parts included.
+  Mosaic uneditedMosaic() const override { return MosaicOf(main_.ReducedByChoice(), main_.ws_); }
 
  private:
   TMainForm& main_;

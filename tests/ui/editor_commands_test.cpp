@@ -147,6 +147,20 @@ TEST_F(EditorCommandsTest, AdjustmentsChangeTheSourceAndTheNextReductionOneStepA
 
 // Edits made on the mosaic of one picture name no studs of another's: the reduction of a picture
 // of another size drops them in its own step, where laying them over it would fail.
+TEST_F(EditorCommandsTest, ClearEditsGivesWhatBrickcolorMakesOfRoundPartsOnTheirBacking) {
+  Trigger(*main, "CatalogueArtItem");
+  load(writeBmp(QStringLiteral("g.bmp"), Gradient()));
+  click("Button1");
+  const Picture reduced = main->ReducedPicture();
+  Trigger(*main, "EditStudsItem");
+  main->StudEditor->setCurrentColour(0);
+  ClickStud(*main->StudEditor, 3, 4);
+  ASSERT_FALSE(main->ReducedPicture() == reduced);
+  main->StudEditor->findChild<QPushButton*>(QStringLiteral("ClearEdits"))->click();
+  EXPECT_TRUE(main->ReducedPicture() == reduced);
+  EXPECT_TRUE(main->project().edits.empty());
+}
+
 TEST_F(EditorCommandsTest, AReductionOfAnotherSizeDropsTheEditsInItsStep) {
   load(writeBmp(QStringLiteral("g.bmp"), Gradient()));
   click("Button1");
