@@ -43,42 +43,22 @@ Picture ReducePictureDithered(const Catalogue& catalogue, const Picture& source,
         &distance2);
   };
 
-  const int width = source.width();
-  Picture reduced(width, source.height());
-  // Errors carried to this row and the next, one spare entry at either end for the neighbours
-  // beyond the edges.
-  std::vector<LinearRgb> here(static_cast<std::size_t>(width) + 2);
-  std::vector<LinearRgb> below(here.size());
-  for (int y = 0; y < source.height(); ++y) {
-    const Colour* in = source.row(y);
-    Colour* out = reduced.row(y);
-    const bool rightwards = y % 2 == 0;
-    const int step = rightwards ? 1 : -1;
-    for (int k = 0; k < width; ++k) {
-      const int x = rightwards ? k : width - 1 - k;
-      const Colour colour = in[x] & 0xFFFFFF;
-      const Colour own = catalogue.Palette[matcher.nearest(colour)].Value;
-      if (own == colour) {
-        out[x] = own;
-        continue;
-      }
-      LinearRgb wanted = LinearOf(colour);
-      wanted += here[x + 1];
-      wanted = Clamped(wanted, -kOvershoot, 1 + kOvershoot);
-      std::int32_t index = matcher.nearest(wanted);
-      double linearDistance2 = 0;
-      const std::int32_t linear = nearestLinear(wanted, linearDistance2);
-      if (SquaredLinearDistance(wanted, paletteLinear[index]) > linearDistance2 + kSlack * kSlack) {
-        index = linear;
-      }
-      out[x] = catalogue.Palette[index].Value;
-      const LinearRgb error = wanted - paletteLinear[index];
-      SpreadError(here, below, x, step, error);
-    }
-    std::swap(here, below);
-    std::fill(below.begin(), below.end(), LinearRgb{});
-  }
-  return reduced;
+  return DiffuseSerpentine(source,
+                           [&](int, int, Colour colour, const LinearRgb& carried) -> DiffusedPixel {
+                             const Colour own = catalogue.Palette[matcher.nearest(colour)].Value;
+                             if (own == colour) return {own, std::nullopt};
+                             LinearRgb wanted = LinearOf(colour);
+                             wanted += carried;
+                             wanted = Clamped(wanted, -kOvershoot, 1 + kOvershoot);
+                             std::int32_t index = matcher.nearest(wanted);
+                             double linearDistance2 = 0;
+                             const std::int32_t linear = nearestLinear(wanted, linearDistance2);
+                             if (SquaredLinearDistance(wanted, paletteLinear[index]) >
+                                 linearDistance2 + kSlack * kSlack) {
+                               index = linear;
+                             }
+                             return {catalogue.Palette[index].Value, wanted - paletteLinear[index]};
+                           });
 }
 
 }  // namespace tilemond

@@ -110,39 +110,24 @@ Picture ReducePictureDitheredWithinLimits(const Catalogue& catalogue, const Pict
   const LimitedOptimum solved = SolveLimited(catalogue, source, matching, limits);
   PricedColours colours(catalogue, solved, matching, limits, source.width());
   const Picture& optimum = solved.reduced;
-  const int width = source.width();
-  Picture reduced(width, source.height());
-  std::vector<LinearRgb> here(static_cast<std::size_t>(width) + 2);
-  std::vector<LinearRgb> below(here.size());
-  for (int y = 0; y < source.height(); ++y) {
-    const Colour* in = source.row(y);
-    Colour* out = reduced.row(y);
-    const bool rightwards = y % 2 == 0;
-    const int step = rightwards ? 1 : -1;
-    for (int i = 0; i < width; ++i) {
-      const int x = rightwards ? i : width - 1 - i;
-      const Colour colour = in[x] & 0xFFFFFF;
-      const LinearRgb own = LinearOf(colour);
-      double margin = 0;
-      const std::size_t mine = colours.best(own, margin);
-      // A pixel in a brick colour that is its clear best keeps it and drops the carried error.
-      if (colours.value(mine) == colour && margin > kTie) {
-        out[x] = colour;
-        colours.use(mine, optimum.pixel(x, y));
-        continue;
-      }
-      LinearRgb wanted = own;
-      wanted += here[x + 1];
-      wanted = Clamped(wanted, -kOvershoot, 1 + kOvershoot);
-      const std::size_t k = colours.best(wanted, margin);
-      out[x] = colours.value(k);
-      colours.use(k, optimum.pixel(x, y));
-      SpreadError(here, below, x, step, wanted - colours.linear(k));
-    }
-    std::swap(here, below);
-    std::fill(below.begin(), below.end(), LinearRgb{});
-  }
-  return reduced;
+  return DiffuseSerpentine(
+      source, [&](int x, int y, Colour colour, const LinearRgb& carried) -> DiffusedPixel {
+        const LinearRgb own = LinearOf(colour);
+        double margin = 0;
+        const std::size_t mine = colours.best(own, margin);
+        // A pixel in a brick colour that is its clear best keeps it and drops the carried error.
+        if (colours.value(mine) == colour && margin > kTie) {
+          colours.use(mine, optimum.pixel(x, y));
+          return {colour, std::nullopt};
+        }
+        LinearRgb wanted = own;
+        wanted += carried;
+        wanted = Clamped(wanted, -kOvershoot, 1 + kOvershoot);
+        const std::size_t k = colours.best(wanted, margin);
+        const DiffusedPixel laid{colours.value(k), wanted - colours.linear(k)};
+        colours.use(k, optimum.pixel(x, y));
+        return laid;
+      });
 }
 
 }  // namespace tilemond
