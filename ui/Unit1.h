@@ -21,6 +21,7 @@
 #include "exact/cover_lp.h"
 #include "ui/command_gate.h"
 #include "ui/dialogs.h"
+#include "ui/recent_files.h"
 
 class QAbstractButton;
 class QAction;
@@ -78,8 +79,8 @@ class TMainForm : public QMainWindow {
   QMenu* Menu(const QString& title);
   // The pictures loaded last, newest first, at most kRecentPictureCount; File > Recent pictures
   // offers them.
-  QStringList RecentPictures() const { return recent_; }
-  void SetRecentPictures(const QStringList& pictures);
+  QStringList RecentPictures() const { return recentPictures_.paths(); }
+  void SetRecentPictures(const QStringList& pictures) { recentPictures_.setPaths(pictures); }
   // The studs and crop of the recent pictures that were loaded as photos, by path; opening one
   // of them from File > Recent pictures loads it so again, without asking.
   const QHash<QString, PhotoChoice>& RecentPhotos() const { return recentPhotos_; }
@@ -136,8 +137,8 @@ class TMainForm : public QMainWindow {
   // With unsaved changes, asks Save, Discard or Cancel: true to go on (saved or discarded).
   bool AskToSaveChanges();
   // The project files opened or saved last, newest first, at most kRecentPictureCount.
-  QStringList RecentProjects() const { return recentProjects_; }
-  void SetRecentProjects(const QStringList& projects);
+  QStringList RecentProjects() const { return recentProjects_.paths(); }
+  void SetRecentProjects(const QStringList& projects) { recentProjects_.setPaths(projects); }
 
   // Designed controls.
   ScrollBox* ScrollBox1;
@@ -315,9 +316,9 @@ class TMainForm : public QMainWindow {
   // when the photo road can read it, offers to load it as a photo and returns true; false
   // leaves the refusal to be shown.
   bool OfferPhoto(const QString& path, const PictureRefused& refused);
-  // By value: choosing an item rebuilds the menu that holds it.
-  void OpenRecentPicture(QString path);
-  void FillRecentMenu();
+  // A recent picture whose file is there: loaded as it was last time (as a photo with its
+  // studs and crop, or as "Load..." does).
+  void OpenRecentPicture(const QString& path);
   // One press of `step` named `name` ("Heller", "Dunkler").
   void Brighten(int step, const QString& name);
   // Makes `picture` the source picture, as loaded from the file `name`.
@@ -375,8 +376,6 @@ class TMainForm : public QMainWindow {
   // The caption, with the project's name and a star for unsaved changes, and the Edit menu.
   void ShowProjectState();
   void BuildEditMenu();
-  void FillRecentProjectsMenu();
-  void OpenRecentProject(QString path);
   // OpenProject's work, inside the guard and the hold.
   void OpenProjectFile(const QString& path);
   bool SaveProjectTo(const QString& path);
@@ -390,8 +389,9 @@ class TMainForm : public QMainWindow {
   UndoStack undo_;
   QString projectPath_;
   Project startProject_;
-  QStringList recentProjects_;
-  QMenu* recentProjectsMenu_ = nullptr;
+  RecentFiles recentProjects_{this, [this](const QString& path) { OpenProject(path); },
+                              QStringLiteral("The project \"%1\" is no longer there. It has been "
+                                             "taken off the recent projects.")};
   QAction* undoItem_ = nullptr;
   QAction* redoItem_ = nullptr;
   // Set while ShowProject writes the controls.
@@ -402,7 +402,9 @@ class TMainForm : public QMainWindow {
   CommandGate gate_;
   // Whether "Brickcolor ->" has run: until then "Save Picture..." has nothing to save.
   bool reduced_ = false;
-  QStringList recent_;
+  RecentFiles recentPictures_{this, [this](const QString& path) { OpenRecentPicture(path); },
+                              QStringLiteral("The picture \"%1\" is no longer there. It has been "
+                                             "taken off the recent pictures.")};
   // The studs and crop each recent photo was loaded with, by its path.
   QHash<QString, PhotoChoice> recentPhotos_;
   // The photo the source picture was made from by the photo road, and how; none for a picture
@@ -417,7 +419,6 @@ class TMainForm : public QMainWindow {
   // Whether the user cancelled the fewest-bricks search of the last "Calculate", which then laid
   // the best layout it had found.
   bool searchCancelled_ = false;
-  QMenu* recentMenu_ = nullptr;
   ColourChoice colourChoice_;
   LayoutStrategy layoutStrategy_ = LayoutStrategy::kGreedy;
   CoverSolver exactSolver_ = SolveCoverDiving;
@@ -436,8 +437,6 @@ class TMainForm : public QMainWindow {
   // labels); emptied when the matrix is destroyed.
   QHash<QString, QPointer<QWidget>> matrixControls_;
 };
-
-inline constexpr int kRecentPictureCount = 8;
 
 // Whether `path` names a project file (by its extension, .tilemond).
 bool IsProjectFile(const QString& path);

@@ -98,14 +98,11 @@ void TMainForm::ShowSource(Picture picture, const QString& name) {
   Label4->setText(QString::number(height));
   Label5->setText(QString::number(width));
   for (QLabel* label : {Label6, Label4, Label5}) label->adjustSize();
-  QStringList recent = recent_;
   const QString absolute = QFileInfo(name).absoluteFilePath();
-  recent.removeAll(absolute);
-  recent.prepend(absolute);
   // Loaded one pixel a stud until the photo road says otherwise.
   photo_.reset();
   recentPhotos_.remove(absolute);
-  SetRecentPictures(recent);
+  recentPictures_.add(absolute);
   ShowStatus();
 }
 

@@ -82,9 +82,9 @@ void TMainForm::BuildMenuBar() {
       file, QStringLiteral("Open project..."), [this] { OpenProjectClick(); }, true,
       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O))
       ->setObjectName(QStringLiteral("OpenProjectItem"));
-  recentProjectsMenu_ = file->addMenu(QStringLiteral("Recent projects"));
-  recentProjectsMenu_->setObjectName(QStringLiteral("RecentProjectsMenu"));
-  FillRecentProjectsMenu();
+  QMenu* recentProjects = file->addMenu(QStringLiteral("Recent projects"));
+  recentProjects->setObjectName(QStringLiteral("RecentProjectsMenu"));
+  recentProjects_.setMenu(recentProjects);
   AddCommand(
       file, QStringLiteral("Save project"), [this] { SaveProject(); }, false, QKeySequence::Save)
       ->setObjectName(QStringLiteral("SaveProjectItem"));
@@ -94,9 +94,9 @@ void TMainForm::BuildMenuBar() {
       ->setObjectName(QStringLiteral("SaveProjectAsItem"));
   file->addSeparator();
   AddButtonCommand(file, Button4, &TMainForm::Button4Click, false, QKeySequence::Open);
-  recentMenu_ = file->addMenu(QStringLiteral("Recent pictures"));
-  recentMenu_->setObjectName(QStringLiteral("RecentMenu"));
-  FillRecentMenu();
+  QMenu* recentPictures = file->addMenu(QStringLiteral("Recent pictures"));
+  recentPictures->setObjectName(QStringLiteral("RecentMenu"));
+  recentPictures_.setMenu(recentPictures);
   file->addSeparator();
   AddButtonCommand(file, Button6, &TMainForm::Button6Click, true);
   AddButtonCommand(file, Button9, &TMainForm::Button9Click, true);

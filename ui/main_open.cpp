@@ -1,10 +1,8 @@
 // Opening a picture without the dialog: dropped on the window, chosen from the recent
 // pictures, or named on the command line.
-#include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -68,45 +66,17 @@ bool TMainForm::OfferPhoto(const QString& path, const PictureRefused& refused) {
   return true;
 }
 
-void TMainForm::SetRecentPictures(const QStringList& pictures) {
-  recent_ = pictures.mid(0, kRecentPictureCount);
-  FillRecentMenu();
-}
-
-void TMainForm::FillRecentMenu() {
-  if (!recentMenu_) return;
-  recentMenu_->clear();
-  for (const QString& path : recent_) {
-    QString text = path;
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    recentMenu_->addAction(text, this, [this, path] { OpenRecentPicture(path); });
-  }
-  recentMenu_->setEnabled(!recent_.isEmpty());
-}
-
-// By value on purpose: choosing an item rebuilds the recent menu that holds the caller's string.
-void TMainForm::OpenRecentPicture(QString path) {  // NOLINT(performance-unnecessary-value-param)
-  if (QFileInfo(path).isFile()) {
-    const auto photo = recentPhotos_.constFind(path);
-    if (photo == recentPhotos_.cend()) {
-      OpenPicture(path);
-      return;
-    }
-    const PhotoChoice choice = *photo;
-    RunCommand(QStringLiteral("LoadPhotoAction"), false, [this, path, choice] {
-      OpenPhotoDialog.FileName = path;
-      LoadPhotoAs(path, choice);
-    });
+void TMainForm::OpenRecentPicture(const QString& path) {
+  const auto photo = recentPhotos_.constFind(path);
+  if (photo == recentPhotos_.cend()) {
+    OpenPicture(path);
     return;
   }
-  QStringList recent = recent_;
-  recent.removeAll(path);
-  SetRecentPictures(recent);
-  ShowMessage(this,
-              QStringLiteral("The picture \"%1\" is no longer there. It has been taken off the "
-                             "recent pictures.")
-                  .arg(path),
-              QStringLiteral("Tilemond"));
+  const PhotoChoice choice = *photo;
+  RunCommand(QStringLiteral("LoadPhotoAction"), false, [this, path, choice] {
+    OpenPhotoDialog.FileName = path;
+    LoadPhotoAs(path, choice);
+  });
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {

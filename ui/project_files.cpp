@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
-#include <QMenu>
 
 #include "core/base/error.h"
 #include "core/project/project.h"
@@ -103,10 +102,7 @@ void TMainForm::OpenProjectFile(const QString& path) {
   }
   if (!AskToSaveChanges()) return;
   UseProject(std::move(read), absolute);
-  QStringList recent = recentProjects_;
-  recent.removeAll(absolute);
-  recent.prepend(absolute);
-  SetRecentProjects(recent);
+  recentProjects_.add(absolute);
   if (!fault.isEmpty()) {
     ShowMessage(this,
                 QStringLiteral("The picture \"%1\" of this project %2. The project's mosaic is "
@@ -134,10 +130,7 @@ bool TMainForm::SaveProjectTo(const QString& path) {
   WriteProjectFile(LocalPath(path), project_);
   projectPath_ = QFileInfo(path).absoluteFilePath();
   undo_.markClean();
-  QStringList recent = recentProjects_;
-  recent.removeAll(projectPath_);
-  recent.prepend(projectPath_);
-  SetRecentProjects(recent);
+  recentProjects_.add(projectPath_);
   ShowProjectState();
   return true;
 }
@@ -172,38 +165,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
-}
-
-void TMainForm::SetRecentProjects(const QStringList& projects) {
-  recentProjects_ = projects.mid(0, kRecentPictureCount);
-  FillRecentProjectsMenu();
-}
-
-void TMainForm::FillRecentProjectsMenu() {
-  if (!recentProjectsMenu_) return;
-  recentProjectsMenu_->clear();
-  for (const QString& path : recentProjects_) {
-    QString text = path;
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    recentProjectsMenu_->addAction(text, this, [this, path] { OpenRecentProject(path); });
-  }
-  recentProjectsMenu_->setEnabled(!recentProjects_.isEmpty());
-}
-
-// By value on purpose: choosing an item rebuilds the recent menu that holds the caller's string.
-void TMainForm::OpenRecentProject(QString path) {  // NOLINT(performance-unnecessary-value-param)
-  if (QFileInfo(path).isFile()) {
-    OpenProject(path);
-    return;
-  }
-  QStringList recent = recentProjects_;
-  recent.removeAll(path);
-  SetRecentProjects(recent);
-  ShowMessage(this,
-              QStringLiteral("The project \"%1\" is no longer there. It has been taken off the "
-                             "recent projects.")
-                  .arg(path),
-              QStringLiteral("Tilemond"));
 }
 
 }  // namespace tilemond
