@@ -1,6 +1,7 @@
 // Benchmarks of the windows on the largest picture, through the real forms on Qt's offscreen
 // platform: "Calculate" at stud size 30 against the layout run alone on the same reduced picture,
-// and the result window repainting while its 29970 x 29970 drawing is scrolled.
+// the result window repainting while its 29970 x 29970 drawing is scrolled, and the stud editor's
+// pencil drawn over the 999 x 999 mosaic.
 // Run: build/bench/tilemond_ui_bench   (not part of the tests)
 // TILEMOND_BENCH_PICTURE=p.jpg takes that picture file instead of the generated one.
 #include <benchmark/benchmark.h>
@@ -21,11 +22,14 @@
 
 #include "bench_pictures.h"
 #include "core/layout/layout.h"
+#include "core/project/undo.h"
 #include "imaging/picture_files.h"
 #include "ui/Bild.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"
 #include "ui/drawing_view.h"
+#include "ui/editor_view.h"
+#include "ui/stud_editor.h"
 
 namespace tilemond {
 namespace {
@@ -162,6 +166,62 @@ BENCHMARK(BM_ScrollFrame)
     ->Args({1920, 1080, 1, 0, 1})
     ->Args({1920, 1080, 0, 1, 0})
     ->Args({1920, 1080, 1, 1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// A project of a 999 x 999 mosaic of White for the stud editor, with its undo stack.
+class StrokeHost : public EditorHost {
+ public:
+  StrokeHost() {
+    FillCatalogue(catalogue_);
+    project_.picture = ProjectPicture{};
+    project_.mosaic = Mosaic{kSide, kSide, std::vector<std::uint8_t>(kSide * kSide, 0)};
+  }
+  const Project& project() const override { return project_; }
+  const Catalogue& catalogue() const override { return catalogue_; }
+  void takeStep(std::unique_ptr<ProjectStep> step) override {
+    undo_.apply(project_, std::move(step));
+  }
+  Mosaic uneditedMosaic() const override { return *project_.mosaic; }
+
+  static constexpr int kSide = 999;
+
+ private:
+  Catalogue catalogue_;
+  Project project_;
+  UndoStack undo_;
+};
+
+// One pencil stroke in the shown stud editor, from its press to its release (the step taken):
+// along `rows` rows of the 999 x 999 mosaic, turning at their ends, a move event at each end,
+// the window's events handled after each. Each stroke paints in the other of two colours, so
+// every stroke sets rows x 999 studs.
+void BM_PencilStroke(benchmark::State& state) {
+  StrokeHost host;
+  TStudEditor editor(host);
+  editor.show();
+  EditorView& view = *editor.view();
+  const int rows = static_cast<int>(state.range(0));
+  const int last = StrokeHost::kSide - 1;
+  int colour = 3;
+  for (auto _ : state) {
+    colour = colour == 3 ? 1 : 3;
+    editor.setCurrentColour(colour);
+    emit view.pressed(QPoint(0, 0));
+    for (int y = 0; y < rows; ++y) {
+      emit view.dragged(QPoint(y % 2 == 0 ? 0 : last, y));
+      emit view.dragged(QPoint(y % 2 == 0 ? last : 0, y));
+      QCoreApplication::processEvents();
+    }
+    emit view.released();
+    QCoreApplication::processEvents();
+  }
+  state.counters["studs"] = static_cast<double>(rows) * StrokeHost::kSide;
+}
+BENCHMARK(BM_PencilStroke)
+    ->ArgName("rows")
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(999)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -174,6 +174,7 @@ void TStudEditor::Pressed(QPoint stud) {
   switch (tool()) {
     case Tool::kPencil:
       stroke_.clear();
+      stroked_.clear();
       last_ = stud;
       Dragged(stud);
       return;
@@ -193,25 +194,41 @@ void TStudEditor::Pressed(QPoint stud) {
 
 void TStudEditor::Dragged(QPoint stud) {
   if (tool() != Tool::kPencil || !host_.project().mosaic || currentColour() < 0) return;
+  const Mosaic& mosaic = *host_.project().mosaic;
   const int colour = currentColour();
   // The line from the stud before, so that a quick drag leaves no gaps; studs the stroke has
   // already set are set once.
-  for (const StudEdit& edit :
-       LineEdits(*host_.project().mosaic, last_.x(), last_.y(), stud.x(), stud.y(), colour)) {
-    const bool seen = std::any_of(stroke_.begin(), stroke_.end(), [&](const StudEdit& e) {
-      return e.x == edit.x && e.y == edit.y;
-    });
-    if (seen) continue;
+  for (const StudEdit& edit : LineEdits(mosaic, last_.x(), last_.y(), stud.x(), stud.y(), colour)) {
+    if (!FirstInStroke(mosaic, edit)) continue;
     stroke_.push_back(edit);
     view_->showStud(edit.x, edit.y, host_.catalogue().Palette[colour].Value);
   }
   last_ = stud;
 }
 
+bool TStudEditor::FirstInStroke(const Mosaic& mosaic, const StudEdit& edit) {
+  const std::size_t studs = static_cast<std::size_t>(mosaic.width) * mosaic.height;
+  if (strokedWidth_ != mosaic.width || stroked_.size() != studs) {
+    // A new stroke, or a mosaic of another size under this one: marked anew from the stroke.
+    stroked_.assign(studs, 0);
+    strokedWidth_ = mosaic.width;
+    for (const StudEdit& e : stroke_) {
+      if (e.x < mosaic.width && e.y < mosaic.height) {
+        stroked_[static_cast<std::size_t>(e.y) * mosaic.width + e.x] = 1;
+      }
+    }
+  }
+  std::uint8_t& stroked = stroked_[static_cast<std::size_t>(edit.y) * mosaic.width + edit.x];
+  if (stroked) return false;
+  stroked = 1;
+  return true;
+}
+
 void TStudEditor::Released() {
   if (tool() != Tool::kPencil) return;
   std::vector<StudEdit> stroke = std::move(stroke_);
   stroke_.clear();
+  stroked_.clear();
   Step("Pencil", std::move(stroke));
 }
 

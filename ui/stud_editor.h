@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -65,6 +66,8 @@ class TStudEditor : public QWidget {
   void Hovered(std::optional<QPoint> stud);
   void Pressed(QPoint stud);
   void Dragged(QPoint stud);
+  // Marks the stud of `edit` as set by the stroke; false when the stroke had set it already.
+  bool FirstInStroke(const Mosaic& mosaic, const StudEdit& edit);
   void Released();
   void Step(const char* name, std::vector<StudEdit> stroke);
   void ClearEditsClick();
@@ -76,6 +79,10 @@ class TStudEditor : public QWidget {
   QButtonGroup* tools_;
   // The pencil's stroke while the button is down, and where it was last.
   std::vector<StudEdit> stroke_;
+  // The studs of stroke_, a byte a stud of the mosaic by rows (y * width + x), so that a stroke
+  // sets each stud once however often it crosses it, at a constant cost a stud.
+  std::vector<std::uint8_t> stroked_;
+  std::int32_t strokedWidth_ = 0;
   QPoint last_;
 };
 

@@ -95,6 +95,41 @@ TEST_F(StudEditorTest, APencilDragIsOneStepThatUndoTakesBackWhole) {
   EXPECT_TRUE(host.project().edits.empty());
 }
 
+TEST_F(StudEditorTest, APencilStrokeSetsEveryStudItCrossesOnceInTheOrderDrawn) {
+  editor.setCurrentColour(3);  // Red, a colour no stud has yet
+  // Along every row, turning at the ends, then back across the whole mosaic twice: the
+  // crossings set nothing again.
+  std::vector<StudEdit> expected;
+  QTest::mousePress(editor.view(), Qt::LeftButton, {}, At(0, 0));
+  for (int y = 0; y < 8; ++y) {
+    const int from = y % 2 == 0 ? 0 : 11;
+    const int to = 11 - from;
+    for (int x = from;; x += to > from ? 1 : -1) {
+      expected.push_back({x, y, 3});
+      if (x == to) break;
+    }
+    QTest::mouseMove(editor.view(), At(from, y));
+    QTest::mouseMove(editor.view(), At(to, y));
+  }
+  QTest::mouseMove(editor.view(), At(11, 0));
+  QTest::mouseMove(editor.view(), At(0, 7));
+  QTest::mouseRelease(editor.view(), Qt::LeftButton, {}, At(0, 7));
+  EXPECT_EQ(host.undo.undoCount(), 1u);
+  EXPECT_EQ(host.project().edits, expected);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 12; ++x) EXPECT_EQ(host.cell(x, y), 3) << x << ", " << y;
+  }
+
+  // The next stroke starts afresh: it sets studs the one before set, once more.
+  editor.setCurrentColour(1);
+  QTest::mousePress(editor.view(), Qt::LeftButton, {}, At(2, 3));
+  QTest::mouseMove(editor.view(), At(4, 3));
+  QTest::mouseMove(editor.view(), At(2, 3));
+  QTest::mouseRelease(editor.view(), Qt::LeftButton, {}, At(2, 3));
+  expected.insert(expected.end(), {{2, 3, 1}, {3, 3, 1}, {4, 3, 1}});
+  EXPECT_EQ(host.project().edits, expected);
+}
+
 TEST_F(StudEditorTest, FillReplaceAndTheEyedropper) {
   editor.setTool(TStudEditor::Tool::kFill);
   editor.setCurrentColour(1);  // Blue
