@@ -10,7 +10,8 @@
 // within N seconds per region (the integer optimum where it gets there, else its best open
 // node's bound, never below the LP's); --above STUDS gives that time only to the regions of more
 // studs, the others keep the LP bound; --regions reports each region given the time (LP bound,
-// proven bound, the fewest layout's bricks there) on the error stream. --seconds -1 skips the
+// proven bound, the fewest layout's bricks there) on the error stream, and without --seconds each
+// region whose layout lies above its LP bound. --seconds -1 skips the
 // bound (it takes minutes at 128 studs). --barrier solves the LP of the regions of more than 1500
 // studs with Clp's barrier (the same bound, minutes instead of hours at 192 and 256 studs).
 // Run: build/bench/fewest_compare [--barrier] [--seconds N [--above STUDS] [--regions]] PICTURE...
@@ -209,6 +210,12 @@ Bound ProveBound(const TilingProblem& problem, const BoundOptions& options,
     if (options.seconds <= 0 || region.size() <= options.above) {
       bound.value += lpBound;
       bound.exact = false;
+      if (options.regions && laid[r] > lpBound) {
+        const std::int32_t first = region.front();
+        std::fprintf(stderr, "  gap: region at (%d, %d) colour %d, %zu studs: LP %.2f, layout %d\n",
+                     first % problem.width, first / problem.width,
+                     problem.cells[static_cast<std::size_t>(first)], region.size(), lp.lp, laid[r]);
+      }
       continue;
     }
     const CbcAnswer ip = SolveRegion(m, rows, true, options.seconds);
