@@ -25,6 +25,41 @@ constexpr float kSeamLightAdd = 10.0F;
 
 double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
+// A pixel of a stud's tile as the light sees it, from the stud's centre.
+struct StudPixel {
+  double dx = 0;
+  double dy = 0;
+  double distance = 0;
+  // How squarely the pixel faces the light from the top left, -1..1 (0 at the centre).
+  double toward = 0;
+};
+
+// Calls `visit(index, pixel)` for each pixel of a tile of p x p pixels, row by row.
+template <typename Visit>
+void ForEachStudPixel(std::int32_t p, Visit visit) {
+  const double centre = p / 2.0;
+  for (int j = 0; j < p; ++j) {
+    for (int i = 0; i < p; ++i) {
+      StudPixel pixel;
+      pixel.dx = i + 0.5 - centre;
+      pixel.dy = j + 0.5 - centre;
+      pixel.distance = std::hypot(pixel.dx, pixel.dy);
+      pixel.toward =
+          pixel.distance > 0 ? -(pixel.dx + pixel.dy) / (std::sqrt(2.0) * pixel.distance) : 0.0;
+      visit(static_cast<std::size_t>(j) * p + i, pixel);
+    }
+  }
+}
+
+// The light left at `pixel` on what lies under a stud (plate or backing) by the shadow of a disc
+// of `radius` (knob or round tile) on a stud of p pixels: the disc moved a little to the bottom
+// right, its edge smoothed over about one pixel.
+double ShadowLight(const StudPixel& pixel, double radius, double p) {
+  const double distance = std::hypot(pixel.dx - kShadowOffset * p, pixel.dy - kShadowOffset * p);
+  const double shadow = Clamp01((radius - distance) / 1.5 + 0.5);
+  return 1.0 - kShadowDepth * shadow;
+}
+
 }  // namespace
 
 void StudPreview::makeRoundTile() {
@@ -32,25 +67,16 @@ void StudPreview::makeRoundTile() {
   const double p = p_;
   // The tile is a stud wide, less a hair of gap that keeps neighbours apart.
   const double radius = 0.48 * p;
-  const double centre = p / 2.0;
-  for (int j = 0; j < p_; ++j) {
-    for (int i = 0; i < p_; ++i) {
-      const double dx = i + 0.5 - centre;
-      const double dy = j + 0.5 - centre;
-      const double distance = std::hypot(dx, dy);
-      RoundShade& shade = round_[static_cast<std::size_t>(j) * p_ + i];
-      shade.cover = static_cast<float>(Clamp01(radius - distance + 0.5));
-      // The smooth top is flat; only its rounded edge catches the light (top left) or turns
-      // away from it.
-      const double toward = distance > 0 ? -(dx + dy) / (std::sqrt(2.0) * distance) : 0.0;
-      const double rim = Clamp01((distance / radius - 0.82) / 0.18);
-      shade.tile.mul = static_cast<float>(1.0 + 0.22 * rim * toward);
-      shade.tile.add = static_cast<float>(18.0 * rim * std::max(toward, 0.0));
-      const double shadowDistance = std::hypot(dx - kShadowOffset * p, dy - kShadowOffset * p);
-      const double shadow = Clamp01((radius - shadowDistance) / 1.5 + 0.5);
-      shade.backing.mul = static_cast<float>(1.0 - kShadowDepth * shadow);
-    }
-  }
+  ForEachStudPixel(p_, [&](std::size_t index, const StudPixel& pixel) {
+    RoundShade& shade = round_[index];
+    shade.cover = static_cast<float>(Clamp01(radius - pixel.distance + 0.5));
+    // The smooth top is flat; only its rounded edge catches the light (top left) or turns
+    // away from it.
+    const double rim = Clamp01((pixel.distance / radius - 0.82) / 0.18);
+    shade.tile.mul = static_cast<float>(1.0 + 0.22 * rim * pixel.toward);
+    shade.tile.add = static_cast<float>(18.0 * rim * std::max(pixel.toward, 0.0));
+    shade.backing.mul = static_cast<float>(ShadowLight(pixel, radius, p));
+  });
 }
 
 Colour StudPreview::roundPixel(Colour colour, const RoundShade& shade) const {
@@ -74,33 +100,24 @@ StudPreview::StudPreview(const ResultDrawing& drawing, std::int32_t pixelsPerStu
   if (p_ < kMinStudPixels) return;
   const double p = p_;
   const double radius = kStudRadius * p;
-  const double centre = p / 2.0;
-  for (int j = 0; j < p_; ++j) {
-    for (int i = 0; i < p_; ++i) {
-      const double dx = i + 0.5 - centre;
-      const double dy = j + 0.5 - centre;
-      const double distance = std::hypot(dx, dy);
-      // Coverage of the knob and of its shadow, smoothed over about one pixel.
-      const double knob = Clamp01(radius - distance + 0.5);
-      const double shadowDistance = std::hypot(dx - kShadowOffset * p, dy - kShadowOffset * p);
-      const double shadow = Clamp01((radius - shadowDistance) / 1.5 + 0.5);
-      const double plateMul = 1.0 - kShadowDepth * shadow;
+  ForEachStudPixel(p_, [&](std::size_t index, const StudPixel& pixel) {
+    // Coverage of the knob, smoothed over about one pixel, and the plate's light in its shadow.
+    const double knob = Clamp01(radius - pixel.distance + 0.5);
+    const double plateMul = ShadowLight(pixel, radius, p);
 
-      // On the knob: the rim facing the light (top left) bright, the far rim dark, a small
-      // highlight near the lit rim.
-      const double toward = distance > 0 ? -(dx + dy) / (std::sqrt(2.0) * distance) : 0.0;
-      const double rim = Clamp01((distance / radius - 0.7) / 0.3);
-      const double knobMul = 1.04 + 0.30 * rim * toward;
-      const double hx = dx + 0.38 * radius;
-      const double hy = dy + 0.38 * radius;
-      const double spot = std::exp(-(hx * hx + hy * hy) / (2.0 * 0.018 * p * p));
-      const double knobAdd = 70.0 * spot + 30.0 * rim * std::max(toward, 0.0);
+    // On the knob: the rim facing the light (top left) bright, the far rim dark, a small
+    // highlight near the lit rim.
+    const double rim = Clamp01((pixel.distance / radius - 0.7) / 0.3);
+    const double knobMul = 1.04 + 0.30 * rim * pixel.toward;
+    const double hx = pixel.dx + 0.38 * radius;
+    const double hy = pixel.dy + 0.38 * radius;
+    const double spot = std::exp(-(hx * hx + hy * hy) / (2.0 * 0.018 * p * p));
+    const double knobAdd = 70.0 * spot + 30.0 * rim * std::max(pixel.toward, 0.0);
 
-      Shade& shade = tile_[static_cast<std::size_t>(j) * p_ + i];
-      shade.mul = static_cast<float>(knob * knobMul + (1.0 - knob) * plateMul);
-      shade.add = static_cast<float>(knob * knobAdd);
-    }
-  }
+    Shade& shade = tile_[index];
+    shade.mul = static_cast<float>(knob * knobMul + (1.0 - knob) * plateMul);
+    shade.add = static_cast<float>(knob * knobAdd);
+  });
 }
 
 Colour StudPreview::shaded(Colour colour, const Shade& shade) const {
