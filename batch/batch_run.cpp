@@ -166,28 +166,28 @@ std::int64_t OwnedOfPart(const OwnedParts& owned, const std::string& partNumber,
   return count;
 }
 
-// Makes the outputs that follow the layout. With owned parts the wanted list holds only what is
-// missing.
-void MakeOutputs(const BatchOptions& options, const Workspace& ws, const ResultDrawing& drawing,
-                 const OwnedParts* owned, Progress& progress, OutputFiles& files,
-                 ModelStream* stream) {
-  const CountTexts counts = CountTextsFromBrickCounts(ws);
-  const std::int64_t width = drawing.pixelWidth();
-  const RowSource resultRows = [&drawing, width](std::int64_t y, Colour* row) {
-    drawing.renderRow(y, 0, width, row);
-  };
-  // The lists are written in blocks as they are, never joined into one text (the model of a
-  // 999 x 999 picture is 5.5 MB).
-  auto text = [](std::vector<std::string> items) {
-    return [items = std::move(items)](AtomicFileWriter& writer) { WriteTextItems(writer, items); };
-  };
-  // The model first: the largest file, so its thread starts before the others'.
+// A maker of a file of text `items`, written in blocks as they are, never joined into one text
+// (the model of a 999 x 999 picture is 5.5 MB).
+MakeFile TextOf(std::vector<std::string> items) {
+  return [items = std::move(items)](AtomicFileWriter& writer) { WriteTextItems(writer, items); };
+}
+
+// The model: the end of its stream where it was written while laid, else the whole model.
+void MakeModel(const BatchOptions& options, const Workspace& ws, OutputFiles& files,
+               ModelStream* stream) {
   if (stream) {
     files.make(options.ldr, [&ws, stream](AtomicFileWriter&) { stream->finish(ws.LDrawLines); });
   } else {
     files.make(options.ldr,
                [&ws](AtomicFileWriter& writer) { WriteTextItems(writer, ws.LDrawLines); });
   }
+}
+
+// The parts list and the wanted list, each with the baseplates of --baseplate. With owned parts
+// the wanted list holds only what is missing.
+void MakeLists(const BatchOptions& options, const Workspace& ws, const OwnedParts* owned,
+               OutputFiles& files) {
+  const CountTexts counts = CountTextsFromBrickCounts(ws);
   std::optional<BaseplateLot> plates;
   if (options.baseplate != 0) {
     plates = BaseplateLot{BaseplateOfSide(options.baseplate), BackingIndex(ws, options),
@@ -196,7 +196,7 @@ void MakeOutputs(const BatchOptions& options, const Workspace& ws, const ResultD
   if (options.csv) {
     std::vector<std::string> lines = PartsListLines(ws, counts);
     if (plates) AppendBaseplateLine(lines, ws, *plates);
-    files.make(options.csv, text(std::move(lines)));
+    files.make(options.csv, TextOf(std::move(lines)));
   }
   if (options.xml) {
     std::vector<std::string> lines = owned ? MissingWantedListLines(ws, counts, *owned)
@@ -207,8 +207,17 @@ void MakeOutputs(const BatchOptions& options, const Workspace& ws, const ResultD
                                               ws.Palette[plates->colour].BrickLinkCode)
                                 : 0);
     }
-    files.make(options.xml, text(std::move(lines)));
+    files.make(options.xml, TextOf(std::move(lines)));
   }
+}
+
+// The result drawing, as BMP or JPEG.
+void MakeResult(const BatchOptions& options, const ResultDrawing& drawing, Progress& progress,
+                OutputFiles& files) {
+  const std::int64_t width = drawing.pixelWidth();
+  const RowSource resultRows = [&drawing, width](std::int64_t y, Colour* row) {
+    drawing.renderRow(y, 0, width, row);
+  };
   files.make(
       options.result, [&options, &drawing, &progress, width, resultRows](AtomicFileWriter& writer) {
         const std::int64_t height = drawing.pixelHeight();
@@ -218,7 +227,11 @@ void MakeOutputs(const BatchOptions& options, const Workspace& ws, const ResultD
           WriteJpeg(writer, width, height, options.quality, progress.rows(height, resultRows));
         }
       });
-  // The documents are made one after the other, on the run's own thread.
+}
+
+// The instructions and the preview, made one after the other on the run's own thread.
+void MakeDocuments(const BatchOptions& options, const Workspace& ws, const ResultDrawing& drawing,
+                   Progress& progress, OutputFiles& files) {
   files.make(
       options.instructions,
       [&options, &ws, &drawing, &progress](AtomicFileWriter& writer) {
@@ -236,6 +249,17 @@ void MakeOutputs(const BatchOptions& options, const Workspace& ws, const ResultD
                                      });
       },
       true);
+}
+
+// Makes the outputs that follow the layout; the model first, the largest file, so that its
+// thread starts before the others'.
+void MakeOutputs(const BatchOptions& options, const Workspace& ws, const ResultDrawing& drawing,
+                 const OwnedParts* owned, Progress& progress, OutputFiles& files,
+                 ModelStream* stream) {
+  MakeModel(options, ws, files, stream);
+  MakeLists(options, ws, owned, files);
+  MakeResult(options, drawing, progress, files);
+  MakeDocuments(options, ws, drawing, progress, files);
 }
 
 // The owned parts of a run: those of --owned, read now, else those of the project it runs
@@ -351,6 +375,85 @@ Picture ReducedOfRun(const BatchOptions& options, Workspace& ws,
   return PictureOf(mosaic, ws);
 }
 
+// The owned parts of `choice` matched to the catalogue; none without a choice. The lots that
+// match nothing are named in a warning on `notes`, but for the baseplates of --baseplate: they
+// match no type, but they are counted against its lot.
+std::optional<OwnedParts> MatchOwned(const BatchOptions& options, const Catalogue& catalogue,
+                                     const std::optional<ProjectOwned>& choice,
+                                     std::ostream* notes) {
+  if (!choice) return std::nullopt;
+  OwnedParts owned = MatchOwnedParts(catalogue, choice->lots);
+  OwnedParts named = owned;
+  if (options.baseplate != 0) {
+    const std::string plate = BaseplateOfSide(options.baseplate).PartNumber;
+    const std::int32_t colour = catalogue.Palette[BackingIndex(catalogue, options)].BrickLinkCode;
+    std::erase_if(named.Unmatched, [&](const InventoryLot& lot) {
+      return lot.ItemType == "P" && lot.PartNumber == plate && lot.BrickLinkColour == colour;
+    });
+  }
+  const std::string warning = UnmatchedWarning(named);
+  if (notes && !warning.empty()) *notes << "tilemond-batch: warning: " << warning << '\n';
+  return owned;
+}
+
+// Warns on `notes` when the baseplates of --baseplate are not known to be made in the backing
+// colour.
+void WarnOfBaseplates(const BatchOptions& options, const Catalogue& catalogue,
+                      std::ostream* notes) {
+  if (options.baseplate == 0 || !notes) return;
+  const Baseplate plate = BaseplateOfSide(options.baseplate);
+  const PaletteColour& backing = catalogue.Palette[BackingIndex(catalogue, options)];
+  if (!IsMade(plate.PartNumber, backing.BrickLinkCode)) {
+    *notes << "tilemond-batch: warning: " << plate.Name << " (" << plate.PartNumber
+           << ") is not known to be made in " << backing.Name << "; the lists name it all the "
+           << "same.\n";
+  }
+}
+
+// Loads the modules the run needs, so that a missing one fails the run before any work is done.
+void LoadModules(const BatchOptions& options) {
+  if (options.instructions || options.preview) LoadedDocumentRoad();
+  if (options.needsLayout() && options.layout == LayoutStrategy::kFewest) LoadedExactRoad();
+}
+
+// Makes the files that need no layout, so that they are written while it runs: the reduced
+// picture, the project of the run and the source picture.
+void MakeOutputsBeforeLayout(const BatchOptions& options, const Workspace& ws,
+                             const Picture& reduced, const std::optional<Picture>& source,
+                             const std::optional<ProjectOwned>& ownedChoice, Progress& progress,
+                             OutputFiles& files) {
+  files.make(options.reduced, BmpOf(reduced, progress));
+  if (options.saveProject) {
+    const std::string text = ProjectText(ProjectOfRun(options, ws, reduced, ownedChoice),
+                                         ProjectFolder(*options.saveProject));
+    files.make(options.saveProject, [text](AtomicFileWriter& writer) { writer.write(text); });
+  }
+  if (source) files.make(options.source, BmpOf(*source, progress));
+}
+
+// Lays the bricks of `reduced` into the workspace and `drawing`, the grid and the round parts'
+// backing set. Returns the model's stream where it is written to its file while laid (it must
+// end before the model's writer goes), else none.
+std::unique_ptr<ModelStream> LayBricks(const BatchOptions& options, Workspace& ws,
+                                       const Picture& reduced, CellStart* cells, OutputFiles* files,
+                                       Progress& progress, ResultDrawing& drawing) {
+  progress.step("laying the bricks");
+  const CoverSolver exact = options.layout == LayoutStrategy::kFewest
+                                ? CoverSolver{LoadedExactRoad().solve}
+                                : CoverSolver{};
+  std::unique_ptr<ModelStream> stream = ModelWhileLaid(options, ws, reduced, files);
+  const TypeLaidCallback afterType = [&stream, &ws](std::int32_t) {
+    if (stream) stream->laid(ws.LDrawLines);
+  };
+  FewestLimits limits;
+  limits.watch = progress.search();
+  RunLayout(ws, reduced, options.studSize, options.ticks, drawing, afterType, options.layout, exact,
+            cells, limits);
+  drawing.setGrid(options.grid);
+  if (IsRoundCatalogue(ws)) drawing.setRoundBacking(ws.Palette[BackingIndex(ws, options)].Value);
+  return stream;
+}
+
 }  // namespace
 
 void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostream& out,
@@ -360,34 +463,9 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
   static_cast<Catalogue&>(*ws) = catalogue;
   // The inventory is read first: a refused one fails the run before any work is done.
   const std::optional<ProjectOwned> ownedChoice = OwnedChoice(options);
-  std::optional<OwnedParts> owned;
-  if (ownedChoice) {
-    owned = MatchOwnedParts(catalogue, ownedChoice->lots);
-    // The baseplates of --baseplate match no type, but they are counted against its lot.
-    OwnedParts named = *owned;
-    if (options.baseplate != 0) {
-      const std::string plate = BaseplateOfSide(options.baseplate).PartNumber;
-      const std::int32_t colour = catalogue.Palette[BackingIndex(catalogue, options)].BrickLinkCode;
-      std::erase_if(named.Unmatched, [&](const InventoryLot& lot) {
-        return lot.ItemType == "P" && lot.PartNumber == plate && lot.BrickLinkColour == colour;
-      });
-    }
-    const std::string warning = UnmatchedWarning(named);
-    if (notes && !warning.empty()) *notes << "tilemond-batch: warning: " << warning << '\n';
-  }
-
-  if (options.baseplate != 0 && notes) {
-    const Baseplate plate = BaseplateOfSide(options.baseplate);
-    const PaletteColour& backing = catalogue.Palette[BackingIndex(catalogue, options)];
-    if (!IsMade(plate.PartNumber, backing.BrickLinkCode)) {
-      *notes << "tilemond-batch: warning: " << plate.Name << " (" << plate.PartNumber
-             << ") is not known to be made in " << backing.Name << "; the lists name it all the "
-             << "same.\n";
-    }
-  }
-  // A module that is missing fails the run before any work is done.
-  if (options.instructions || options.preview) LoadedDocumentRoad();
-  if (options.needsLayout() && options.layout == LayoutStrategy::kFewest) LoadedExactRoad();
+  const std::optional<OwnedParts> owned = MatchOwned(options, catalogue, ownedChoice, notes);
+  WarnOfBaseplates(options, catalogue, notes);
+  LoadModules(options);
   for (int c = 0; c < ws->ColourCount; ++c) ws->Palette[c].Enabled = options.colours[c] ? 1 : 0;
   std::optional<Picture> source;
   std::unique_ptr<CellStart> cells;
@@ -399,32 +477,13 @@ void RunBatch(const BatchOptions& options, const Catalogue& catalogue, std::ostr
   std::optional<OutputFiles> files;
   if (options.anyOutput()) {
     files.emplace(options, progress, progressOut == nullptr);
-    files->make(options.reduced, BmpOf(reduced, progress));
-    if (options.saveProject) {
-      const std::string text = ProjectText(ProjectOfRun(options, *ws, reduced, ownedChoice),
-                                           ProjectFolder(*options.saveProject));
-      files->make(options.saveProject, [text](AtomicFileWriter& writer) { writer.write(text); });
-    }
-    if (source) files->make(options.source, BmpOf(*source, progress));
+    MakeOutputsBeforeLayout(options, *ws, reduced, source, ownedChoice, progress, *files);
   }
   // After the files, so that it ends before the model's writer goes.
   std::unique_ptr<ModelStream> stream;
   if (options.needsLayout()) {
-    progress.step("laying the bricks");
-    const CoverSolver exact = options.layout == LayoutStrategy::kFewest
-                                  ? CoverSolver{LoadedExactRoad().solve}
-                                  : CoverSolver{};
-    stream = ModelWhileLaid(options, *ws, reduced, files ? &*files : nullptr);
-    const TypeLaidCallback afterType = [&stream, &ws](std::int32_t) {
-      if (stream) stream->laid(ws->LDrawLines);
-    };
-    FewestLimits limits;
-    limits.watch = progress.search();
-    RunLayout(*ws, reduced, options.studSize, options.ticks, drawing, afterType, options.layout,
-              exact, cells.get(), limits);
-    drawing.setGrid(options.grid);
-    if (IsRoundCatalogue(*ws))
-      drawing.setRoundBacking(ws->Palette[BackingIndex(*ws, options)].Value);
+    stream =
+        LayBricks(options, *ws, reduced, cells.get(), files ? &*files : nullptr, progress, drawing);
   }
 
   if (files) {
