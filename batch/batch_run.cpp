@@ -1,6 +1,5 @@
 #include "batch/batch_run.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,10 +10,10 @@
 #include <vector>
 
 #include "batch/load_alongside.h"
+#include "batch/output_files.h"
 #include "batch/progress.h"
 #include "batch/project_road.h"
 #include "batch/roads.h"
-#include "core/base/alongside.h"
 #include "core/base/files.h"
 #include "core/catalogue/made.h"
 #include "core/catalogue/owned_parts.h"
@@ -51,99 +50,6 @@ void PrintCounts(const Workspace& ws, std::ostream& out) {
   }
   out << "Total: " << total << '\n';
 }
-
-// How an output's content is made into its writer.
-using MakeFile = std::function<void(AtomicFileWriter& writer)>;
-
-// The files a run writes, in the order of their options. Every target is checked and its
-// temporary file made before any content is, so a folder that does not exist costs no work; all
-// are finished before any is committed, and the first failure in that order is the one
-// reported. Unless the run reports its progress (whose lines come in order), each file is made
-// and flushed to the disk on a thread of its own as soon as its content is ready, so that the
-// files' making and flushing overlap each other and the layout; each file's bytes are the same.
-class OutputFiles {
- public:
-  OutputFiles(const BatchOptions& options, Progress& progress, bool alongside)
-      : progress_(progress), alongside_(alongside) {
-    const std::optional<std::string>* targets[] = {
-        &options.csv,          &options.xml,     &options.ldr,
-        &options.reduced,      &options.result,  &options.source,
-        &options.instructions, &options.preview, &options.saveProject};
-    // Made in full first: a thread refers to its file, which must not move.
-    std::size_t count = 0;
-    for (const auto* target : targets) count += *target ? 1 : 0;
-    files_.reserve(count);
-    for (const auto* target : targets) {
-      if (!*target) continue;
-      File& file = files_.emplace_back();
-      file.target = target;
-      file.writer = std::make_unique<AtomicFileWriter>(**target);
-    }
-  }
-
-  // Whether the files are made on threads of their own.
-  bool alongside() const { return alongside_; }
-
-  // The writer of `target`, one of the options' targets.
-  AtomicFileWriter& writer(const std::optional<std::string>& target) {
-    return *find(target).writer;
-  }
-
-  // Makes the file of `target`, one of the options' targets, with `make`: at once on a thread of
-  // its own, unless the run reports progress or `shared` (a maker that must not run beside
-  // another), in which case it is made when the files are committed.
-  void make(const std::optional<std::string>& target, MakeFile make, bool shared = false) {
-    if (!target) return;
-    File& file = find(target);
-    file.make = std::move(make);
-    if (!alongside_ || shared) return;
-    try {
-      file.thread = Alongside([&file] { Make(file); });
-    } catch (const std::system_error&) {
-      // No thread to be had: made when the files are committed.
-    }
-  }
-
-  // Finishes every file, then puts them all in place together.
-  void commit() {
-    for (File& file : files_) file.thread.wait();
-    for (File& file : files_) {
-      file.thread.finish();
-      if (file.done) continue;
-      if (!alongside_) progress_.startFile(**file.target);
-      file.make(*file.writer);
-      file.writer->finish();
-    }
-    std::vector<AtomicFileWriter*> writers;
-    for (File& file : files_) writers.push_back(file.writer.get());
-    AtomicFileWriter::CommitTogether(writers);
-  }
-
- private:
-  struct File {
-    const std::optional<std::string>* target = nullptr;
-    std::unique_ptr<AtomicFileWriter> writer;
-    MakeFile make;
-    bool done = false;
-    // Last, so that a file's thread is joined before its writer goes.
-    Alongside thread;
-  };
-
-  File& find(const std::optional<std::string>& target) {
-    return *std::find_if(files_.begin(), files_.end(),
-                         [&](const File& f) { return f.target == &target; });
-  }
-
-  static void Make(File& file) {
-    file.make(*file.writer);
-    file.writer->finish();
-    file.done = true;
-  }
-
-  Progress& progress_;
-  bool alongside_;
-  std::vector<File> files_;
-};
 
 // The backing colour's index: --backing's, else the catalogue's Black. Throws Error when the
 // catalogue has no Black.
