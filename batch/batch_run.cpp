@@ -15,15 +15,13 @@
 #include "batch/project_road.h"
 #include "batch/roads.h"
 #include "core/base/files.h"
-#include "core/catalogue/made.h"
 #include "core/catalogue/owned_parts.h"
 #include "core/colour/adjustments.h"
-#include "core/colour/backing.h"
 #include "core/colour/brightness.h"
 #include "core/colour/colour_choice.h"
-#include "core/colour/limited_reduction.h"
-#include "core/export/baseplates.h"
+#include "core/colour/reduction_choice.h"
 #include "core/export/exports.h"
+#include "core/export/mosaic_lists.h"
 #include "core/export/owned_wanted.h"
 #include "core/layout/model_stream.h"
 #include "core/layout/workspace.h"
@@ -54,22 +52,17 @@ void PrintCounts(const Workspace& ws, std::ostream& out) {
 // The backing colour's index: --backing's, else the catalogue's Black. Throws Error when the
 // catalogue has no Black.
 std::int32_t BackingIndex(const Catalogue& catalogue, const BatchOptions& options) {
-  if (options.backing) return *options.backing;
-  if (const std::int32_t black = DefaultBacking(catalogue); black >= 0) return black;
+  if (const std::int32_t backing = BackingOf(catalogue, options.backing); backing >= 0) {
+    return backing;
+  }
   throw Error("The catalogue has no colour named Black for the backing; --backing chooses one.");
 }
 
-// How many of part `partNumber` in BrickLink colour `colour` the owned parts hold among the lots
-// that match no type of the catalogue (a baseplate is none).
-std::int64_t OwnedOfPart(const OwnedParts& owned, const std::string& partNumber,
-                         std::int32_t colour) {
-  std::int64_t count = 0;
-  for (const InventoryLot& lot : owned.Unmatched) {
-    if (lot.ItemType == "P" && lot.PartNumber == partNumber && lot.BrickLinkColour == colour) {
-      count += lot.Quantity;
-    }
-  }
-  return count;
+// The baseplates of --baseplate under a mosaic of `width` x `height` studs; none without it.
+std::optional<BaseplateLot> BaseplatesOfRun(const Catalogue& catalogue, const BatchOptions& options,
+                                            std::int32_t width, std::int32_t height) {
+  if (options.baseplate == 0) return std::nullopt;
+  return BaseplatesOf(options.baseplate, BackingIndex(catalogue, options), width, height);
 }
 
 // A maker of a file of text `items`, written in blocks as they are, never joined into one text
@@ -94,26 +87,12 @@ void MakeModel(const BatchOptions& options, const Workspace& ws, OutputFiles& fi
 void MakeLists(const BatchOptions& options, const Workspace& ws, const OwnedParts* owned,
                OutputFiles& files) {
   const CountTexts counts = CountTextsFromBrickCounts(ws);
-  std::optional<BaseplateLot> plates;
-  if (options.baseplate != 0) {
-    plates = BaseplateLot{BaseplateOfSide(options.baseplate), BackingIndex(ws, options),
-                          BaseplateCount(options.baseplate, ws.PictureWidth, ws.PictureHeight)};
-  }
-  if (options.csv) {
-    std::vector<std::string> lines = PartsListLines(ws, counts);
-    if (plates) AppendBaseplateLine(lines, ws, *plates);
-    files.make(options.csv, TextOf(std::move(lines)));
-  }
+  const std::optional<BaseplateLot> plates =
+      BaseplatesOfRun(ws, options, ws.PictureWidth, ws.PictureHeight);
+  if (options.csv) files.make(options.csv, TextOf(PartsListOf(ws, counts, plates)));
   if (options.xml) {
-    std::vector<std::string> lines = owned ? MissingWantedListLines(ws, counts, *owned)
-                                           : WantedListLines(ws, counts, options.wantedQuantity);
-    if (plates) {
-      AppendBaseplateItem(lines, ws, *plates, options.wantedQuantity, owned != nullptr,
-                          owned ? OwnedOfPart(*owned, plates->plate.PartNumber,
-                                              ws.Palette[plates->colour].BrickLinkCode)
-                                : 0);
-    }
-    files.make(options.xml, TextOf(std::move(lines)));
+    files.make(options.xml,
+               TextOf(WantedListOf(ws, counts, options.wantedQuantity, owned, plates)));
   }
 }
 
@@ -183,25 +162,17 @@ std::optional<ProjectOwned> OwnedChoice(const BatchOptions& options) {
   return owned;
 }
 
-// The reduction the run asks for, within the studs the owned parts cover where it limits the
-// colours (stock that cannot cover the picture is refused before the work starts), and for a
-// catalogue of round parts with each colour as it is seen on the backing.
-Picture ReduceForRun(const Catalogue& catalogue, Picture picture, const BatchOptions& options,
-                     const OwnedParts* owned) {
-  const auto reduce = [&](const Catalogue& colours) {
-    if (!options.limitColoursOwned) {
-      return ReducePictureAs(colours, std::move(picture), options.colourChoice);
-    }
-    const ColourLimits limits =
-        OwnedStuds(catalogue, *owned, options.ticks.cell, options.ticks.row);
-    RequireLimitsCover(colours, limits,
-                       static_cast<std::int64_t>(picture.width()) * picture.height());
-    return ReducePictureWithinLimitsAs(colours, picture, options.colourChoice, limits);
-  };
-  if (!IsRoundCatalogue(catalogue)) return reduce(catalogue);
-  const Catalogue seen =
-      SeenCatalogue(catalogue, catalogue.Palette[BackingIndex(catalogue, options)].Value);
-  return PartsOfSeen(catalogue, seen, reduce(seen));
+// The reduction the run asks for: within the studs the owned parts cover where it limits the
+// colours, and for a catalogue of round parts with each colour as it is seen on the backing.
+ReductionChoice ReductionOfRun(const Catalogue& catalogue, const BatchOptions& options,
+                               const OwnedParts* owned) {
+  ReductionChoice choice;
+  choice.colourChoice = options.colourChoice;
+  if (options.limitColoursOwned) {
+    choice.limits = OwnedStuds(catalogue, *owned, options.ticks.cell, options.ticks.row);
+  }
+  if (IsRoundCatalogue(catalogue)) choice.backing = BackingIndex(catalogue, options);
+  return choice;
 }
 
 // A maker of the BMP file of `picture`.
@@ -273,7 +244,8 @@ Picture ReducedOfRun(const BatchOptions& options, Workspace& ws,
   if (options.source) source = picture;
   if (stored) return PictureOf(*project->mosaic, ws);
   progress.step("reducing the colours");
-  Picture result = ReduceForRun(ws, std::move(picture), options, owned ? &*owned : nullptr);
+  Picture result = ReducePictureByChoice(ws, std::move(picture),
+                                         ReductionOfRun(ws, options, owned ? &*owned : nullptr));
   if (!edited) return result;
   // The studs edited by hand, over the new reduction.
   Mosaic mosaic = MosaicOf(result, ws);
@@ -289,15 +261,8 @@ std::optional<OwnedParts> MatchOwned(const BatchOptions& options, const Catalogu
                                      std::ostream* notes) {
   if (!choice) return std::nullopt;
   OwnedParts owned = MatchOwnedParts(catalogue, choice->lots);
-  OwnedParts named = owned;
-  if (options.baseplate != 0) {
-    const std::string plate = BaseplateOfSide(options.baseplate).PartNumber;
-    const std::int32_t colour = catalogue.Palette[BackingIndex(catalogue, options)].BrickLinkCode;
-    std::erase_if(named.Unmatched, [&](const InventoryLot& lot) {
-      return lot.ItemType == "P" && lot.PartNumber == plate && lot.BrickLinkColour == colour;
-    });
-  }
-  const std::string warning = UnmatchedWarning(named);
+  const std::string warning =
+      UnmatchedWarningBeside(catalogue, owned, BaseplatesOfRun(catalogue, options, 0, 0));
   if (notes && !warning.empty()) *notes << "tilemond-batch: warning: " << warning << '\n';
   return owned;
 }
@@ -307,13 +272,9 @@ std::optional<OwnedParts> MatchOwned(const BatchOptions& options, const Catalogu
 void WarnOfBaseplates(const BatchOptions& options, const Catalogue& catalogue,
                       std::ostream* notes) {
   if (options.baseplate == 0 || !notes) return;
-  const Baseplate plate = BaseplateOfSide(options.baseplate);
-  const PaletteColour& backing = catalogue.Palette[BackingIndex(catalogue, options)];
-  if (!IsMade(plate.PartNumber, backing.BrickLinkCode)) {
-    *notes << "tilemond-batch: warning: " << plate.Name << " (" << plate.PartNumber
-           << ") is not known to be made in " << backing.Name << "; the lists name it all the "
-           << "same.\n";
-  }
+  const std::string warning =
+      BaseplateNotMadeWarning(catalogue, *BaseplatesOfRun(catalogue, options, 0, 0));
+  if (!warning.empty()) *notes << "tilemond-batch: warning: " << warning << '\n';
 }
 
 // Loads the modules the run needs, so that a missing one fails the run before any work is done.
@@ -356,7 +317,7 @@ std::unique_ptr<ModelStream> LayBricks(const BatchOptions& options, Workspace& w
   RunLayout(ws, reduced, options.studSize, options.ticks, drawing, afterType, options.layout, exact,
             cells, limits);
   drawing.setGrid(options.grid);
-  if (IsRoundCatalogue(ws)) drawing.setRoundBacking(ws.Palette[BackingIndex(ws, options)].Value);
+  if (IsRoundCatalogue(ws)) drawing.setRoundBacking(RoundBackingOf(ws, BackingIndex(ws, options)));
   return stream;
 }
 

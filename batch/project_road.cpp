@@ -6,6 +6,7 @@
 #include "core/base/error.h"
 #include "core/base/files.h"
 #include "core/catalogue/catalogue_file.h"
+#include "core/colour/reduction_choice.h"
 #include "core/project/sha256.h"
 
 namespace tilemond {
@@ -35,6 +36,8 @@ BatchOptions OptionsOf(const Project& project, const std::string& projectPath) {
   options.paper = choices.paper;
   options.previewStud = choices.previewStud;
   options.limitColoursOwned = project.owned && project.owned->limitColours;
+  options.backing = choices.backing;
+  options.baseplate = choices.baseplate;
   return options;
 }
 
@@ -43,6 +46,11 @@ bool TakesStoredMosaic(const BatchOptions& options, const Project& project,
   if (!project.mosaic) return false;
   // Limited colours hang on the owned parts and the matrix too: reduced again.
   if (options.limitColoursOwned || (project.owned && project.owned->limitColours)) return false;
+  // Round parts were matched as seen on the project's backing.
+  if (IsRoundCatalogue(catalogue) &&
+      BackingOf(catalogue, options.backing) != BackingOf(catalogue, project.choices.backing)) {
+    return false;
+  }
   // A project with a mosaic has the picture it was reduced from.
   if (!project.picture) return false;
   const ProjectPicture& picture = *project.picture;
@@ -132,6 +140,11 @@ Project ProjectOfRun(const BatchOptions& options, const Catalogue& catalogue,
   choices.sectionSide = options.sectionSide;
   choices.paper = options.paper;
   choices.previewStud = options.previewStud;
+  // The catalogue's Black is the backing of a project that names none.
+  if (options.backing && *options.backing != DefaultBacking(catalogue)) {
+    choices.backing = options.backing;
+  }
+  choices.baseplate = options.baseplate;
   project.mosaic = MosaicOf(reduced, catalogue);
   return project;
 }

@@ -30,7 +30,7 @@ class Host : public AdjustmentsHost {
   }
   Picture unadjustedSource() const override { return source_; }
   const Catalogue& reductionCatalogue() const override { return catalogue_; }
-  ColourChoice reductionChoice() const override { return choice_; }
+  ReductionChoice reductionChoice() const override { return {choice_, {}, -1}; }
   Adjustments adjustments() const override { return adjustments_; }
   void adjust(const char*, Adjustments after) override { adjustments_ = after; }
 

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "core/colour/colour_choice.h"
+#include "core/colour/reduction_choice.h"
 #include "core/export/exports.h"
+#include "core/export/mosaic_lists.h"
 #include "core/layout/layout.h"
 #include "core/layout/workspace.h"
 #include "core/project/project.h"
@@ -171,6 +173,8 @@ class TMainForm : public QMainWindow {
   QLabel* StatusCatalogue = nullptr;
   // What the owned parts cover of the last "Calculate"; hidden without owned parts.
   QLabel* StatusOwned = nullptr;
+  // The backing and the baseplates; hidden for square parts without baseplates.
+  QLabel* StatusBacking = nullptr;
   // One picture per brick type, made by MakeBrickPictures.
   std::vector<QLabel*> BrickImages;
   // Holds Panel1 when the matrix does not fit in the window, with scroll bars; null while it
@@ -224,6 +228,16 @@ class TMainForm : public QMainWindow {
   const std::optional<ProjectOwned>& ownedParts() const { return project_.owned; }
   // Colours > "Colours within stock", ticked or unticked.
   void LimitColoursClick();
+  // Catalogue > "Backing" > a colour, and "Baseplates" > "None" or a size: each a step of the
+  // project's choices. The backing is what round parts are matched on by the next
+  // "Brickcolor ->" and drawn on by the next "Calculate"; the baseplates, in the backing
+  // colour, join the parts list and the wanted list of the laid mosaic. A baseplate not known
+  // to be made in the backing colour is named in a message.
+  void ChooseBacking(int c);
+  void ChooseBaseplate(std::int32_t side);
+  // The baseplates of the project's choice under the laid mosaic; none without the choice.
+  // Throws Error as BackingIndex.
+  std::optional<BaseplateLot> LaidBaseplates() const;
 
   // Commands.
   void Button4Click(QObject* Sender);  // "Load..."
@@ -275,13 +289,26 @@ class TMainForm : public QMainWindow {
   // The Colours menu's "Colours within stock", enabled once owned parts are read and ticked as
   // the project says, and the status bar, which names or counts them.
   void MarkOwnedParts();
-  // "Brickcolor ->"'s reduction of the source picture to the enabled colours, within the stock
-  // of the owned parts where the project says so.
-  // For a catalogue of round parts, and for them only, they are matched as seen on the
-  // backing, the catalogue's Black.
-  Picture ReducedByChoice();
-  // The backing of a catalogue of round parts; none for square ones.
-  std::optional<Colour> RoundBacking() const;
+  // "Brickcolor ->"'s reduction of the source picture to the enabled colours by the project's
+  // choices (ReductionByChoice).
+  Picture ReducedByChoice() const;
+  // How "Brickcolor ->" reduces: the Colours menu's matching and dithering, within the stock of
+  // the owned parts where the project says so, and for a catalogue of round parts (for them
+  // only) as seen on the backing.
+  ReductionChoice ReductionByChoice() const;
+  // The backing colour's index: the project's choice, else the catalogue's Black. Throws Error
+  // when the catalogue has no Black and none is chosen.
+  std::int32_t BackingIndex() const;
+  // The Catalogue menu's "Backing" and "Baseplates" submenus, in `catalogue`.
+  void BuildBackingMenus(QMenu* catalogue);
+  // The "Backing" submenu holds an item for each colour of the catalogue (made anew when the
+  // catalogue changed); MarkBacking ticks the project's backing and baseplates there and shows
+  // them in the status bar.
+  void FillBackingMenu();
+  void MarkBacking();
+  void ShowBackingStatus();
+  // The message of a baseplate not known to be made in the backing colour.
+  void WarnOfBaseplates();
   // The Colours and Bricks menus: the choices "Brickcolor ->" and "Calculate" run with.
   void BuildChoiceMenus();
   // Whether the checkable menu item of that object name is checked.
@@ -433,6 +460,8 @@ class TMainForm : public QMainWindow {
   QWidget* rowHost_ = nullptr;
   QPoint rowOrigin_;
   std::vector<QWidget*> cellRows_;
+  // The colours the "Backing" submenu was filled with, by name and value.
+  std::vector<std::pair<std::string, Colour>> backingColours_;
   // The run-time controls of the matrix by name (swatches, column, row and cell boxes, count
   // labels); emptied when the matrix is destroyed.
   QHash<QString, QPointer<QWidget>> matrixControls_;
@@ -470,5 +499,8 @@ inline constexpr int kClassicTypeCount = 8;
 // the names stay unique for any size.
 QString CellBoxName(int c, int t, int typeCount = kClassicTypeCount);
 QString CountLabelName(int c, int t, int typeCount = kClassicTypeCount);
+// The items of Catalogue > "Backing" (colour c) and "Baseplates" (0 for "None").
+QString BackingItemName(int c);
+QString BaseplateItemName(std::int32_t side);
 
 }  // namespace tilemond

@@ -6,7 +6,7 @@
 #include "core/base/picture.h"
 #include "core/catalogue/catalogue.h"
 #include "core/colour/adjustments.h"
-#include "core/colour/colour_choice.h"
+#include "core/colour/reduction_choice.h"
 
 class QLabel;
 class QSlider;
@@ -16,13 +16,14 @@ namespace tilemond {
 class PictureView;
 
 // What the adjustments panel works on: the source picture before its adjustments, the
-// catalogue (its enabled colours) and the matching and dithering "Brickcolor ->" would use.
+// catalogue (its enabled colours) and the reduction "Brickcolor ->" would make (matching,
+// dithering, stock limits, backing).
 class AdjustmentsHost {
  public:
   virtual ~AdjustmentsHost() = default;
   virtual Picture unadjustedSource() const = 0;
   virtual const Catalogue& reductionCatalogue() const = 0;
-  virtual ColourChoice reductionChoice() const = 0;
+  virtual ReductionChoice reductionChoice() const = 0;
   virtual Adjustments adjustments() const = 0;
   // The user moved the slider `name` ("Brightness", "Contrast", "Saturation") to `after`.
   virtual void adjust(const char* name, Adjustments after) = 0;

@@ -74,6 +74,7 @@ void TMainForm::BuildCatalogueMenu() {
   AddCommand(
       menu, QStringLiteral("Parts I own..."), [this] { OpenOwnedParts(); }, true)
       ->setObjectName(QStringLiteral("OwnedPartsItem"));
+  BuildBackingMenus(menu);
   QAction* quantity = AddCommand(
       menu, QStringLiteral("Wanted list with quantities"),
       [this] {

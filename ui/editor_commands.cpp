@@ -57,7 +57,7 @@ class TMainForm::AdjustmentsLink : public AdjustmentsHost {
     }
     return catalogue_;
   }
-  ColourChoice reductionChoice() const override { return main_.colourChoice_; }
+  ReductionChoice reductionChoice() const override { return main_.ReductionByChoice(); }
   Adjustments adjustments() const override {
     return main_.project_.picture ? main_.project_.picture->adjustments : Adjustments{};
   }

@@ -192,7 +192,8 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
     shown = BildForm->drawing().bricks().size();
     QCoreApplication::processEvents();
   };
-  BildForm->drawing().setRoundBacking(RoundBacking());
+  BildForm->drawing().setRoundBacking(IsRoundCatalogue(ws_) ? RoundBackingOf(ws_, BackingIndex())
+                                                            : std::nullopt);
   if (layoutStrategy_ == LayoutStrategy::kFewest) {
     searchCancelled_ = LayFewestWithProgress(this, ws_, reduced, studSize, BildForm->drawing(),
                                              repaint, exactSolver_);
@@ -233,13 +234,15 @@ void TMainForm::ExportTextFile(const QString& defaultExt, const QString& filter,
       texts[c][t] = CurrentLabel->text().toStdString();
     }
   }
+  const std::optional<BaseplateLot> plates = LaidBaseplates();
   std::vector<std::string> lines;
   if (!wantedList) {
-    lines = PartsListLines(ws_, texts);
+    lines = PartsListOf(ws_, texts, plates);
   } else if (project_.owned) {
-    lines = MissingWantedListLines(ws_, texts, MatchOwnedParts(ws_, project_.owned->lots));
+    const OwnedParts owned = MatchOwnedParts(ws_, project_.owned->lots);
+    lines = WantedListOf(ws_, texts, wantedQuantity_, &owned, plates);
   } else {
-    lines = WantedListLines(ws_, texts, wantedQuantity_);
+    lines = WantedListOf(ws_, texts, wantedQuantity_, nullptr, plates);
   }
   WriteTextFile(LocalPath(SaveDialog1.FileName), lines);
 }

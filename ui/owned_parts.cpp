@@ -7,8 +7,8 @@
 #include <QCheckBox>
 #include <QFileInfo>
 
-#include "core/colour/backing.h"
-#include "core/colour/limited_reduction.h"
+#include "core/base/error.h"
+#include "core/colour/reduction_choice.h"
 #include "core/project/steps.h"
 #include "inventory/inventory_file.h"
 #include "ui/Unit1.h"
@@ -28,7 +28,9 @@ void TMainForm::OpenOwnedParts() {
       OwnedStep("Parts I own", project_.owned,
                 ProjectOwned{QFileInfo(path).fileName().toStdString(), std::move(lots), limited}));
   MarkOwnedParts();
-  const std::string warning = UnmatchedWarning(MatchOwnedParts(ws_, project_.owned->lots));
+  // The baseplates chosen match no type, but they are counted against their lot.
+  const std::string warning =
+      UnmatchedWarningBeside(ws_, MatchOwnedParts(ws_, project_.owned->lots), LaidBaseplates());
   if (!warning.empty()) {
     ShowMessage(this, QString::fromStdString(warning), QStringLiteral("Parts I own"));
   }
@@ -50,27 +52,29 @@ void TMainForm::MarkOwnedParts() {
   ShowStatus();
 }
 
-std::optional<Colour> TMainForm::RoundBacking() const {
-  if (!IsRoundCatalogue(ws_)) return std::nullopt;
-  const std::int32_t black = DefaultBacking(ws_);
-  return black >= 0 ? ws_.Palette[black].Value : kBlack;
+std::int32_t TMainForm::BackingIndex() const {
+  if (const std::int32_t backing = BackingOf(ws_, project_.choices.backing); backing >= 0) {
+    return backing;
+  }
+  throw Error(
+      "The catalogue has no colour named Black for the backing; Catalogue > Backing chooses "
+      "one.");
 }
 
-Picture TMainForm::ReducedByChoice() {
-  const auto reduce = [this](const Catalogue& colours) {
-    if (!project_.owned || !project_.owned->limitColours) {
-      return ReducePictureAs(colours, SourcePicture(), colourChoice_);
-    }
+ReductionChoice TMainForm::ReductionByChoice() const {
+  ReductionChoice choice;
+  choice.colourChoice = colourChoice_;
+  if (project_.owned && project_.owned->limitColours) {
     const MatrixTicks ticks = TicksOfMatrix();
-    const ColourLimits limits =
+    choice.limits =
         OwnedStuds(ws_, MatchOwnedParts(ws_, project_.owned->lots), ticks.cell, ticks.row);
-    return ReducePictureWithinLimitsAs(colours, SourcePicture(), colourChoice_, limits);
-  };
-  const std::optional<Colour> backing = RoundBacking();
-  if (!backing) return reduce(ws_);
-  // Round parts are matched as they are seen on the backing.
-  const Catalogue seen = SeenCatalogue(ws_, *backing);
-  return PartsOfSeen(ws_, seen, reduce(seen));
+  }
+  if (IsRoundCatalogue(ws_)) choice.backing = BackingIndex();
+  return choice;
+}
+
+Picture TMainForm::ReducedByChoice() const {
+  return ReducePictureByChoice(ws_, SourcePicture(), ReductionByChoice());
 }
 
 MatrixTicks TMainForm::TicksOfMatrix() const {

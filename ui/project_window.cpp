@@ -109,6 +109,8 @@ void TMainForm::NoteCatalogue(const ProjectCatalogue& choice, const QString& nam
   after.choices = ChoicesFromControls();
   after.edits.clear();
   after.mosaic.reset();
+  // The backing is a colour of the old catalogue; the new one starts on its Black.
+  after.choices.backing.reset();
   shownCatalogue_ = choice;
   TakeStep(CatalogueStep(name.toStdString(), project_, after));
 }
@@ -242,6 +244,7 @@ void TMainForm::ShowProjectState() {
     undoItem_->setEnabled(undo_.canUndo());
     redoItem_->setEnabled(undo_.canRedo());
   }
+  MarkBacking();
   const QString caption = QStringLiteral("Tilemond 1.40");
   if (projectPath_.isEmpty()) {
     setWindowTitle(caption);

@@ -56,6 +56,7 @@ void TMainForm::MakeStatusBar() {
   StatusBricks = StatusLabel(bar, "StatusBricks", true);
   StatusCatalogue = StatusLabel(bar, "StatusCatalogue", true);
   StatusOwned = StatusLabel(bar, "StatusOwned", true);
+  StatusBacking = StatusLabel(bar, "StatusBacking", true);
   ShowStatus();
 }
 
@@ -74,6 +75,7 @@ void TMainForm::ShowStatus() {
   const QString catalogue = builtInCatalogue_.empty() ? QFileInfo(catalogueFile_).fileName()
                                                       : QString::fromStdString(builtInCatalogue_);
   StatusCatalogue->setText(QStringLiteral("Catalogue: %1").arg(catalogue));
+  ShowBackingStatus();
   const std::optional<ProjectOwned>& parts = project_.owned;
   StatusOwned->setVisible(parts.has_value());
   if (!parts) return;

@@ -170,7 +170,7 @@ IndexLine<std::int64_t> OwnedStuds(const Catalogue& catalogue, const OwnedParts&
   for (int c = 0; c < catalogue.ColourCount; ++c) {
     std::int64_t sum = 0;
     for (int t = 0; t < catalogue.BrickTypeCount; ++t) {
-      if (!cells[c][t] || !rows[t]) continue;
+      if (!cells[c][t] || !rows[t] || IsDenied(catalogue, c, t)) continue;
       const BrickType& type = catalogue.BrickTypes[t];
       sum += owned.Quantities[c][t] * type.Rows * type.Columns;
     }

@@ -40,7 +40,8 @@ struct OwnedParts {
 OwnedParts MatchOwnedParts(const Catalogue& catalogue, const std::vector<InventoryLot>& lots);
 
 // The studs each colour's owned parts can cover, [colour]: the sum of quantity x area over the
-// types allowed in that colour (cell box `cells[c][t]` and row box `rows[t]` both ticked).
+// types allowed in that colour (cell box `cells[c][t]` and row box `rows[t]` both ticked, and
+// the pair not denied by the catalogue, since no layout lays it).
 IndexLine<std::int64_t> OwnedStuds(const Catalogue& catalogue, const OwnedParts& owned,
                                    const IndexTable<bool>& cells, const IndexLine<bool>& rows);
 

@@ -75,10 +75,10 @@ void AdjustPicture(Picture& picture, const Adjustments& adjustments) {
 }
 
 Picture AdjustedReduction(const Catalogue& catalogue, Picture source,
-                          const Adjustments& adjustments, const ColourChoice& choice) {
+                          const Adjustments& adjustments, const ReductionChoice& choice) {
   if (source.empty()) return {};
   AdjustPicture(source, adjustments);
-  return ReducePictureAs(catalogue, std::move(source), choice);
+  return ReducePictureByChoice(catalogue, std::move(source), choice);
 }
 
 }  // namespace tilemond

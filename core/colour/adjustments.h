@@ -4,7 +4,7 @@
 
 #include "core/base/picture.h"
 #include "core/catalogue/catalogue.h"
-#include "core/colour/colour_choice.h"
+#include "core/colour/reduction_choice.h"
 
 namespace tilemond {
 
@@ -36,9 +36,9 @@ void AdjustRow(Colour* row, int width, const Adjustments& adjustments);
 void AdjustPicture(Picture& picture, const Adjustments& adjustments);
 
 // The reduced mosaic the adjustments give: `source` adjusted, then reduced as `choice` says
-// (what "Brickcolor ->" makes of it, and the adjustments panel previews). Empty for an empty
-// source; throws Error when no colour is enabled.
+// (ReducePictureByChoice: what "Brickcolor ->" makes of it, and the adjustments panel
+// previews). Empty for an empty source; throws Error as ReducePictureByChoice.
 Picture AdjustedReduction(const Catalogue& catalogue, Picture source,
-                          const Adjustments& adjustments, const ColourChoice& choice);
+                          const Adjustments& adjustments, const ReductionChoice& choice);
 
 }  // namespace tilemond

@@ -87,6 +87,11 @@ struct ProjectChoices {
   std::int32_t sectionSide = kSectionSide.initial;
   Paper paper = Paper::kA4;
   std::int32_t previewStud = kPreviewStud.initial;
+  // The backing colour's index: what shows beneath round parts, and the colour of the
+  // baseplates. None for the catalogue's Black (BackingOf).
+  std::optional<std::int32_t> backing;
+  // The side of the baseplates that carry the mosaic (one of kBaseplateSides), 0 for none.
+  std::int32_t baseplate = 0;
   friend bool operator==(const ProjectChoices&, const ProjectChoices&) = default;
 };
 

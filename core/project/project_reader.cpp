@@ -25,7 +25,7 @@ const std::set<std::string>& RequiredKeys() {
   return keys;
 }
 const std::set<std::string>& OptionalKeys() {
-  static const std::set<std::string> keys = {"picture", "mosaic", "owned"};
+  static const std::set<std::string> keys = {"picture", "mosaic", "owned", "backing", "baseplate"};
   return keys;
 }
 
@@ -316,6 +316,14 @@ void Reader::readChoices(const Json& root, Project& project) const {
   choices.paper = word(root["paper"], "paper", {"a4", "letter"}) == 0 ? Paper::kA4 : Paper::kLetter;
   choices.previewStud = static_cast<std::int32_t>(
       number(root["preview-stud"], "preview-stud", kPreviewStud.low, kPreviewStud.high));
+  if (root.contains("backing")) {
+    choices.backing = static_cast<std::int32_t>(
+        number(root["backing"], "backing", 0, catalogue_.ColourCount - 1));
+  }
+  if (root.contains("baseplate")) {
+    choices.baseplate = static_cast<std::int32_t>(number(root["baseplate"], "baseplate", 16, 48));
+    if (choices.baseplate % 16 != 0) fail("baseplate", "a baseplate is 16, 32 or 48 studs a side");
+  }
 }
 
 void Reader::readMatrix(const Json& root, Project& project) const {

@@ -68,7 +68,7 @@ std::vector<std::pair<const char*, Json>> ChoiceKeys(const ProjectChoices& choic
   }
   const bool rgb = choices.colourChoice.matching == Matching::kRgb;
   const bool plain = choices.colourChoice.dithering == Dithering::kNone;
-  return {
+  std::vector<std::pair<const char*, Json>> keys = {
       {"colours", colours},
       {"matching", rgb ? "rgb" : "perceptual"},
       {"dithering", plain ? "none" : "floyd-steinberg"},
@@ -84,6 +84,10 @@ std::vector<std::pair<const char*, Json>> ChoiceKeys(const ProjectChoices& choic
       {"paper", choices.paper == Paper::kA4 ? "a4" : "letter"},
       {"preview-stud", choices.previewStud},
   };
+  // Written only where chosen, so that a project without them is as it always was.
+  if (choices.backing) keys.emplace_back("backing", *choices.backing);
+  if (choices.baseplate != 0) keys.emplace_back("baseplate", choices.baseplate);
+  return keys;
 }
 
 void AppendEdits(std::string& text, const std::vector<StudEdit>& edits) {

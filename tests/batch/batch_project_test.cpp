@@ -89,6 +89,8 @@ TEST_F(BatchProject, ASavedRunMakesEveryOutputAgainFromItsProject) {
       {"--section", "8", "--paper", "letter", "--preview-stud", "5"},
       {"--studs", "10", "--crop", "2,2,20,14", "--contrast", "30", "--saturation", "-50",
        "--brighten"},
+      {"--catalogue", "art", "--backing", "White", "--baseplate", "16"},
+      {"--backing", "1", "--baseplate", "48", "--xml-quantity"},
   };
   for (const auto& options : runs) {
     SCOPED_TRACE(testing::PrintToString(options));
@@ -140,6 +142,15 @@ TEST_F(BatchProject, OptionsGivenOverrideTheProjectsChoices) {
             "--layout", "fewest"},
            OutputArgs("b-")));
   ExpectSameOutputs("a-", "b-");
+
+  // The backing too: round tiles matched on white are matched again on black.
+  Run({"pics/blocks.bmp", "--catalogue", "art", "--backing", "White", "--baseplate", "16",
+       "--save-project", "round.tilemond"});
+  Run(Join({"pics/blocks.bmp", "--catalogue", "art", "--backing", "Black", "--baseplate", "32"},
+           OutputArgs("c-")));
+  Run(Join({"--project", "round.tilemond", "--backing", "Black", "--baseplate", "32"},
+           OutputArgs("d-")));
+  ExpectSameOutputs("c-", "d-");
 }
 
 TEST_F(BatchProject, StudEditsApplyAfterEachReduction) {

@@ -21,7 +21,7 @@ class Host : public AdjustmentsHost {
   }
   Picture unadjustedSource() const override { return source; }
   const Catalogue& reductionCatalogue() const override { return catalogue; }
-  ColourChoice reductionChoice() const override { return choice; }
+  ReductionChoice reductionChoice() const override { return choice; }
   Adjustments adjustments() const override { return value; }
   void adjust(const char* name, Adjustments after) override {
     names.emplace_back(name);
@@ -30,7 +30,7 @@ class Host : public AdjustmentsHost {
 
   Catalogue catalogue;
   Picture source;
-  ColourChoice choice{Matching::kPerceptual, Dithering::kFloydSteinberg};
+  ReductionChoice choice{{Matching::kPerceptual, Dithering::kFloydSteinberg}, {}, -1};
   Adjustments value{0, 20, 0};
   std::vector<std::string> names;
 };

@@ -90,5 +90,19 @@ TEST(OwnedParts, LotsMatchByPartAndBrickLinkColourAddUpAndTheRestAreNamed) {
   EXPECT_EQ(UnmatchedWarning(MatchOwnedParts(Classic(), {lots[0]})), "");
 }
 
+TEST(OwnedParts, StudsCountOnlyTheTypesTheMatrixAllowsAndNoDeniedPair) {
+  Catalogue classic = Classic();
+  classic.Denied = {{0, 3}};  // White Brick 2x2
+  const OwnedParts owned = MatchOwnedParts(
+      classic, {{"P", "3005", 1, 10, 1}, {"P", "3003", 1, 5, 2}, {"P", "3001", 1, 2, 3}});
+  IndexTable<bool> cells(true);
+  IndexLine<bool> rows(true);
+  EXPECT_EQ(OwnedStuds(classic, owned, cells, rows)[0], 10 + 2 * 8) << "the 2x2 is never laid";
+  cells[0][6] = false;  // White Brick 2x4 unticked
+  EXPECT_EQ(OwnedStuds(classic, owned, cells, rows)[0], 10);
+  rows[0] = false;  // every Brick 1x1 unticked
+  EXPECT_EQ(OwnedStuds(classic, owned, cells, rows)[0], 0);
+}
+
 }  // namespace
 }  // namespace tilemond

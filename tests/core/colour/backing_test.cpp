@@ -12,6 +12,7 @@
 #include "core/catalogue/catalogue_file.h"
 #include "core/catalogue/made.h"
 #include "core/colour/reduction.h"
+#include "core/colour/reduction_choice.h"
 
 namespace tilemond {
 namespace {
@@ -58,6 +59,18 @@ TEST(Backing, AFlatPatchTakesThePartThatLooksLikeItOnTheBacking) {
   const Picture onBacking = PartsOfSeen(art, seen, ReducePicture(seen, patch));
   EXPECT_EQ(onBacking, Picture(6, 4, art.Palette[0].Value));
   EXPECT_NE(plain.pixel(0, 0), art.Palette[0].Value);
+  // The reduction by choice does the same on the backing chosen, and needs one.
+  ReductionChoice choice;
+  choice.backing = 7;
+  EXPECT_EQ(ReducePictureByChoice(art, patch, choice), onBacking);
+  choice.backing = 0;
+  EXPECT_NE(ReducePictureByChoice(art, patch, choice), onBacking);
+  choice.backing = -1;
+  EXPECT_THROW(ReducePictureByChoice(art, patch, choice), Error);
+  // Square parts cover their studs whole: no backing is needed.
+  Catalogue classic = BuiltInCatalogue("classic");
+  for (PaletteColour& colour : classic.Palette) colour.Enabled = 1;
+  EXPECT_EQ(ReducePictureByChoice(classic, patch, choice), ReducePicture(classic, patch));
   // Every colour's own seen colour comes back as that colour.
   for (int c = 0; c < art.ColourCount; ++c) {
     const Picture one(1, 1, seen.Palette[c].Value);

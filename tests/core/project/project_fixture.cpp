@@ -34,6 +34,8 @@ Project FullProject(const std::string& folder) {
   choices.sectionSide = 64;
   choices.paper = Paper::kLetter;
   choices.previewStud = 4;
+  choices.backing = 1;
+  choices.baseplate = 32;
   project.mosaic = Mosaic{3, 2, {0, 1, 0, 1, 1, 0}};
   project.edits = {{2, 1, 1}, {0, 0, 1}};
   project.owned =
