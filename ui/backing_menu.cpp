@@ -99,7 +99,6 @@ void TMainForm::MarkBacking() {
 void TMainForm::ShowBackingStatus() {
   if (!StatusBacking) return;  // the menus are made before the status bar
   const std::int32_t side = project_.choices.baseplate;
-  StatusBacking->setVisible(side != 0 || IsRoundCatalogue(ws_));
   const std::int32_t backing = BackingOf(ws_, project_.choices.backing);
   QString text =
       backing >= 0 && backing < ws_.ColourCount
@@ -113,6 +112,11 @@ void TMainForm::ShowBackingStatus() {
                         : QStringLiteral("; %1").arg(plate);
   }
   StatusBacking->setText(text);
+  // The owned parts' summary is the longest part of the status bar; beside it there is no room,
+  // and the catalogue's part tells the backing when pointed at.
+  const bool shown = side != 0 || IsRoundCatalogue(ws_);
+  StatusBacking->setVisible(shown && !project_.owned);
+  StatusCatalogue->setToolTip(shown ? text : QString());
 }
 
 void TMainForm::ChooseBacking(int c) {

@@ -181,6 +181,10 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
   const MatrixTicks ticks = TicksOfMatrix();
   const Picture& reduced = ReducedPicture();
   const std::int32_t studSize = TrackBar1->value();
+  // Round parts are drawn on the backing; a catalogue of them without one is refused here,
+  // before anything of the run has changed.
+  const std::optional<Colour> backing =
+      IsRoundCatalogue(ws_) ? RoundBackingOf(ws_, BackingIndex()) : std::nullopt;
 
   BildForm->PrepareForRun(studSize, reduced.width(), reduced.height());
   FillAllowedMatrix(ws_, ticks);
@@ -192,8 +196,7 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
     shown = BildForm->drawing().bricks().size();
     QCoreApplication::processEvents();
   };
-  BildForm->drawing().setRoundBacking(IsRoundCatalogue(ws_) ? RoundBackingOf(ws_, BackingIndex())
-                                                            : std::nullopt);
+  BildForm->drawing().setRoundBacking(backing);
   if (layoutStrategy_ == LayoutStrategy::kFewest) {
     searchCancelled_ = LayFewestWithProgress(this, ws_, reduced, studSize, BildForm->drawing(),
                                              repaint, exactSolver_);
