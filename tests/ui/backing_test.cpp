@@ -9,6 +9,8 @@
 #include "core/catalogue/catalogue_file.h"
 #include "forms_fixture.h"
 #include "tests/batch/batch_process.h"
+#include "ui/adjustments_panel.h"
+#include "ui/picture_view.h"
 
 namespace tilemond {
 namespace {
@@ -193,6 +195,48 @@ TEST_F(BackingTest, EachChoiceIsAStepOfTheProjectShownInTheMenuAndTheStatusBar) 
   EXPECT_TRUE(item(BackingItemName(DefaultBacking(BuiltInCatalogue("classic"))))->isChecked());
   EXPECT_FALSE(main->findChild<QLabel*>(QStringLiteral("StatusBacking"))->isVisibleTo(main.get()))
       << "square parts without baseplates";
+}
+
+TEST_F(BackingTest, TheAdjustmentsPreviewShowsWhatBrickcolorMakesOfRoundPartsWithinStock) {
+  load(writeBmp(QStringLiteral("pic.bmp"), Gradient()));
+  trigger(QStringLiteral("CatalogueArtItem"));
+  trigger(BackingItemName(0));
+  WriteFileAtomically(local("own.csv"), "part,color,qty\n98138,11,300\n98138,1,300\n98138,7,300\n");
+  dialogs.choose(path(QStringLiteral("own.csv")));
+  trigger(QStringLiteral("OwnedPartsItem"));
+  trigger(QStringLiteral("LimitColoursItem"));
+  click("Button1");
+  trigger(QStringLiteral("AdjustmentsItem"));
+  // The preview shows four pixels a stud.
+  const Picture& shown = main->AdjustmentsPanel->Preview->picture();
+  const Picture& reduced = main->ReducedPicture();
+  ASSERT_EQ(shown.width(), 4 * reduced.width());
+  Picture studs(reduced.width(), reduced.height());
+  for (int y = 0; y < studs.height(); ++y) {
+    for (int x = 0; x < studs.width(); ++x) studs.setPixel(x, y, shown.pixel(4 * x, 4 * y));
+  }
+  EXPECT_EQ(studs, reduced);
+}
+
+TEST_F(BackingTest, RoundPartsWithoutABlackNeedABackingChosen) {
+  Catalogue art = BuiltInCatalogue("art");
+  art.Palette.erase(art.Palette.begin() + DefaultBacking(art));
+  art.ColourCount -= 1;
+  WriteFileAtomically(local("round.txt"), CatalogueText(art));
+  load(writeBmp(QStringLiteral("pic.bmp"), Gradient()));
+  dialogs.choose(path(QStringLiteral("round.txt")));
+  trigger(QStringLiteral("OpenCatalogueItem"));
+  EXPECT_EQ(status(), QStringLiteral("No backing chosen"));
+  click("Button1");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text.toStdString(),
+            "The catalogue has no colour named Black for the backing; Catalogue > Backing "
+            "chooses one.");
+  EXPECT_FALSE(main->project().mosaic);
+  trigger(BackingItemName(0));
+  click("Button1");
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(main->project().mosaic);
 }
 
 }  // namespace
