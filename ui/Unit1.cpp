@@ -335,6 +335,22 @@ QCheckBox* TMainForm::FindCheckBox(const QString& name) const {
   return box;
 }
 
+void TMainForm::ForEachCountLabel(const std::function<void(int c, int t)>& visit) {
+  for (int c = 0; c < ws_.ColourCount; ++c) {
+    for (int t = 0; t < ws_.BrickTypeCount; ++t) {
+      CurrentLabel = FindLabel(CountLabelName(c, t, ws_.BrickTypeCount));
+      visit(c, t);
+    }
+  }
+}
+
+void TMainForm::ClearCountLabels() {
+  ForEachCountLabel([this](int /*c*/, int /*t*/) {
+    CurrentLabel->clear();
+    CurrentLabel->adjustSize();
+  });
+}
+
 QLabel* TMainForm::FindLabel(const QString& name) const {
   auto* label = qobject_cast<QLabel*>(MatrixControl(name));
   if (!label) label = findChild<QLabel*>(name);

@@ -386,6 +386,11 @@ class TMainForm : public QMainWindow {
   QCheckBox* FindCheckBox(const QString& name) const;
   QLabel* FindLabel(const QString& name) const;
   QWidget* MatrixControl(const QString& name) const;
+  // Calls `visit(c, t)` with CurrentLabel the count label of colour c and type t, for every cell
+  // of the matrix, colour by colour.
+  void ForEachCountLabel(const std::function<void(int c, int t)>& visit);
+  // Empties every count label.
+  void ClearCountLabels();
   // Enters `control` in matrixControls_ under its name.
   void KeepMatrixControl(QWidget* control);
 

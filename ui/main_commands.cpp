@@ -162,13 +162,7 @@ void TMainForm::Button1Click(QObject* /*Sender*/) {
   reduced_ = true;
   brickTotal_.reset();
   ShowStatus();
-  for (int c = 0; c < ws_.ColourCount; ++c) {
-    for (int t = 0; t < ws_.BrickTypeCount; ++t) {
-      CurrentLabel = FindLabel(CountLabelName(c, t, ws_.BrickTypeCount));
-      CurrentLabel->clear();
-      CurrentLabel->adjustSize();
-    }
-  }
+  ClearCountLabels();
   busy.end();
 }
 
@@ -206,13 +200,10 @@ void TMainForm::Button3Click(QObject* /*Sender*/) {
   }
 
   const CountTexts texts = CountTextsFromBrickCounts(ws_);
-  for (int c = 0; c < ws_.ColourCount; ++c) {
-    for (int t = 0; t < ws_.BrickTypeCount; ++t) {
-      CurrentLabel = FindLabel(CountLabelName(c, t, ws_.BrickTypeCount));
-      CurrentLabel->setText(QString::fromStdString(texts[c][t]));
-      CurrentLabel->adjustSize();
-    }
-  }
+  ForEachCountLabel([this, &texts](int c, int t) {
+    CurrentLabel->setText(QString::fromStdString(texts[c][t]));
+    CurrentLabel->adjustSize();
+  });
   brickTotal_ = std::int64_t{0};
   for (int c = 0; c < ws_.ColourCount; ++c) {
     for (int t = 0; t < ws_.BrickTypeCount; ++t) *brickTotal_ += ws_.BrickCounts[t][c];
@@ -231,12 +222,8 @@ void TMainForm::ExportTextFile(const QString& defaultExt, const QString& filter,
   if (!SaveDialog1.execute()) return;
   // The counts as the matrix shows them, not BrickCounts.
   CountTexts texts;
-  for (int c = 0; c < ws_.ColourCount; ++c) {
-    for (int t = 0; t < ws_.BrickTypeCount; ++t) {
-      CurrentLabel = FindLabel(CountLabelName(c, t, ws_.BrickTypeCount));
-      texts[c][t] = CurrentLabel->text().toStdString();
-    }
-  }
+  ForEachCountLabel(
+      [this, &texts](int c, int t) { texts[c][t] = CurrentLabel->text().toStdString(); });
   const std::optional<BaseplateLot> plates = LaidBaseplates();
   std::vector<std::string> lines;
   if (!wantedList) {

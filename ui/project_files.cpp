@@ -48,13 +48,7 @@ void TMainForm::ClearRun() {
   ws_.AllowedMatrix = IndexTable<std::int32_t>();
   ws_.BrickCounts = IndexTable<std::int32_t>();
   brickTotal_.reset();
-  for (int c = 0; c < ws_.ColourCount; ++c) {
-    for (int t = 0; t < ws_.BrickTypeCount; ++t) {
-      CurrentLabel = FindLabel(CountLabelName(c, t, ws_.BrickTypeCount));
-      CurrentLabel->clear();
-      CurrentLabel->adjustSize();
-    }
-  }
+  ClearCountLabels();
   if (BildForm) BildForm->ClearResult();
 }
 
