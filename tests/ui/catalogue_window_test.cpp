@@ -30,15 +30,6 @@ class CatalogueWindowTest : public FormsTest {
     return static_cast<int>(
         main->findChildren<QWidget*>(QRegularExpression(QString::fromLatin1(pattern))).size());
   }
-  QAction* item(const QString& name) const {
-    auto* action = main->findChild<QAction*>(name);
-    EXPECT_NE(action, nullptr) << name.toStdString();
-    return action;
-  }
-  void trigger(const QString& name) {
-    item(name)->trigger();
-    QCoreApplication::processEvents();
-  }
   // The object names of the Catalogue menu's ticked items.
   QStringList ticked() const {
     QStringList names;

@@ -1,6 +1,7 @@
 #include "forms_fixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QImage>
@@ -138,6 +139,19 @@ void FormsTest::click(const char* name) {
   auto* button = main->findChild<QAbstractButton*>(QString::fromLatin1(name));
   ASSERT_NE(button, nullptr) << name;
   button->click();
+  QCoreApplication::processEvents();
+}
+
+QAction* FormsTest::item(const QString& name) const {
+  auto* action = main->findChild<QAction*>(name);
+  EXPECT_NE(action, nullptr) << name.toStdString();
+  return action;
+}
+
+void FormsTest::trigger(const QString& name) {
+  QAction* action = item(name);
+  if (!action) return;  // the test has failed already
+  action->trigger();
   QCoreApplication::processEvents();
 }
 

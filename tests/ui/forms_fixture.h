@@ -16,6 +16,7 @@
 #include "ui/Unit1.h"
 #include "ui/dialogs.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 
@@ -75,6 +76,10 @@ class FormsTest : public testing::Test {
 
   // Clicks the main window's button of that name, and lets posted events run.
   void click(const char* name);
+  // The main window's menu item of that name; a failure of the test when there is none.
+  QAction* item(const QString& name) const;
+  // Triggers that menu item, and lets posted events run.
+  void trigger(const QString& name);
   // "Load..." answered with `file`.
   void load(const QString& file);
 

@@ -30,14 +30,21 @@ namespace {
 
 class MenuTest : public FormsTest {
  protected:
-  QAction* item(const char* name) const {
-    auto* action = main->findChild<QAction*>(QString::fromLatin1(name));
-    EXPECT_NE(action, nullptr) << name;
-    return action;
+  // Loads a picture of 48 x 36 pixels in small blocks of many colours.
+  void loadBlocks() {
+    load(writeBmp(QStringLiteral("c.bmp"), MakePicture(48, 36, [](int x, int y) {
+                    return MakeColour(10 * (x / 3), 13 * (y / 2), ((x / 5) * (y / 3) * 40) % 256);
+                  })));
   }
-  void trigger(const char* name) {
-    item(name)->trigger();
-    QCoreApplication::processEvents();
+  // The classic catalogue laid with the fewest bricks over the window's reduced picture, as the
+  // batch tool lays it.
+  std::unique_ptr<Workspace> fewestOfReduced() const {
+    auto ws = std::make_unique<Workspace>();
+    FillCatalogue(*ws);
+    ResultDrawing drawing;
+    RunLayout(*ws, main->ReducedPicture(), main->TrackBar1->value(), MatrixTicks(), drawing, {},
+              LayoutStrategy::kFewest, SolveCoverDiving);
+    return ws;
   }
   QStringList titles() const {
     QStringList list;
@@ -117,9 +124,7 @@ TEST_F(MenuTest, ColoursAndBricksChoicesReachBrickcolorAndCalculate) {
 // No failure of the solver ends the program, whichever thread of the search it fails on: it is
 // shown by the standard error display, and the next "Calculate" runs as ever.
 TEST_F(MenuTest, FewestBricksShowsASolverFailureAndCalculatesAgain) {
-  load(writeBmp(QStringLiteral("c.bmp"), MakePicture(48, 36, [](int x, int y) {
-                  return MakeColour(10 * (x / 3), 13 * (y / 2), ((x / 5) * (y / 3) * 40) % 256);
-                })));
+  loadBlocks();
   click("Button1");
   trigger("FewestBricksItem");
   std::atomic<int> asked{0};
@@ -138,21 +143,15 @@ TEST_F(MenuTest, FewestBricksShowsASolverFailureAndCalculatesAgain) {
   main->exactSolver() = SolveCoverDiving;
   click("Button3");
   EXPECT_EQ(dialogs.messages.size(), 1u);
-  Workspace expected;
-  FillCatalogue(expected);
-  ResultDrawing drawing;
-  RunLayout(expected, main->ReducedPicture(), main->TrackBar1->value(), MatrixTicks(), drawing, {},
-            LayoutStrategy::kFewest, SolveCoverDiving);
-  EXPECT_EQ(main->workspace().LDrawLines, expected.LDrawLines);
+  const std::unique_ptr<Workspace> expected = fewestOfReduced();
+  EXPECT_EQ(main->workspace().LDrawLines, expected->LDrawLines);
 }
 
 // "Calculate" with the fewest bricks shows the search's progress to its end; Cancel keeps the
 // best layout found by then, which keeps every rule and has no more bricks than greedy, and the
 // status bar says so.
 TEST_F(MenuTest, FewestBricksCancelKeepsTheBestLayoutSoFarAndSaysSo) {
-  load(writeBmp(QStringLiteral("c.bmp"), MakePicture(48, 36, [](int x, int y) {
-                  return MakeColour(10 * (x / 3), 13 * (y / 2), ((x / 5) * (y / 3) * 40) % 256);
-                })));
+  loadBlocks();
   const auto total = [](const Workspace& ws) {
     int n = 0;
     for (int t = 0; t < ws.BrickTypeCount; ++t) {
@@ -181,14 +180,10 @@ TEST_F(MenuTest, FewestBricksCancelKeepsTheBestLayoutSoFarAndSaysSo) {
   ASSERT_FALSE(dialogs.progress.empty());
   EXPECT_EQ(dialogs.progress.back(), 1000);
   EXPECT_TRUE(std::is_sorted(dialogs.progress.begin(), dialogs.progress.end()));
-  Workspace expected;
-  FillCatalogue(expected);
-  ResultDrawing drawing;
-  RunLayout(expected, main->ReducedPicture(), main->TrackBar1->value(), MatrixTicks(), drawing, {},
-            LayoutStrategy::kFewest, SolveCoverDiving);
-  EXPECT_EQ(main->workspace().LDrawLines, expected.LDrawLines);
-  EXPECT_LT(total(expected), greedyBricks);
-  EXPECT_EQ(bricks->text(), QStringLiteral("%1 bricks").arg(total(expected)));
+  const std::unique_ptr<Workspace> expected = fewestOfReduced();
+  EXPECT_EQ(main->workspace().LDrawLines, expected->LDrawLines);
+  EXPECT_LT(total(*expected), greedyBricks);
+  EXPECT_EQ(bricks->text(), QStringLiteral("%1 bricks").arg(total(*expected)));
 }
 
 TEST_F(MenuTest, ItemsWriteWhatTheirButtonsWrite) {

@@ -44,15 +44,6 @@ struct Shown {
 
 class ProjectTest : public FormsTest {
  protected:
-  QAction* item(const char* name) const {
-    auto* action = main->findChild<QAction*>(QString::fromLatin1(name));
-    EXPECT_NE(action, nullptr) << name;
-    return action;
-  }
-  void trigger(const char* name) {
-    item(name)->trigger();
-    QCoreApplication::processEvents();
-  }
   Shown shown() const {
     return {main->SourcePicture(),
             main->ReducedPicture(),
