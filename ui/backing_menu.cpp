@@ -71,6 +71,7 @@ void TMainForm::FillBackingMenu() {
   if (colours == backingColours_) return;
   backingColours_ = colours;
   menu->clear();
+  for (QActionGroup* old : menu->findChildren<QActionGroup*>()) delete old;
   auto* group = new QActionGroup(menu);
   for (int c = 0; c < ws_.ColourCount; ++c) {
     QString name = QString::fromStdString(ws_.Palette[c].Name);
