@@ -50,12 +50,21 @@ class LocalSearch {
       const std::vector<Rect>& rects, std::size_t maxEntries, const std::function<bool()>& stop,
       const std::function<bool()>& late = [] { return false; });
 
-  // A piece of a window made ready for an exact solver: the bricks it would replace, the
-  // placements its model's columns stand for, and how many bricks more than its counting bound
-  // it holds.
+  // The placement a model's column stands for: the shape `shape` of the piece's colour with its
+  // first cell at picture cell `origin` (y * width + x). A quarter of a Placement's bytes: a
+  // batch of windows holds millions of them at 999 x 999 cells.
+  struct PieceColumn {
+    std::int32_t origin = 0;
+    std::int32_t shape = 0;
+  };
+
+  // A piece of a window made ready for an exact solver: the bricks it would replace, its colour,
+  // the placements its model's columns stand for (placementOf), and how many bricks more than
+  // its counting bound it holds.
   struct WindowPiece {
     std::vector<std::int32_t> old;
-    std::vector<Placement> columns;
+    std::int32_t colour = 0;
+    std::vector<PieceColumn> columns;
     CoverProblem model;
     std::int64_t gap = 0;
   };
@@ -125,6 +134,8 @@ class LocalSearch {
   // solution of its model (a column it lacks, two on one cell, a must cell left open).
   std::optional<std::int64_t> squaresOf(const WindowPiece& piece,
                                         const std::vector<std::int32_t>& chosen) const;
+  // The placement that column k of the piece's model stands for.
+  Placement placementOf(const WindowPiece& piece, std::int32_t k) const;
   // The ids of the bricks wholly inside the rectangle, each once.
   std::vector<std::int32_t> bricksInside(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                                          std::int32_t y1) const;

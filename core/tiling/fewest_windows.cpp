@@ -96,6 +96,7 @@ void HeldRows(const WindowCells& cells, const std::vector<std::int32_t>& owner,
               const std::vector<std::int32_t>& members, LocalSearch::WindowPiece& piece) {
   CoverProblem& model = piece.model;
   model.rows = static_cast<std::int32_t>(members.size());
+  model.must.reserve(members.size());
   for (const std::int32_t c : members) {
     const bool held = cells.kind[static_cast<std::size_t>(c)] == WindowCells::kHeld;
     model.must.push_back(held ? 1 : 0);
@@ -126,6 +127,15 @@ std::vector<std::uint8_t> NearEdge(const WindowCells& cells,
   return nearEdge;
 }
 
+// The arrays of a model's columns as they grow, kept from one piece to the next: each piece
+// takes copies of their exact size, so that a batch of thousands of pieces holds no room to grow.
+struct ColumnArrays {
+  std::vector<std::int32_t> start;
+  std::vector<std::int32_t> index;
+  std::vector<double> cost;
+  std::vector<LocalSearch::PieceColumn> columns;
+};
+
 // The model's columns: every shape of the piece's colour on cells of the piece, the small ones
 // only where they touch its edge or are a brick of the layout as it lies (a whole region: only
 // those of fewer than kRegionInteriorArea cells, near its edge). Inside a piece the least
@@ -139,15 +149,18 @@ class PieceColumns {
 
   std::vector<std::int32_t> add(const std::vector<std::int32_t>& members,
                                 const std::vector<Placement>& bricks, std::int32_t colour,
-                                LocalSearch::WindowPiece& piece) const {
-    CoverProblem& model = piece.model;
+                                LocalSearch::WindowPiece& piece, ColumnArrays& arrays) const {
+    arrays.start.clear();
+    arrays.index.clear();
+    arrays.cost.clear();
+    arrays.columns.clear();
     std::int32_t largestArea = 0;
     for (const Shape& s : shapes_) largestArea = std::max(largestArea, s.area());
     std::vector<std::int32_t> largest(members.size(), 0);
     // Fewer bricks first; among as many, the larger sum of squared areas (StripCost's order):
     // the squares of a whole solution stay below 1 / delta.
     const double delta = 1.0 / (1.0 + static_cast<double>(members.size()) * largestArea);
-    model.start.push_back(0);
+    arrays.start.push_back(0);
     const std::vector<std::uint8_t> nearEdge = NearEdge(cells_, members, colour);
     std::vector<const Placement*> oldAt(cells_.kind.size(), nullptr);
     for (const std::int32_t id : piece.old) {
@@ -157,23 +170,29 @@ class PieceColumns {
     for (const std::int32_t c : members) {
       const std::int32_t cx = c % cells_.w;
       const std::int32_t cy = c / cells_.w;
-      for (const Shape& s : shapes_) {
+      for (std::size_t k = 0; k < shapes_.size(); ++k) {
+        const Shape& s = shapes_[k];
         if (!fits(cx, cy, s, colour)) continue;
         if (small(s, oldAt[cells_.local(cx, cy)]) && !touches(cx, cy, s, nearEdge)) continue;
         for (std::int32_t y = cy; y < cy + s.ey; ++y) {
           for (std::int32_t x = cx; x < cx + s.ex; ++x) {
             const std::int32_t r = row_[cells_.local(x, y)];
-            model.index.push_back(r);
+            arrays.index.push_back(r);
             largest[static_cast<std::size_t>(r)] =
                 std::max(largest[static_cast<std::size_t>(r)], s.area());
           }
         }
-        model.start.push_back(static_cast<std::int32_t>(model.index.size()));
-        model.cost.push_back(1.0 - delta * s.area() * s.area());
-        piece.columns.push_back(
-            {cells_.x0 + cx, cells_.y0 + cy, s.ex, s.ey, s.type, colour, s.orientation});
+        arrays.start.push_back(static_cast<std::int32_t>(arrays.index.size()));
+        arrays.cost.push_back(1.0 - delta * s.area() * s.area());
+        arrays.columns.push_back(
+            {static_cast<std::int32_t>(cells_.picture(c)), static_cast<std::int32_t>(k)});
       }
     }
+    piece.colour = colour;
+    piece.model.start.assign(arrays.start.begin(), arrays.start.end());
+    piece.model.index.assign(arrays.index.begin(), arrays.index.end());
+    piece.model.cost.assign(arrays.cost.begin(), arrays.cost.end());
+    piece.columns.assign(arrays.columns.begin(), arrays.columns.end());
     return largest;
   }
 
@@ -249,6 +268,7 @@ std::vector<LocalSearch::WindowPiece> LocalSearch::piecesIn(const Rect& r, std::
   std::vector<std::int32_t> row(cells.kind.size(), -1);
   std::vector<std::int32_t> members;
   std::vector<std::int32_t> stack;
+  ColumnArrays arrays;
   for (std::size_t first = 0; first < cells.kind.size(); ++first) {
     if (cells.kind[first] == WindowCells::kBlocked || row[first] >= 0) continue;
     if (seed >= 0 &&
@@ -267,11 +287,19 @@ std::vector<LocalSearch::WindowPiece> LocalSearch::piecesIn(const Rect& r, std::
       continue;
     }
     const PieceColumns columns(cells, row, shapes_[static_cast<std::size_t>(colour)], wholeRegion);
-    piece.gap = GapOf(piece, columns.add(members, bricks_, colour, piece));
+    piece.gap = GapOf(piece, columns.add(members, bricks_, colour, piece, arrays));
     if (piece.gap <= 0) continue;
     pieces.push_back(std::move(piece));
   }
   return pieces;
+}
+
+Placement LocalSearch::placementOf(const WindowPiece& piece, std::int32_t k) const {
+  const PieceColumn& column = piece.columns[static_cast<std::size_t>(k)];
+  const Shape& s =
+      shapes_[static_cast<std::size_t>(piece.colour)][static_cast<std::size_t>(column.shape)];
+  const std::int32_t w = problem_.width;
+  return {column.origin % w, column.origin / w, s.ex, s.ey, s.type, piece.colour, s.orientation};
 }
 
 std::optional<std::int64_t> LocalSearch::squaresOf(const WindowPiece& piece,
@@ -287,7 +315,7 @@ std::optional<std::int64_t> LocalSearch::squaresOf(const WindowPiece& piece,
       if (cell != 0) return std::nullopt;
       cell = 1;
     }
-    const Placement& p = piece.columns[static_cast<std::size_t>(k)];
+    const Placement p = placementOf(piece, k);
     squares += std::int64_t{p.ex} * p.ey * p.ex * p.ey;
   }
   for (std::size_t r = 0; r < covered.size(); ++r) {
@@ -309,14 +337,14 @@ bool LocalSearch::replace(const WindowPiece& piece, const std::vector<std::int32
     return false;
   }
   for (const std::int32_t id : piece.old) remove(id);
-  for (const std::int32_t k : chosen) add(piece.columns[static_cast<std::size_t>(k)]);
+  for (const std::int32_t k : chosen) add(placementOf(piece, k));
   return true;
 }
 
 bool LocalSearch::markLeast(const WindowPiece& piece, const std::vector<std::int32_t>& chosen) {
   if (chosen.size() > piece.old.size() || !squaresOf(piece, chosen)) return false;
   for (const std::int32_t k : chosen) {
-    const Placement& p = piece.columns[static_cast<std::size_t>(k)];
+    const Placement p = placementOf(piece, k);
     for (std::int32_t y = p.y0; y < p.y0 + p.ey; ++y) {
       std::fill_n(least_.begin() + static_cast<std::ptrdiff_t>(y) * problem_.width + p.x0, p.ex,
                   std::uint8_t{1});
