@@ -337,6 +337,8 @@ class FewestRun {
   // offset's windows apart from each other, so one offset's pieces are solved side by side.
   // True iff the layout changed.
   bool windowPass(std::int32_t side) {
+    // The windows' models take the room the strip programme's tables held.
+    search_.releaseStripScratch();
     bool improved = false;
     const std::int32_t half = side / 2;
     const std::pair<std::int32_t, std::int32_t> offsets[] = {

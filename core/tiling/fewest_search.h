@@ -96,6 +96,11 @@ class LocalSearch {
   // (StripCost) and are a valid solution of its model. Returns true iff it changed the layout.
   bool replace(const WindowPiece& piece, const std::vector<std::int32_t>& chosen);
 
+  // Gives back the strip programme's tables of both workers (StripScratch: up to 32 MB each,
+  // grown by the largest piece solved); the strips grow them again when they next run. Changes
+  // no layout and no work.
+  void releaseStripScratch() { scratch_ = {}; }
+
   // The work spent by the solvers so far (SolveStrip's `work`).
   std::int64_t workSpent() const { return workSpent_; }
   std::vector<Placement> placements() const;
