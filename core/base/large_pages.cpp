@@ -1,6 +1,9 @@
 #include "core/base/large_pages.h"
 
 #include <sys/mman.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -73,6 +76,13 @@ void PreferLargePages(void* block, std::size_t size, std::size_t used) {
   if constexpr (kOrdinaryBlocksOnly) return;
   const std::size_t pages = (std::min(used, size) + 3 * kLargePageSize / 4) / kLargePageSize;
   AdviseLarge(block, std::min(pages * kLargePageSize, RoundUp(size)));
+}
+
+void GiveBackFreedMemory() {
+  if constexpr (kOrdinaryBlocksOnly) return;
+#if defined(__GLIBC__)
+  ::malloc_trim(0);
+#endif
 }
 
 }  // namespace tilemond

@@ -51,4 +51,10 @@ void UnmapZeroedBlock(void* block, std::size_t size);
 // stays on small pages. Harmless where the system has none.
 void PreferLargePages(void* block, std::size_t size, std::size_t used);
 
+// Gives the pages of freed ordinary blocks back to the system where the allocator keeps them
+// (glibc's malloc_trim), so that a step which held many small blocks for a while (the fewest
+// layout's window models) leaves them neither under the next step's large blocks nor in the
+// run's peak. Harmless elsewhere; a block touched afterwards costs its faults again.
+void GiveBackFreedMemory();
+
 }  // namespace tilemond

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/base/alongside.h"
+#include "core/base/large_pages.h"
 #include "core/tiling/fewest_budget.h"
 #include "core/tiling/fewest_search.h"
 #include "core/tiling/fewest_shapes.h"
@@ -347,6 +348,9 @@ class FewestRun {
       if (budget_.exactDone()) break;
       if (windowBatch(side, ox, oy)) improved = true;
     }
+    // On a large mosaic the batches' models held a hundred megabytes and more in small blocks:
+    // given back, so that they do not stay resident under the strips' tables.
+    if (problem_.cells.size() > kFullShareCells) GiveBackFreedMemory();
     return improved;
   }
 

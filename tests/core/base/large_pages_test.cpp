@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -104,6 +106,43 @@ TEST(LargePagesTest, ZeroedCellsCopyEveryCellAndMoveTheirBlock) {
   EXPECT_EQ(moved[kLargePageSize - 1], 9);
   moved = ZeroedCells<std::int32_t>();
   EXPECT_TRUE(moved.empty());
+}
+
+// The pages the process holds in memory now, from /proc/self/statm.
+std::int64_t ResidentPages() {
+  std::ifstream statm("/proc/self/statm");
+  std::int64_t size = 0;
+  std::int64_t resident = 0;
+  statm >> size >> resident;
+  return resident;
+}
+
+// 32 MB of small blocks freed below one still held (so the allocator cannot simply give back
+// the top of its heap): GiveBackFreedMemory returns at least a quarter of their pages (about
+// half here; glibc gives some back on its own as the blocks merge).
+TEST(LargePagesTest, FreedSmallBlocksGoBackToTheSystem) {
+  if (kOrdinaryBlocksOnly) GTEST_SKIP() << "a sanitizer keeps freed blocks in its own quarantine";
+#if !defined(__GLIBC__)
+  GTEST_SKIP() << "only glibc's allocator is asked to give pages back";
+#endif
+  constexpr std::size_t kBlock = 16 * 1024;
+  constexpr std::size_t kBlocks = 2048;
+  std::vector<void*> blocks;
+  for (std::size_t i = 0; i < kBlocks; ++i) {
+    void* block = std::malloc(kBlock);
+    ASSERT_NE(block, nullptr);
+    std::fill_n(static_cast<unsigned char*>(block), kBlock, static_cast<unsigned char>(i));
+    blocks.push_back(block);
+  }
+  void* held = std::malloc(kBlock);
+  for (void* block : blocks) std::free(block);
+  const std::int64_t before = ResidentPages();
+  GiveBackFreedMemory();
+  const std::int64_t after = ResidentPages();
+  std::free(held);
+  const std::int64_t page = 4096;
+  EXPECT_LE(after, before - static_cast<std::int64_t>(kBlock * kBlocks / 4) / page)
+      << "resident pages before " << before << ", after " << after;
 }
 
 }  // namespace
