@@ -338,8 +338,12 @@ class FewestRun {
   // offset's windows apart from each other, so one offset's pieces are solved side by side.
   // True iff the layout changed.
   bool windowPass(std::int32_t side) {
-    // The windows' models take the room the strip programme's tables held.
-    search_.releaseStripScratch();
+    // On a large mosaic the windows' models take the room of the strip programme's tables, and
+    // after the pass the pages of the models (a hundred megabytes and more in small blocks at
+    // 999 x 999) go back to the system, so that they do not stay resident under the tables that
+    // the strips grow again.
+    const bool large = problem_.cells.size() > kFullShareCells;
+    if (large) search_.releaseStripScratch();
     bool improved = false;
     const std::int32_t half = side / 2;
     const std::pair<std::int32_t, std::int32_t> offsets[] = {
@@ -348,9 +352,7 @@ class FewestRun {
       if (budget_.exactDone()) break;
       if (windowBatch(side, ox, oy)) improved = true;
     }
-    // On a large mosaic the batches' models held a hundred megabytes and more in small blocks:
-    // given back, so that they do not stay resident under the strips' tables.
-    if (problem_.cells.size() > kFullShareCells) GiveBackFreedMemory();
+    if (large) GiveBackFreedMemory();
     return improved;
   }
 
