@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -196,6 +197,117 @@ TEST(ProjectFile, EditsNeedAMosaic) {
         }
       },
       Error);
+}
+
+// The keys at the top of a file as ProjectText writes them, one entry each ("\"grid\": {...}").
+std::vector<std::string> TopEntries(const std::string& text) {
+  std::vector<std::string> entries;
+  const std::string between = ",\n  \"";
+  std::size_t start = 4;  // after "{\n  "
+  const std::size_t end = text.rfind("\n}");
+  for (std::size_t at = text.find(between, start); at < end; at = text.find(between, start)) {
+    entries.push_back(text.substr(start, at - start));
+    start = at + between.size() - 1;
+  }
+  entries.push_back(text.substr(start, end - start));
+  return entries;
+}
+
+std::string Joined(const std::vector<std::string>& entries) {
+  std::string text = "{\n  ";
+  for (std::size_t i = 0; i < entries.size(); ++i) text += (i == 0 ? "" : ",\n  ") + entries[i];
+  return text + "\n}\n";
+}
+
+std::string Changed(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(ProjectFile, TheKeysMayComeInAnyOrderAndTheLaterOfTwoEqualKeysCounts) {
+  const Project project = test::FullProject("/work/p");
+  const std::string valid = ProjectText(project, "/work/p");
+  std::vector<std::string> entries = TopEntries(valid);
+  ASSERT_EQ(Joined(entries), valid);
+  // The owned parts, the mosaic and the edits before the catalogue whose colours they count.
+  std::reverse(entries.begin(), entries.end());
+  EXPECT_EQ(Parse(Joined(entries)), project);
+  EXPECT_EQ(Parse(Changed(valid, "\"stud-size\": 30", "\"stud-size\": 99, \"stud-size\": 30")),
+            project);
+  EXPECT_EQ(Parse(Changed(valid, "\"on\":true", "\"on\":[1,2],\"on\":true")), project);
+  EXPECT_EQ(Parse(Changed(valid, "\"edits\": [", "\"edits\": [[0, 0, 9]], \"edits\": [")), project);
+}
+
+// Each row: changes to the valid file that put two faults in it, and the fault told: the one
+// checked first, wherever in the bytes it lies.
+struct TwoFaults {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> changes;
+  std::string fault;
+};
+
+TEST(ProjectFile, OfTwoFaultsTheOneCheckedFirstIsToldWhereverItLies) {
+  const std::string valid = ProjectText(test::FullProject("/work/p"), "/work/p");
+  const std::vector<TwoFaults> cases = {
+      {"a press before a lot",
+       {{"\"3005\",1,12]", "\"3005\",1,0]"}, {"[10,10,-10]", "[10,7,-10]"}},
+       "picture.brightness[1]: a press is 10 or -10"},
+      {"an edit outside the mosaic before an edit of no numbers",
+       {{"[0, 0, 1]]", "[0, \"y\", 1]]"}, {"[2, 1, 1]", "[3, 1, 1]"}},
+       "edits[0][0]: 3 is out of range 0..2"},
+      {"a part of an edit before the rest of it",
+       {{"[2, 1, 1]", "[2, 5, true]"}},
+       "edits[0][1]: 5 is out of range 0..1"},
+      {"a row missing before a cell of no colour",
+       {{"[0,1,0],\n", ""}, {"[1,1,0]", "[1,1,\"x\"]"}},
+       "mosaic.rows: it holds 1 items, not 2"},
+      {"a short row before a cell of no number",
+       {{"[0,1,0]", "[0,1.5]"}},
+       "mosaic.rows[0]: it holds 2 items, not 3"},
+      {"a cell out of range before a cell of no number",
+       {{"[0,1,0]", "[0,3,0]"}, {"[1,1,0]", "[null,1,0]"}},
+       "mosaic.rows[0][1]: 3 is out of range 0..1"},
+      {"a missing key before an unknown one",
+       {{"\"on\":true,", "\"a\":1,"}},
+       "grid: the key \"on\" is missing"},
+      {"the first unknown key in the order of its bytes",
+       {{"\"on\":true", "\"on\":true,\"zz\":1,\"b\":2"}},
+       "grid.b: this key is unknown to this version of Tilemond"},
+      {"a flag too many before a flag of no flag",
+       {{"\"colours\": [true,false]", "\"colours\": [0,false,true]"}},
+       "colours: it holds 3 items, not 2"},
+      {"a version past 64 signed bits",
+       {{"\"tilemond-project\": 1", "\"tilemond-project\": 18446744073709551615"}},
+       "tilemond-project: 18446744073709551615 is out of range 1..1"},
+  };
+  for (const TwoFaults& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = valid;
+    for (const auto& [from, to] : c.changes) text = Changed(text, from, to);
+    // The same fault whichever order the keys come in.
+    std::vector<std::string> entries = TopEntries(text);
+    std::reverse(entries.begin(), entries.end());
+    for (const std::string& file : {text, Joined(entries)}) {
+      try {
+        Parse(file);
+        ADD_FAILURE() << "accepted";
+      } catch (const Error& error) {
+        EXPECT_NE(std::string(error.what()).find(": " + c.fault + "."), std::string::npos)
+            << error.what();
+      }
+    }
+  }
+}
+
+// A cell of -0 is the whole number 0, within range; it was once checked and then dropped, which
+// left the mosaic a cell short.
+TEST(ProjectFile, ACellWrittenAsMinusZeroIsColourZero) {
+  Project project = test::FullProject("/work/p");
+  const std::string text = Changed(ProjectText(project, "/work/p"), "[1,1,0]", "[1,-0,0]");
+  project.mosaic->cells[4] = 0;
+  EXPECT_EQ(Parse(text), project);
 }
 
 TEST(ProjectFile, AFileTooLargeIsRefusedBeforeItIsRead) {
