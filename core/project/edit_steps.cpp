@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/base/error.h"
+#include "core/project/part_change.h"
 #include "core/project/steps.h"
 
 namespace tilemond {
@@ -33,27 +34,15 @@ class ClearEdits : public ProjectStep {
   std::unique_ptr<ProjectStep> mosaic_;
 };
 
-class AdjustmentsChange : public ProjectStep {
- public:
-  AdjustmentsChange(std::string name, Adjustments before, Adjustments after)
-      : ProjectStep(std::move(name)), before_(before), after_(after) {}
-  void redo(Project& project) const override { picture(project).adjustments = after_; }
-  void undo(Project& project) const override { picture(project).adjustments = before_; }
-  std::size_t bytes() const override { return sizeof(*this); }
-  bool absorb(const ProjectStep& next) override {
-    const auto* same = dynamic_cast<const AdjustmentsChange*>(&next);
-    if (!same || same->name() != name()) return false;
-    after_ = same->after_;
-    return true;
-  }
-
- private:
-  static ProjectPicture& picture(Project& project) {
+// The adjustments of the picture, which a project must hold.
+struct AdjustmentsPart {
+  using Value = Adjustments;
+  static constexpr bool kOneGesture = true;
+  static std::size_t Heap(const Adjustments& /*adjustments*/) { return 0; }
+  static Adjustments& Of(Project& project) {
     if (!project.picture) throw Error("There is no picture to adjust: load one first.");
-    return *project.picture;
+    return project.picture->adjustments;
   }
-  Adjustments before_;
-  Adjustments after_;
 };
 
 }  // namespace
@@ -65,7 +54,7 @@ std::unique_ptr<ProjectStep> ClearEditsStep(std::string name, const Project& pro
 
 std::unique_ptr<ProjectStep> AdjustmentsStep(std::string name, Adjustments before,
                                              Adjustments after) {
-  return std::make_unique<AdjustmentsChange>(std::move(name), before, after);
+  return std::make_unique<PartChange<AdjustmentsPart>>(std::move(name), before, after);
 }
 
 Mosaic EditedMosaic(const Picture& reduced, const Catalogue& catalogue,

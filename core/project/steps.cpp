@@ -1,58 +1,45 @@
 #include "core/project/steps.h"
 
 #include "core/base/error.h"
+#include "core/project/part_change.h"
 
 namespace tilemond {
 
 namespace {
 
-// The heap bytes of a picture part: the presses and texts; the pixels are shared with the
-// project that loaded them and counted once there, except where a step alone holds them.
-std::size_t Bytes(const std::optional<ProjectPicture>& picture) {
-  if (!picture) return 0;
-  std::size_t bytes = picture->path.size() + picture->sha256.size() +
-                      picture->brightness.size() * sizeof(std::int32_t);
-  if (picture->pixels) bytes += picture->pixels->pixels().size() * sizeof(Colour);
-  return bytes;
-}
-
-class Choices : public ProjectStep {
- public:
-  Choices(std::string name, ProjectChoices before, ProjectChoices after)
-      : ProjectStep(std::move(name)), before_(std::move(before)), after_(std::move(after)) {}
-  void redo(Project& project) const override { project.choices = after_; }
-  void undo(Project& project) const override { project.choices = before_; }
-  std::size_t bytes() const override { return 2 * sizeof(ProjectChoices); }
-  bool absorb(const ProjectStep& next) override {
-    const auto* same = dynamic_cast<const Choices*>(&next);
-    if (!same || same->name() != name()) return false;
-    after_ = same->after_;
-    return true;
-  }
-
- private:
-  ProjectChoices before_;
-  ProjectChoices after_;
+// The parts that PartChange steps set.
+struct ChoicesPart {
+  using Value = ProjectChoices;
+  static constexpr bool kOneGesture = true;
+  static ProjectChoices& Of(Project& project) { return project.choices; }
+  static std::size_t Heap(const ProjectChoices& /*choices*/) { return 0; }
 };
 
-class OwnedChange : public ProjectStep {
- public:
-  OwnedChange(std::string name, std::optional<ProjectOwned> before,
-              std::optional<ProjectOwned> after)
-      : ProjectStep(std::move(name)), before_(std::move(before)), after_(std::move(after)) {}
-  void redo(Project& project) const override { project.owned = after_; }
-  void undo(Project& project) const override { project.owned = before_; }
-  std::size_t bytes() const override { return sizeof(*this) + Bytes(before_) + Bytes(after_); }
-
- private:
-  static std::size_t Bytes(const std::optional<ProjectOwned>& owned) {
+struct OwnedPart {
+  using Value = std::optional<ProjectOwned>;
+  static constexpr bool kOneGesture = false;
+  static Value& Of(Project& project) { return project.owned; }
+  static std::size_t Heap(const Value& owned) {
     if (!owned) return 0;
     std::size_t bytes = owned->fileName.size() + owned->lots.size() * sizeof(InventoryLot);
     for (const InventoryLot& lot : owned->lots) bytes += lot.PartNumber.capacity();
     return bytes;
   }
-  std::optional<ProjectOwned> before_;
-  std::optional<ProjectOwned> after_;
+};
+
+struct PicturePart {
+  using Value = std::optional<ProjectPicture>;
+  static constexpr bool kOneGesture = false;
+  static Value& Of(Project& project) { return project.picture; }
+  // The presses and texts; the pixels are shared with the project that loaded them and counted
+  // once there, except where a step alone holds them.
+  static std::size_t Heap(const Value& picture) {
+    if (!picture) return 0;
+    std::size_t bytes = picture->path.size() + picture->sha256.size() +
+                        picture->brightness.size() * sizeof(std::int32_t);
+    if (picture->pixels) bytes += picture->pixels->pixels().size() * sizeof(Colour);
+    return bytes;
+  }
 };
 
 class Press : public ProjectStep {
@@ -64,20 +51,6 @@ class Press : public ProjectStep {
 
  private:
   std::int32_t step_;
-};
-
-class PictureChange : public ProjectStep {
- public:
-  PictureChange(std::string name, std::optional<ProjectPicture> before,
-                std::optional<ProjectPicture> after)
-      : ProjectStep(std::move(name)), before_(std::move(before)), after_(std::move(after)) {}
-  void redo(Project& project) const override { project.picture = after_; }
-  void undo(Project& project) const override { project.picture = before_; }
-  std::size_t bytes() const override { return sizeof(*this) + Bytes(before_) + Bytes(after_); }
-
- private:
-  std::optional<ProjectPicture> before_;
-  std::optional<ProjectPicture> after_;
 };
 
 // How two mosaics of one size differ: each cell's before XOR after, which takes a cell from
@@ -241,7 +214,8 @@ class CatalogueChange : public ProjectStep {
 
 std::unique_ptr<ProjectStep> ChoicesStep(std::string name, ProjectChoices before,
                                          ProjectChoices after) {
-  return std::make_unique<Choices>(std::move(name), std::move(before), std::move(after));
+  return std::make_unique<PartChange<ChoicesPart>>(std::move(name), std::move(before),
+                                                   std::move(after));
 }
 
 std::unique_ptr<ProjectStep> PressStep(std::string name, std::int32_t step) {
@@ -250,7 +224,8 @@ std::unique_ptr<ProjectStep> PressStep(std::string name, std::int32_t step) {
 
 std::unique_ptr<ProjectStep> PictureStep(std::string name, std::optional<ProjectPicture> before,
                                          std::optional<ProjectPicture> after) {
-  return std::make_unique<PictureChange>(std::move(name), std::move(before), std::move(after));
+  return std::make_unique<PartChange<PicturePart>>(std::move(name), std::move(before),
+                                                   std::move(after));
 }
 
 std::unique_ptr<ProjectStep> MosaicStep(std::string name, const std::optional<Mosaic>& before,
@@ -270,7 +245,8 @@ std::unique_ptr<ProjectStep> CatalogueStep(std::string name, const Project& befo
 
 std::unique_ptr<ProjectStep> OwnedStep(std::string name, std::optional<ProjectOwned> before,
                                        std::optional<ProjectOwned> after) {
-  return std::make_unique<OwnedChange>(std::move(name), std::move(before), std::move(after));
+  return std::make_unique<PartChange<OwnedPart>>(std::move(name), std::move(before),
+                                                 std::move(after));
 }
 
 }  // namespace tilemond

@@ -124,6 +124,28 @@ TEST(UndoStack, OneDragIsOneStepButASaveEndsIt) {
   EXPECT_EQ(project.choices.studSize, kStudSize.initial);
 }
 
+// Only the steps of a control that is dragged or held join; loading a picture or reading owned
+// parts twice in a row is two steps.
+TEST(UndoStack, TwoLoadsInARowAreTwoSteps) {
+  Project project = Start();
+  UndoStack undo;
+  ProjectPicture dog = *project.picture;
+  dog.path = "/p/dog.jpg";
+  undo.apply(project, PictureStep("Load...", project.picture, dog));
+  ProjectPicture owl = dog;
+  owl.path = "/p/owl.jpg";
+  undo.apply(project, PictureStep("Load...", project.picture, owl));
+  const ProjectOwned some{"a.csv", {{"P", "3005", 1, 12, 0}}, false};
+  undo.apply(project, OwnedStep("Parts I own...", project.owned, some));
+  undo.apply(project, OwnedStep("Parts I own...", project.owned, ProjectOwned{"b.csv", {}, true}));
+  EXPECT_EQ(undo.undoCount(), 4U);
+  undo.undo(project);
+  EXPECT_EQ(project.owned, some);
+  undo.undo(project);
+  undo.undo(project);
+  EXPECT_EQ(project.picture, dog);
+}
+
 TEST(UndoStack, PastItsBudgetItForgetsTheOldestSteps) {
   Project project = Start();
   UndoStack undo(4000);
