@@ -6,6 +6,7 @@
 // The figures are in docs/limits.md ("Project files").
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,8 +66,9 @@ std::vector<std::pair<std::string, std::string>> Hostile() {
 }
 
 int Make(const std::string& folder) {
-  WriteFileAtomically(folder + "/largest.tilemond", Largest());
-  for (const auto& [name, text] : Hostile()) WriteFileAtomically(folder + "/" + name, text);
+  const std::filesystem::path dir(folder);
+  WriteFileAtomically((dir / "largest.tilemond").string(), Largest());
+  for (const auto& [name, text] : Hostile()) WriteFileAtomically((dir / name).string(), text);
   return 0;
 }
 
