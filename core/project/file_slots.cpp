@@ -107,8 +107,11 @@ bool Take(FileValue& item, std::vector<InventoryLot>& lots) {
                        std::numeric_limits<std::int64_t>::max(), lot.Quantity)) {
     return false;
   }
-  lot.ItemType = std::move(field[0].text);
-  lot.PartNumber = std::move(field[1].text);
+  lot.ItemType = field[0].text;
+  lot.PartNumber = field[1].text;
+  // A lot that its checks refuse is left whole, so that what is kept of many lots stays as
+  // small as lots of their kind are.
+  if (!LotProblem(lot).empty()) return false;
   lots.push_back(std::move(lot));
   return true;
 }

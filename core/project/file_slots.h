@@ -90,7 +90,8 @@ class ObjectSlot final : public Slot, public Frame {
 };
 
 // Each item of an array of one shape is taken into the compact `kept` items when it has the
-// shape (returning true), else left as it is, to be the list's odd item.
+// shape (returning true), else left as it is, to be the list's odd item. A lot is taken only
+// when LotProblem finds none in it.
 bool Take(FileValue& item, std::vector<std::uint8_t>& flags);
 bool Take(FileValue& item, std::vector<std::int32_t>& presses);
 bool Take(FileValue& item, std::vector<DeniedCell>& pairs);

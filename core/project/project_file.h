@@ -41,8 +41,8 @@ inline constexpr std::size_t kMaxProjectFileBytes = std::size_t{64} << 20;
 // more.
 inline constexpr std::size_t kMaxStudEdits = std::size_t{kMaxPictureSide} * kMaxPictureSide;
 // The most values (numbers, strings, arrays, ...) a project file holds: the largest mosaic and
-// as many edits, with room to spare. Counted while the bytes are first walked, so that a
-// hostile file is refused before it is parsed into a tree.
+// as many edits, with room to spare. Counted while the bytes stream past, so that a hostile
+// file costs one pass before it is refused.
 inline constexpr std::size_t kMaxProjectValues = std::size_t{6} * kMaxStudEdits;
 // The largest side and place of a crop read; the photo road checks it against the photo.
 inline constexpr std::int64_t kMaxCropSide = 1 << 16;
@@ -52,9 +52,10 @@ inline constexpr int kMaxProjectDepth = 4;
 // Reads the project in `bytes`. A relative picture path is taken relative to `folder` (the
 // project file's folder; empty for the current one). Throws Error naming `fileName` and the
 // fault with its place ("edits[3]: ...") for bytes that are no JSON, a newer version, a missing
-// or unknown key, a value of the wrong kind, and an index, size or count out of range. Sizes
-// are checked before anything is allocated for them; nesting deeper than kMaxProjectDepth and
-// strings longer than a catalogue file are refused while the bytes are parsed.
+// or unknown key, a value of the wrong kind, and an index, size or count out of range. The
+// bytes are read in one pass that keeps compactly what a project holds (no JSON tree), and
+// refuses there what breaks a limit (ProjectLimits); the rest is checked in a fixed order, so
+// the fault told does not depend on the order of the keys.
 Project ParseProject(std::span<const std::uint8_t> bytes, const std::string& fileName,
                      const std::string& folder);
 
