@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "core/base/error.h"
 #include "tests/support/temp_dir.h"
@@ -20,6 +22,25 @@ class FilesTest : public testing::Test {
   std::string Path(const std::string& name) const { return dir_.file(name); }
   static std::string Read(const std::string& path) { return test::ReadText(path); }
   std::vector<std::string> Entries() const { return dir_.names(); }
+
+  // The message of the Error that `write` throws while no file may grow past 4096 bytes, or ""
+  // when it throws none.
+  static std::string RefusalUnderSizeLimit(const std::function<void()>& write) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string message;
+    try {
+      write();
+    } catch (const Error& e) {
+      message = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    return message;
+  }
 
   test::TempDir dir_;
 };
@@ -38,20 +59,8 @@ TEST_F(FilesTest, FailedWriteLeavesTheEarlierFileUnchanged) {
   const std::string path = Path("model.ldr");
   WriteTextFile(path, {"earlier content"});
 
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 4096;
-  setrlimit(RLIMIT_FSIZE, &small);
-  std::string message;
-  try {
-    WriteFileAtomically(path, std::string(1 << 20, 'x'));
-  } catch (const Error& e) {
-    message = e.what();
-  }
-  setrlimit(RLIMIT_FSIZE, &old);
-
+  const std::string message =
+      RefusalUnderSizeLimit([&] { WriteFileAtomically(path, std::string(1 << 20, 'x')); });
   EXPECT_NE(message.find(path), std::string::npos) << message;
   EXPECT_EQ(Read(path), "earlier content\r\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"model.ldr"});
@@ -75,22 +84,12 @@ TEST_F(FilesTest, WritebackStartedWhileWritingKeepsTheContentAndReportsAFailure)
   }
   EXPECT_EQ(Read(path), "first part, second part...");
 
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 4096;
-  setrlimit(RLIMIT_FSIZE, &small);
-  std::string message;
-  try {
+  const std::string message = RefusalUnderSizeLimit([&] {
     AtomicFileWriter writer(path);
     writer.write(std::string(8000, 'x'));
     writer.startWriteback();
     writer.commit();
-  } catch (const Error& e) {
-    message = e.what();
-  }
-  setrlimit(RLIMIT_FSIZE, &old);
+  });
   EXPECT_NE(message.find(path), std::string::npos) << message;
   EXPECT_EQ(Read(path), "first part, second part...");
   EXPECT_EQ(Entries(), std::vector<std::string>{"model.ldr"});
