@@ -15,6 +15,7 @@
 #include "core/layout/layout.h"
 #include "core/layout/workspace.h"
 #include "imaging/picture_files.h"
+#include "tests/support/classic_catalogue.h"
 
 namespace tilemond::test {
 namespace {
@@ -31,11 +32,7 @@ Picture TodaysPicture() {
   return picture;
 }
 
-Catalogue Classic() {
-  Catalogue catalogue;
-  FillCatalogue(catalogue);
-  return catalogue;
-}
+using test::Classic;
 
 TEST(BatchCatalogue, PrintCatalogueNeedsNoPictureAndPrintsTheChosenOne) {
   TempDir folder;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/base/error.h"
+#include "tests/support/classic_catalogue.h"
 #include "tests/support/temp_dir.h"
 
 namespace tilemond {
@@ -14,11 +15,7 @@ namespace {
 using test::TempDir;
 using test::WriteText;
 
-Catalogue Classic() {
-  Catalogue catalogue;
-  FillCatalogue(catalogue);
-  return catalogue;
-}
+using test::Classic;
 
 // The message of the Error that parsing `text` as "cat.txt" throws, or "" when none.
 std::string Refusal(const std::string& text) {

@@ -6,15 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "core/base/error.h"
+#include "tests/support/classic_catalogue.h"
 
 namespace tilemond {
 namespace {
 
-Catalogue Classic() {
-  Catalogue catalogue;
-  FillCatalogue(catalogue);
-  return catalogue;
-}
+using test::Classic;
 
 std::string Refusal(const std::string& text) {
   try {

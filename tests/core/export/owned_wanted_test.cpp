@@ -6,15 +6,12 @@
 
 #include "core/base/error.h"
 #include "core/base/files.h"
+#include "tests/support/classic_catalogue.h"
 
 namespace tilemond {
 namespace {
 
-Catalogue Classic() {
-  Catalogue catalogue;
-  FillCatalogue(catalogue);
-  return catalogue;
-}
+using test::Classic;
 
 TEST(OwnedWanted, ListsNeedMinusOwnedWithMinQtyAndLeavesOutWhatIsCovered) {
   CountTexts counts;
