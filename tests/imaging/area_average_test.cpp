@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "photo_fixture.h"
+
 namespace tilemond {
 namespace {
 
@@ -49,17 +51,7 @@ Picture Reference(const Picture& picture, StudCount cells, int k) {
   return grid;
 }
 
-Picture Noise(int width, int height) {
-  Picture picture(width, height);
-  std::uint32_t state = 99;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      state = state * 1664525u + 1013904223u;
-      picture.setPixel(x, y, static_cast<Colour>(state >> 8) & 0xFFFFFF);
-    }
-  }
-  return picture;
-}
+Picture Noise(int width, int height) { return test::Noise(width, height, 99); }
 
 TEST(Srgb, EveryValueComesBackFromLinearLight) {
   for (int v = 0; v < 256; ++v) EXPECT_EQ(EncodeSrgb(DecodeSrgb(v)), v);

@@ -17,17 +17,7 @@
 namespace tilemond {
 namespace {
 
-Picture Noise(int width, int height) {
-  Picture picture(width, height);
-  std::uint32_t state = 7;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      state = state * 1664525u + 1013904223u;
-      picture.setPixel(x, y, static_cast<Colour>(state >> 8) & 0xFFFFFF);
-    }
-  }
-  return picture;
-}
+Picture Noise(int width, int height) { return test::Noise(width, height, 7); }
 
 // The plain reference: stud (i, j) is the mean, in linear light, of every pixel weighted by the
 // area it shares with the stud's square of `area`.

@@ -116,4 +116,16 @@ std::vector<std::uint8_t> WithJpegSize(std::vector<std::uint8_t> jpeg, std::uint
   throw std::runtime_error("no frame header");
 }
 
+Picture Noise(int width, int height, std::uint32_t seed) {
+  Picture picture(width, height);
+  std::uint32_t state = seed;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      state = state * 1664525u + 1013904223u;
+      picture.setPixel(x, y, static_cast<Colour>(state >> 8) & 0xFFFFFF);
+    }
+  }
+  return picture;
+}
+
 }  // namespace tilemond::test

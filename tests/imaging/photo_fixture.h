@@ -8,6 +8,9 @@
 
 namespace tilemond::test {
 
+// A picture of pseudo-random colours, the same for the same `seed`.
+Picture Noise(int width, int height, std::uint32_t seed);
+
 // Test photos made with libvips' own writers. `suffix` chooses the format and its options as
 // libvips spells them, e.g. ".png", ".jpg[Q=95]", ".webp[lossless]". An `orientation` of 1..8
 // is stored as the file's EXIF (or TIFF) orientation; 0 stores none.
