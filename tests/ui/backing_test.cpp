@@ -32,15 +32,6 @@ std::string DenyingCatalogue() {
 
 class BackingTest : public FormsTest {
  protected:
-  QAction* item(const QString& name) const {
-    auto* action = main->findChild<QAction*>(name);
-    EXPECT_NE(action, nullptr) << name.toStdString();
-    return action;
-  }
-  void trigger(const QString& name) {
-    item(name)->trigger();
-    QCoreApplication::processEvents();
-  }
   std::string local(const char* name) const { return LocalPath(path(QString::fromLatin1(name))); }
   QString status() const {
     return main->findChild<QLabel*>(QStringLiteral("StatusBacking"))->text();
