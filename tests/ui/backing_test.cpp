@@ -2,7 +2,6 @@
 // --backing and --baseplate for the same choices, steps that undo one by one, the choices kept
 // in the project, and the status bar.
 #include <QAction>
-#include <QCoreApplication>
 #include <QLabel>
 
 #include "core/base/files.h"
