@@ -219,79 +219,75 @@ void TMainForm::FormCreate(QObject* /*Sender*/) {
 void TMainForm::BuildSelectionMatrix() {
   HeaderBoxes.assign(RowBoxSlot(ws_.BrickTypeCount), nullptr);
   MakeCellRows();
-  const int types = ws_.BrickTypeCount;
   for (int c = 0; c < ws_.ColourCount; ++c) {
-    CurrentSwatch = new PictureView(columnHost_);
-    CurrentSwatch->setObjectName(SwatchName(c));
-    CurrentSwatch->setGeometry(QRect(InColumnHost(32 * c + 78, 295), QSize(17, 17)));
-    CurrentSwatch->setPicture(Picture(17, 17, ws_.Palette[c].Value));
-    CurrentSwatch->setToolTip(QStringLiteral("%1\nBrickLink colour %2, LDraw colour %3")
-                                  .arg(QString::fromStdString(ws_.Palette[c].Name))
-                                  .arg(ws_.Palette[c].BrickLinkCode)
-                                  .arg(ws_.Palette[c].LDrawCode));
-    CurrentSwatch->show();
-    KeepMatrixControl(CurrentSwatch);
-
-    auto* columnBox = new QCheckBox(columnHost_);
-    HeaderBoxes[c] = columnBox;
-    columnBox->setObjectName(ColourBoxName(c));
-    columnBox->setText(QString());
-    columnBox->setChecked(true);
-    columnBox->setGeometry(QRect(InColumnHost(32 * c + 80, 315), QSize(15, 17)));
-    columnBox->show();
-    KeepMatrixControl(columnBox);
-    // A user's click is a step of the work, named after the colour.
-    const QString colour = QString::fromStdString(ws_.Palette[c].Name);
-    connect(columnBox, &QCheckBox::clicked, this, [this, columnBox, colour] {
-      Guard(this, [&] {
-        ColourBoxClick(columnBox);
-        NoteChoices(colour);
-      });
-    });
-
+    MakeColumnHead(c);
     for (int t = 0; t < ws_.BrickTypeCount; ++t) {
       if (c == 0) {
-        auto* rowBox = new QCheckBox(rowHost_);
-        HeaderBoxes[RowBoxSlot(t)] = rowBox;
-        rowBox->setObjectName(RowBoxName(t));
-        rowBox->setText(QStringLiteral(" "));
-        rowBox->setChecked(true);
-        rowBox->setGeometry(QRect(InRowHost(50, 40 * t + 350), QSize(15, 17)));
-        rowBox->show();
-        KeepMatrixControl(rowBox);
-        const QString type = QString::fromStdString(ws_.BrickTypes[t].Name);
-        connect(rowBox, &QCheckBox::clicked, this, [this, rowBox, type] {
-          Guard(this, [&] {
-            BrickBoxClick(rowBox);
-            NoteChoices(type);
-          });
-        });
+        HeaderBoxes[RowBoxSlot(t)] =
+            AddMatrixBox(rowHost_, RowBoxName(t), QStringLiteral(" "),
+                         QRect(InRowHost(50, 40 * t + 350), QSize(15, 17)),
+                         QString::fromStdString(ws_.BrickTypes[t].Name), &TMainForm::BrickBoxClick);
       }
-
-      QWidget* row = CellRow(t);
-      const QPoint rowOrigin = row == Panel1 ? QPoint() : row->pos();
-      CurrentBox = new QCheckBox(row);
-      CurrentBox->setObjectName(CellBoxName(c, t, types));
-      CurrentBox->setText(QString());
-      CurrentBox->setChecked(true);
-      CurrentBox->setGeometry(QRect(QPoint(32 * c + 8, 40 * t + 14) - rowOrigin, QSize(15, 17)));
-      if (IsDenied(ws_, c, t)) ShowNotMade(CurrentBox, ws_.BrickTypes[t], ws_.Palette[c]);
-      CurrentBox->show();
-      KeepMatrixControl(CurrentBox);
-      const QString cell =
-          colour + QStringLiteral(" ") + QString::fromStdString(ws_.BrickTypes[t].Name);
-      connect(CurrentBox, &QCheckBox::clicked, this,
-              [this, cell] { Guard(this, [&] { NoteChoices(cell); }); });
-
-      CurrentLabel = new QLabel(row);
-      CurrentLabel->setObjectName(CountLabelName(c, t, types));
-      CurrentLabel->setText(QString());
-      CurrentLabel->move(QPoint(32 * c + 8, 40 * t + 34) - rowOrigin);
-      CurrentLabel->adjustSize();
-      CurrentLabel->show();
-      KeepMatrixControl(CurrentLabel);
+      MakeCell(c, t);
     }
   }
+}
+
+void TMainForm::MakeColumnHead(int c) {
+  CurrentSwatch = new PictureView(columnHost_);
+  CurrentSwatch->setObjectName(SwatchName(c));
+  CurrentSwatch->setGeometry(QRect(InColumnHost(32 * c + 78, 295), QSize(17, 17)));
+  CurrentSwatch->setPicture(Picture(17, 17, ws_.Palette[c].Value));
+  CurrentSwatch->setToolTip(QStringLiteral("%1\nBrickLink colour %2, LDraw colour %3")
+                                .arg(QString::fromStdString(ws_.Palette[c].Name))
+                                .arg(ws_.Palette[c].BrickLinkCode)
+                                .arg(ws_.Palette[c].LDrawCode));
+  CurrentSwatch->show();
+  KeepMatrixControl(CurrentSwatch);
+  HeaderBoxes[c] =
+      AddMatrixBox(columnHost_, ColourBoxName(c), QString(),
+                   QRect(InColumnHost(32 * c + 80, 315), QSize(15, 17)),
+                   QString::fromStdString(ws_.Palette[c].Name), &TMainForm::ColourBoxClick);
+}
+
+void TMainForm::MakeCell(int c, int t) {
+  const int types = ws_.BrickTypeCount;
+  QWidget* row = CellRow(t);
+  const QPoint rowOrigin = row == Panel1 ? QPoint() : row->pos();
+  const QString cell = QString::fromStdString(ws_.Palette[c].Name) + QStringLiteral(" ") +
+                       QString::fromStdString(ws_.BrickTypes[t].Name);
+  CurrentBox = AddMatrixBox(row, CellBoxName(c, t, types), QString(),
+                            QRect(QPoint(32 * c + 8, 40 * t + 14) - rowOrigin, QSize(15, 17)), cell,
+                            nullptr);
+  if (IsDenied(ws_, c, t)) ShowNotMade(CurrentBox, ws_.BrickTypes[t], ws_.Palette[c]);
+
+  CurrentLabel = new QLabel(row);
+  CurrentLabel->setObjectName(CountLabelName(c, t, types));
+  CurrentLabel->setText(QString());
+  CurrentLabel->move(QPoint(32 * c + 8, 40 * t + 34) - rowOrigin);
+  CurrentLabel->adjustSize();
+  CurrentLabel->show();
+  KeepMatrixControl(CurrentLabel);
+}
+
+QCheckBox* TMainForm::AddMatrixBox(QWidget* host, const QString& name, const QString& text,
+                                   const QRect& geometry, const QString& step,
+                                   void (TMainForm::*click)(QObject*)) {
+  auto* box = new QCheckBox(host);
+  box->setObjectName(name);
+  box->setText(text);
+  box->setChecked(true);
+  box->setGeometry(geometry);
+  box->show();
+  KeepMatrixControl(box);
+  // A user's click is a step of the work, named after what the box stands for.
+  connect(box, &QCheckBox::clicked, this, [this, box, step, click] {
+    Guard(this, [&] {
+      if (click) (this->*click)(box);
+      NoteChoices(step);
+    });
+  });
+  return box;
 }
 
 void TMainForm::ColourBoxClick(QObject* Sender) {

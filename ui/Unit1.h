@@ -365,6 +365,14 @@ class TMainForm : public QMainWindow {
   // matrix one row of it, so that Qt's painting, which visits a changed control's siblings,
   // stays quick for a large one.
   QWidget* CellRow(int t) const;
+  // The swatch and the column box of colour c; the box and the count label of cell (c, t).
+  void MakeColumnHead(int c);
+  void MakeCell(int c, int t);
+  // A ticked box of the matrix in `host`, kept among its controls; a user's click on it calls
+  // `click` (where given) with the box, then takes the choices as the step `step`.
+  QCheckBox* AddMatrixBox(QWidget* host, const QString& name, const QString& text,
+                          const QRect& geometry, const QString& step,
+                          void (TMainForm::*click)(QObject*));
   // Makes the rows of a scrolled matrix, none while Panel1 is on the client area.
   void MakeCellRows();
   // Removes every run-time control of the matrix, the brick pictures, and the scrolled parts.
