@@ -6,12 +6,12 @@
 #include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
-#include <QPixmap>
 
 #include "core/colour/reduction_choice.h"
 #include "core/export/mosaic_lists.h"
 #include "core/project/steps.h"
 #include "ui/Unit1.h"
+#include "ui/brick_pictures.h"
 
 namespace tilemond {
 
@@ -26,12 +26,6 @@ QString BaseplateText(std::int32_t side) {
   return QStringLiteral("%1 x %1 studs (%2)")
       .arg(side)
       .arg(QString::fromStdString(BaseplateOfSide(side).Name));
-}
-
-QIcon Swatch(Colour colour) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
-  return QIcon(pixmap);
 }
 
 }  // namespace
@@ -79,7 +73,7 @@ void TMainForm::FillBackingMenu() {
         menu, name.replace(QLatin1Char('&'), QStringLiteral("&&")), [this, c] { ChooseBacking(c); },
         false);
     item->setObjectName(BackingItemName(c));
-    item->setIcon(Swatch(ws_.Palette[c].Value));
+    item->setIcon(SwatchIcon(ws_.Palette[c].Value, 16));
     item->setCheckable(true);
     group->addAction(item);
   }

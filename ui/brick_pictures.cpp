@@ -183,4 +183,14 @@ QIcon AppIcon() {
   return icon;
 }
 
+QIcon SwatchIcon(Colour colour, int side) {
+  QPixmap pixmap(side, side);
+  pixmap.fill(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+  QPainter painter(&pixmap);
+  painter.setPen(QColor(128, 128, 128));
+  painter.drawRect(0, 0, side - 1, side - 1);
+  painter.end();
+  return QIcon(pixmap);
+}
+
 }  // namespace tilemond

@@ -21,4 +21,8 @@ QPixmap BrickPicture(const BrickType& type);
 // The window icon: four coloured 2x2 bricks with their studs, drawn at 16, 32, 48 and 64 pixels.
 QIcon AppIcon();
 
+// A `side` x `side` square of `colour` for menus and lists, with a thin grey outline so that a
+// white or very light colour still shows on a light menu.
+QIcon SwatchIcon(Colour colour, int side);
+
 }  // namespace tilemond

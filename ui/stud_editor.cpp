@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -15,20 +14,11 @@
 #include "core/project/edit_steps.h"
 #include "core/project/edit_tools.h"
 #include "core/project/steps.h"
+#include "ui/brick_pictures.h"
 #include "ui/editor_view.h"
 #include "ui/guard.h"
 
 namespace tilemond {
-
-namespace {
-
-QIcon Swatch(Colour colour) {
-  QPixmap pixmap(14, 14);
-  pixmap.fill(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
-  return QIcon(pixmap);
-}
-
-}  // namespace
 
 TStudEditor::TStudEditor(EditorHost& host, QWidget* parent)
     : QWidget(parent, Qt::Window), host_(host) {
@@ -135,7 +125,7 @@ void TStudEditor::ShowProject() {
   ColourBox->clear();
   for (int c = 0; c < catalogue.ColourCount; ++c) {
     if (!project.choices.colours[c]) continue;
-    ColourBox->addItem(Swatch(catalogue.Palette[c].Value),
+    ColourBox->addItem(SwatchIcon(catalogue.Palette[c].Value, 14),
                        QString::fromStdString(catalogue.Palette[c].Name), c);
   }
   setCurrentColour(current);
