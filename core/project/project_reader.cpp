@@ -7,6 +7,7 @@
 #include "core/base/files.h"
 #include "core/catalogue/catalogue_file.h"
 #include "core/colour/brightness.h"
+#include "core/project/file_checks.h"
 #include "core/project/project_file.h"
 #include "core/project/project_limits.h"
 #include "core/project/project_stream.h"
@@ -15,61 +16,15 @@ namespace tilemond {
 
 namespace {
 
-// "The project "FILE" cannot be opened: FAULT."
-Error Refusal(const std::string& fileName, std::string fault) {
-  if (!fault.empty() && fault.back() == '.') fault.pop_back();
-  return Error(ErrorKind::kSentence, fileName,
-               "The project \"" + fileName + "\" cannot be opened: " + fault + ".");
-}
-
 // Takes the values of a streamed project over, each checked, naming its place in a refusal.
-class Reader {
+class Reader : public FileChecks {
  public:
   Reader(std::string fileName, std::string folder)
-      : fileName_(std::move(fileName)), folder_(std::move(folder)) {}
+      : FileChecks(std::move(fileName)), folder_(std::move(folder)) {}
 
   Project read(ProjectInput& input);
 
  private:
-  [[noreturn]] void fail(const std::string& place, const std::string& fault) const {
-    throw Refusal(fileName_, (place.empty() ? "" : place + ": ") + fault);
-  }
-  // `object` with exactly the keys `required` and any of `optional`.
-  void keys(const FileObject& object, const std::string& place,
-            const std::set<std::string>& required,
-            const std::set<std::string>& optional = {}) const;
-  static std::string at(const std::string& place, const std::string& key) {
-    return place.empty() ? key : place + "." + key;
-  }
-  static std::string at(const std::string& place, std::size_t index) {
-    return place + "[" + std::to_string(index) + "]";
-  }
-  std::int64_t number(const FileValue& value, const std::string& place, std::int64_t low,
-                      std::int64_t high) const;
-  // A number that the stream kept compactly, so it is whole.
-  std::int64_t number(std::int64_t value, const std::string& place, std::int64_t low,
-                      std::int64_t high) const;
-  bool flag(const FileValue& value, const std::string& place) const;
-  std::string& text(FileValue& value, const std::string& place) const;
-  // An array of `low`..`high` items.
-  void array(FileKind kind, std::size_t items, const std::string& place, std::size_t low,
-             std::size_t high) const;
-  void array(const FileValue& value, const std::string& place, std::size_t low,
-             std::size_t high) const {
-    array(value.kind, value.items, place, low, high);
-  }
-  template <typename Items>
-  void array(const FileList<Items>& list, const std::string& place, std::size_t low,
-             std::size_t high) const {
-    array(list.kind, list.items, place, low, high);
-  }
-  // The odd item of a list is refused by its checks; it never passes them.
-  [[noreturn]] void oddPassed(const std::string& place) const {
-    fail(place, "it is not what this place holds");
-  }
-  // One of `words`, returned as its index.
-  std::size_t word(FileValue& value, const std::string& place,
-                   const std::vector<std::string>& words) const;
   void readFlags(const FileList<std::vector<std::uint8_t>>& list, const std::string& place,
                  std::size_t count, IndexLine<bool>& flags) const;
   void readPicture(PictureInput& input, Project& project) const;
@@ -85,78 +40,9 @@ class Reader {
   void readRows(FileList<FileRows>& rows, Mosaic& mosaic) const;
   void readOwned(OwnedInput& input, Project& project) const;
 
-  std::string fileName_;
   std::string folder_;
   Catalogue catalogue_;
 };
-
-void Reader::keys(const FileObject& object, const std::string& place,
-                  const std::set<std::string>& required,
-                  const std::set<std::string>& optional) const {
-  if (object.kind != FileKind::kObject) fail(place, "it is no object");
-  for (const std::string& key : required) {
-    if (!object.has(key)) fail(place, "the key \"" + key + "\" is missing");
-  }
-  // The first unknown key in the order of their bytes: of the keys the stream knows at this
-  // place, those not allowed here, and the first of the others.
-  std::optional<std::string> unknown = object.firstUnknown;
-  for (const std::string& key : object.known) {
-    if (required.contains(key) || optional.contains(key)) continue;
-    if (!unknown || key < *unknown) unknown = key;
-    break;
-  }
-  if (unknown) fail(at(place, *unknown), "this key is unknown to this version of Tilemond");
-}
-
-std::int64_t Reader::number(const FileValue& value, const std::string& place, std::int64_t low,
-                            std::int64_t high) const {
-  const std::string range = std::to_string(low) + ".." + std::to_string(high);
-  if (!value.isWhole()) fail(place, "it is no whole number " + range);
-  std::int64_t result = 0;
-  if (!value.within(low, high, result))
-    fail(place, value.wholeText() + " is out of range " + range);
-  return result;
-}
-
-std::int64_t Reader::number(std::int64_t value, const std::string& place, std::int64_t low,
-                            std::int64_t high) const {
-  if (value < low || value > high) {
-    fail(place, std::to_string(value) + " is out of range " + std::to_string(low) + ".." +
-                    std::to_string(high));
-  }
-  return value;
-}
-
-bool Reader::flag(const FileValue& value, const std::string& place) const {
-  if (value.kind != FileKind::kFlag) fail(place, "it is neither true nor false");
-  return value.flag;
-}
-
-std::string& Reader::text(FileValue& value, const std::string& place) const {
-  if (value.kind != FileKind::kString) fail(place, "it is no string");
-  return value.text;
-}
-
-void Reader::array(FileKind kind, std::size_t items, const std::string& place, std::size_t low,
-                   std::size_t high) const {
-  if (kind != FileKind::kArray) fail(place, "it is no array");
-  if (items < low || items > high) {
-    fail(place, "it holds " + std::to_string(items) + " items, not " +
-                    (low == high ? std::to_string(low)
-                                 : std::to_string(low) + ".." + std::to_string(high)));
-  }
-}
-
-std::size_t Reader::word(FileValue& value, const std::string& place,
-                         const std::vector<std::string>& words) const {
-  const std::string& chosen = text(value, place);
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (chosen == words[i]) return i;
-  }
-  std::string list;
-  for (const std::string& w : words) list += (list.empty() ? "\"" : " or \"") + w + "\"";
-  fail(place, "\"" + chosen + "\" is not " + list);
-}
 
 void Reader::readFlags(const FileList<std::vector<std::uint8_t>>& list, const std::string& place,
                        std::size_t count, IndexLine<bool>& flags) const {
@@ -439,11 +325,12 @@ Project Reader::read(ProjectInput& input) {
 Project ParseProject(std::span<const std::uint8_t> bytes, const std::string& fileName,
                      const std::string& folder) {
   if (bytes.size() > kMaxProjectFileBytes) {
-    throw Refusal(fileName, "it is larger than " + std::to_string(kMaxProjectFileBytes) + " bytes");
+    throw ProjectRefusal(fileName,
+                         "it is larger than " + std::to_string(kMaxProjectFileBytes) + " bytes");
   }
   ProjectInput input;
   std::string fault;
-  if (!StreamProject(bytes, input, fault)) throw Refusal(fileName, fault);
+  if (!StreamProject(bytes, input, fault)) throw ProjectRefusal(fileName, fault);
   return Reader(fileName, folder).read(input);
 }
 
@@ -455,7 +342,8 @@ Project ReadProjectFile(const std::string& path) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (!ec && size > kMaxProjectFileBytes) {
-    throw Refusal(path, "it is larger than " + std::to_string(kMaxProjectFileBytes) + " bytes");
+    throw ProjectRefusal(path,
+                         "it is larger than " + std::to_string(kMaxProjectFileBytes) + " bytes");
   }
   const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
   return ParseProject(bytes, path, ProjectFolder(path));
