@@ -284,6 +284,10 @@ class TMainForm : public QMainWindow {
   // Runs `body` inside the guard; `held` through the gate under `name`.
   void RunCommand(const QString& name, bool held, const std::function<void()>& body);
   void BuildMenuBar();
+  // The File menu (projects, pictures, exports, Quit) and the Picture menu (presses, the road's
+  // buttons, the photo and the editors).
+  void BuildFileMenu();
+  void BuildPictureMenu();
   // The matrix's cell and row boxes as they are ticked.
   MatrixTicks TicksOfMatrix() const;
   // The Colours menu's "Colours within stock", enabled once owned parts are read and ticked as

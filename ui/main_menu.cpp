@@ -72,7 +72,19 @@ QAction* TMainForm::AddButtonCommand(QMenu* menu, QAbstractButton* button,
 }
 
 void TMainForm::BuildMenuBar() {
-  // The same hold as each item's button (BindCommands).
+  // Each item has the same hold as its button (BindCommands).
+  BuildFileMenu();
+  BuildEditMenu();
+  BuildPictureMenu();
+  BuildChoiceMenus();
+  BuildCatalogueMenu();
+  QMenu* help = Menu(QStringLiteral("&") + QString::fromLatin1(kHelpTitle));
+  AddCommand(
+      help, QStringLiteral("About"), [this] { About(); }, false)
+      ->setObjectName(QStringLiteral("AboutItem"));
+}
+
+void TMainForm::BuildFileMenu() {
   QMenu* file = Menu(QStringLiteral("&File"));
   // The project: held, since each may rewrite the matrix and clears what a run made.
   AddCommand(
@@ -116,9 +128,9 @@ void TMainForm::BuildMenuBar() {
   QAction* quit = file->addAction(QStringLiteral("Quit"), this, &QWidget::close);
   quit->setObjectName(QStringLiteral("QuitItem"));
   quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
 
-  BuildEditMenu();
-
+void TMainForm::BuildPictureMenu() {
   QMenu* picture = Menu(QStringLiteral("&Picture"));
   AddButtonCommand(picture, Button2, &TMainForm::Button2Click, false,
                    QKeySequence(Qt::CTRL | Qt::Key_Plus));
@@ -142,14 +154,6 @@ void TMainForm::BuildMenuBar() {
   AddCommand(
       picture, QStringLiteral("Edit studs..."), [this] { EditStudsClick(this); }, true)
       ->setObjectName(QStringLiteral("EditStudsItem"));
-
-  BuildChoiceMenus();
-  BuildCatalogueMenu();
-
-  QMenu* help = Menu(QStringLiteral("&") + QString::fromLatin1(kHelpTitle));
-  AddCommand(
-      help, QStringLiteral("About"), [this] { About(); }, false)
-      ->setObjectName(QStringLiteral("AboutItem"));
 }
 
 QString AboutText() {
