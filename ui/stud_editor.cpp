@@ -27,6 +27,21 @@ TStudEditor::TStudEditor(EditorHost& host, QWidget* parent)
   setAttribute(Qt::WA_QuitOnClose, false);
   resize(640, 520);
 
+  QHBoxLayout* bar = MakeToolBar();
+  scroller_ = new QScrollArea(this);
+  scroller_->setObjectName(QStringLiteral("EditorScroller"));
+  view_ = new EditorView(scroller_);
+  QHBoxLayout* zoomBar = MakeZoomBar();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(bar);
+  layout->addWidget(scroller_, 1);
+  layout->addLayout(zoomBar);
+  ConnectView();
+  ZoomLabel->setText(QStringLiteral("%1 pixels a stud").arg(view_->zoom()));
+  ShowProject();
+}
+
+QHBoxLayout* TStudEditor::MakeToolBar() {
   tools_ = new QButtonGroup(this);
   auto* bar = new QHBoxLayout;
   bar->addWidget(ToolButton("PencilTool", QStringLiteral("Pencil"), Tool::kPencil,
@@ -45,10 +60,10 @@ TStudEditor::TStudEditor(EditorHost& host, QWidget* parent)
   ClearEditsButton = new QPushButton(QStringLiteral("Clear edits"), this);
   ClearEditsButton->setObjectName(QStringLiteral("ClearEdits"));
   bar->addWidget(ClearEditsButton);
+  return bar;
+}
 
-  scroller_ = new QScrollArea(this);
-  scroller_->setObjectName(QStringLiteral("EditorScroller"));
-  view_ = new EditorView(scroller_);
+QHBoxLayout* TStudEditor::MakeZoomBar() {
   auto* zoomBar = new QHBoxLayout;
   for (const auto& [name, text, act] : {std::tuple{"ZoomOut", "-", &EditorView::zoomOut},
                                         std::tuple{"ZoomIn", "+", &EditorView::zoomIn},
@@ -64,11 +79,10 @@ TStudEditor::TStudEditor(EditorHost& host, QWidget* parent)
   StudLabel = new QLabel(this);
   StudLabel->setObjectName(QStringLiteral("StudLabel"));
   zoomBar->addWidget(StudLabel, 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(bar);
-  layout->addWidget(scroller_, 1);
-  layout->addLayout(zoomBar);
+  return zoomBar;
+}
 
+void TStudEditor::ConnectView() {
   // + and - zoom, with Ctrl or without; "=" is + on keyboards where + needs Shift.
   const std::pair<QKeySequence, void (EditorView::*)()> keys[] = {
       {QKeySequence(Qt::Key_Plus), &EditorView::zoomIn},
@@ -90,8 +104,6 @@ TStudEditor::TStudEditor(EditorHost& host, QWidget* parent)
   connect(view_, &EditorView::released, this, [this] { Guard(this, [&] { Released(); }); });
   connect(ClearEditsButton, &QPushButton::clicked, this,
           [this] { Guard(this, [&] { ClearEditsClick(); }); });
-  ZoomLabel->setText(QStringLiteral("%1 pixels a stud").arg(view_->zoom()));
-  ShowProject();
 }
 
 QToolButton* TStudEditor::ToolButton(const char* name, const QString& text, Tool tool,

@@ -12,6 +12,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -62,6 +63,11 @@ class TStudEditor : public QWidget {
   QLabel* StudLabel = nullptr;
 
  private:
+  // The bar of tools, colour and "Clear edits" above the view; the zoom buttons and the labels
+  // below it; the view's mouse, the zoom keys and the button to the handlers.
+  QHBoxLayout* MakeToolBar();
+  QHBoxLayout* MakeZoomBar();
+  void ConnectView();
   // Names the stud under the mouse, or nothing off the mosaic, in StudLabel.
   void Hovered(std::optional<QPoint> stud);
   void Pressed(QPoint stud);
