@@ -170,6 +170,7 @@ class PieceColumns {
     for (const std::int32_t c : members) {
       const std::int32_t cx = c % cells_.w;
       const std::int32_t cy = c / cells_.w;
+      const std::int32_t origin = (cells_.y0 + cy) * cells_.problem.width + cells_.x0 + cx;
       for (std::size_t k = 0; k < shapes_.size(); ++k) {
         const Shape& s = shapes_[k];
         if (!fits(cx, cy, s, colour)) continue;
@@ -184,8 +185,7 @@ class PieceColumns {
         }
         arrays.start.push_back(static_cast<std::int32_t>(arrays.index.size()));
         arrays.cost.push_back(1.0 - delta * s.area() * s.area());
-        arrays.columns.push_back(
-            {static_cast<std::int32_t>(cells_.picture(c)), static_cast<std::int32_t>(k)});
+        arrays.columns.push_back({origin, static_cast<std::int32_t>(k)});
       }
     }
     piece.colour = colour;
