@@ -335,8 +335,33 @@ struct PieceCells {
   std::int32_t u0 = 0, u1 = -1, v0 = 0, v1 = -1;
 };
 
-// The piece cut out into its own box, with its memo key.
-StripPiece CutPiece(const StripProblem& strip, const PieceCells& cells, std::int32_t colour) {
+// Appends `n` to a memo key in seven bits a byte, the high bit set on every byte but the last: a
+// code no number's bytes begin another's with, so a sequence of them reads back one way only.
+// The shapes' sides (a few studs) take a byte each, where four bytes would make most of a key.
+void KeyNumber(std::string& key, std::uint64_t n) {
+  for (; n >= 0x80; n >>= 7) key.push_back(static_cast<char>(0x80 | (n & 0x7F)));
+  key.push_back(static_cast<char>(n));
+}
+
+// The end of the memo key of a piece of `colour` in the strip: the colour and its shapes as they
+// lie in this strip (a strip along the other axis turns them), in KeyNumber's code.
+std::string ColourCode(const StripProblem& strip, std::int32_t colour) {
+  const auto& shapes = strip.shapes[static_cast<std::size_t>(colour)];
+  std::string code;
+  KeyNumber(code, static_cast<std::uint32_t>(colour));
+  KeyNumber(code, shapes.size());
+  for (const StripShape& shape : shapes) {
+    KeyNumber(code, static_cast<std::uint32_t>(shape.along));
+    KeyNumber(code, static_cast<std::uint32_t>(shape.across));
+  }
+  return code;
+}
+
+// The piece cut out into its own box, with its memo key: the piece's width and cell count, its
+// cells and `colourCode` (ColourCode), so that two pieces share a key exactly when all of that is
+// the same.
+StripPiece CutPiece(const StripProblem& strip, const PieceCells& cells, std::int32_t colour,
+                    const std::string& colourCode) {
   const auto across = static_cast<std::size_t>(strip.across);
   StripPiece next;
   next.u0 = cells.u0;
@@ -355,16 +380,13 @@ StripPiece CutPiece(const StripProblem& strip, const PieceCells& cells, std::int
               static_cast<std::size_t>(v - cells.v0)] = strip.cells[i];
   }
   std::string& key = next.key;
-  key.reserve(sub.cells.size() * 2 + 8);
+  key.reserve(sub.cells.size() + colourCode.size() + 4);
   key.push_back(static_cast<char>(sub.across));
+  KeyNumber(key, sub.cells.size());
   for (const StripCell& cell : sub.cells) {
     key.push_back(static_cast<char>(cell.kind * 2 + (cell.origin ? 1 : 0)));
   }
-  // The colour's shapes as they lie in this strip: a strip along the other axis turns them.
-  key.append(reinterpret_cast<const char*>(&colour), sizeof colour);
-  for (const StripShape& shape : strip.shapes[static_cast<std::size_t>(colour)]) {
-    key.append(reinterpret_cast<const char*>(&shape), sizeof shape);
-  }
+  key.append(colourCode);
   return next;
 }
 
@@ -384,6 +406,8 @@ std::vector<StripPiece> PiecesOf(const StripProblem& strip) {
   std::vector<std::uint8_t> claimed(cellCount, 0);
   std::vector<std::int32_t> stack;
   PieceCells cells;
+  // Each colour's end of the key, made once per strip.
+  std::vector<std::string> colourCodes(strip.shapes.size());
   for (std::size_t first = 0; first < cellCount; ++first) {
     if (claimed[first] != 0 || strip.cells[first].kind == StripCell::kBlocked) continue;
     const std::int32_t colour = strip.cells[first].colour;
@@ -415,7 +439,10 @@ std::vector<StripPiece> PiecesOf(const StripProblem& strip) {
     // Cell (u, v) at u * across + v: v runs along the fill's rows.
     FloodFill(static_cast<std::int32_t>(first), across, length, stack, claim, visit);
     // A piece with nothing to cover is best left without a brick.
-    if (cells.must) pieceList.push_back(CutPiece(strip, cells, colour));
+    if (!cells.must) continue;
+    std::string& code = colourCodes[static_cast<std::size_t>(colour)];
+    if (code.empty()) code = ColourCode(strip, colour);
+    pieceList.push_back(CutPiece(strip, cells, colour, code));
   }
   return pieceList;
 }

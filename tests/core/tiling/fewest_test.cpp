@@ -312,6 +312,46 @@ TEST(Fewest, ClockEndsTheSearchAnywhereWithoutLosingToGreedy) {
   EXPECT_TRUE(partly) << "the strips solved before the clock ran out are not taken back";
 }
 
+// The memo answers a piece by its key: two pieces share one exactly when the programme must lay
+// them alike (the same cells in their box, colour and shapes as they lie), wherever they lie.
+TEST(FewestStrip, PiecesShareAKeyExactlyWhenTheyAreLaidAlike) {
+  // A strip one cell across: `before` blocked cells, then `cells` to cover of `colour`, every one
+  // a brick's first, the colour's shapes `shapes` (along, across).
+  const auto keyOf = [](std::int32_t before, std::int32_t cells, std::int32_t colour,
+                        const std::vector<StripShape>& shapes, std::int32_t notOrigin = -1) {
+    StripProblem strip;
+    strip.length = before + cells;
+    strip.across = 1;
+    strip.cells.assign(static_cast<std::size_t>(before), {StripCell::kBlocked, -1, false});
+    for (std::int32_t u = 0; u < cells; ++u) {
+      strip.cells.push_back({StripCell::kMust, colour, u != notOrigin});
+    }
+    strip.shapes.resize(3);
+    strip.shapes[static_cast<std::size_t>(colour)] = shapes;
+    const std::vector<StripPiece> pieces = PiecesOf(strip);
+    EXPECT_EQ(pieces.size(), 1u);
+    return pieces.empty() ? std::string() : pieces[0].key;
+  };
+  const std::vector<StripShape> plates{{1, 1}, {2, 1}};
+  const std::string base = keyOf(0, 4, 0, plates);
+  struct Case {
+    const char* what;
+    std::string key;
+    bool same;
+  };
+  const Case cases[] = {
+      {"the same piece further along", keyOf(3, 4, 0, plates), true},
+      {"a cell more", keyOf(0, 5, 0, plates), false},
+      {"a cell that no brick began on", keyOf(0, 4, 0, plates, 2), false},
+      {"another colour with the same shapes", keyOf(0, 4, 1, plates), false},
+      {"the shapes turned", keyOf(0, 4, 0, {{1, 1}, {1, 2}}), false},
+      {"a shape more", keyOf(0, 4, 0, {{1, 1}, {2, 1}, {3, 1}}), false},
+      {"a shape longer than a byte's code", keyOf(0, 4, 0, {{1, 1}, {130, 1}}), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.key == base, c.same) << c.what;
+  EXPECT_NE(keyOf(0, 4, 0, {{1, 1}, {130, 1}}), keyOf(0, 4, 0, {{1, 1}, {2, 1}, {1, 1}}));
+}
+
 // A piece ended by its stop fails (its strip keeps its bricks) instead of returning a layout
 // laid halfway; a stop that never fires changes nothing.
 TEST(FewestStrip, PieceEndedByItsStopFails) {
