@@ -111,6 +111,10 @@ constexpr std::int64_t kRegionWeight = 3;
 // first wide enough to turn plates across several strips while its models solve in
 // milliseconds, the second for what still needs a wider view.
 constexpr std::int32_t kWindowSides[] = {20, 32};
+// Mosaics of more cells than this give memory back around each window pass (windowPass): there
+// the windows' models and the strip programme's tables run to a hundred megabytes and more, and
+// smaller mosaics would only pay the faults of taking them again.
+constexpr std::int64_t kGiveBackCells = kFullShareCells;
 
 // A region of at most kRegionCells cells too wide or too tall for the windows: the box that
 // holds it and its first cell (y * width + x).
@@ -339,10 +343,9 @@ class FewestRun {
   // True iff the layout changed.
   bool windowPass(std::int32_t side) {
     // On a large mosaic the windows' models take the room of the strip programme's tables, and
-    // after the pass the pages of the models (a hundred megabytes and more in small blocks at
-    // 999 x 999) go back to the system, so that they do not stay resident under the tables that
-    // the strips grow again.
-    const bool large = problem_.cells.size() > kFullShareCells;
+    // after the pass the pages of the models (small blocks) go back to the system, so that they
+    // do not stay resident under the tables that the strips grow again.
+    const bool large = static_cast<std::int64_t>(problem_.cells.size()) > kGiveBackCells;
     if (large) search_.releaseStripScratch();
     bool improved = false;
     const std::int32_t half = side / 2;
