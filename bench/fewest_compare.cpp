@@ -14,7 +14,11 @@
 // region whose layout lies above its LP bound. --seconds -1 skips the
 // bound (it takes minutes at 128 studs). --barrier solves the LP of the regions of more than 1500
 // studs with Clp's barrier (the same bound, minutes instead of hours at 192 and 256 studs).
-// Run: build/bench/fewest_compare [--barrier] [--seconds N [--above STUDS] [--regions]] PICTURE...
+// --dual N reports each region of more than STUDS studs (--above; 0 without it) laid from its
+// Lagrangian dual in N steps (DualPlacements): the bricks of the search's start, of the dual's
+// layout and of the fewest layout there, the dual's bound and its time.
+// Run: build/bench/fewest_compare [--barrier] [--seconds N [--above STUDS] [--regions]]
+//      [--dual N] PICTURE...
 // (scripts/fewest-table)
 #include <coin/Cbc_C_Interface.h>
 #include <coin/Clp_C_Interface.h>
@@ -35,7 +39,9 @@
 #include "core/layout/fewest_layout.h"
 #include "core/layout/layout.h"
 #include "core/tiling/fewest.h"
+#include "core/tiling/fewest_dual.h"
 #include "core/tiling/fewest_shapes.h"
+#include "core/tiling/fewest_start.h"
 #include "exact/cover_lp.h"
 #include "imaging/picture_files.h"
 
@@ -174,10 +180,11 @@ double BarrierLp(const RegionModel& m, int rows) {
 }
 
 struct BoundOptions {
-  double seconds = 0;     // > 0: CBC's branch and cut for that long on each chosen region
-  std::size_t above = 0;  // only regions of more cells than this are given branch and cut
-  bool regions = false;   // report every region given branch and cut
-  bool barrier = false;   // the LP of regions of more than kBarrierStuds studs by BarrierLp
+  double seconds = 0;      // > 0: CBC's branch and cut for that long on each chosen region
+  std::size_t above = 0;   // only regions of more cells than this are given branch and cut
+  bool regions = false;    // report every region given branch and cut
+  bool barrier = false;    // the LP of regions of more than kBarrierStuds studs by BarrierLp
+  int dualIterations = 0;  // report each region's dual layout after this many iterations
 };
 
 Bound ProveBound(const TilingProblem& problem, const BoundOptions& options,
@@ -238,6 +245,41 @@ Bound ProveBound(const TilingProblem& problem, const BoundOptions& options,
   return bound;
 }
 
+// Each region of more than `above` studs: the bricks of the start, of the dual layout and of the
+// fewest layout there, and the Lagrangian bound.
+void DualReport(const TilingProblem& problem, const std::vector<Placement>& fewest,
+                std::size_t above, std::int32_t iterations) {
+  const auto shapes = ShapesOf(problem);
+  const auto regions = Regions(problem);
+  std::vector<std::int32_t> label(problem.cells.size(), -1);
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    for (const std::int32_t c : regions[r])
+      label[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(r);
+  }
+  auto count = [&](const std::vector<Placement>& bricks) {
+    std::vector<int> n(regions.size(), 0);
+    for (const Placement& p : bricks)
+      ++n[static_cast<std::size_t>(label[static_cast<std::size_t>(p.y0 * problem.width + p.x0)])];
+    return n;
+  };
+  const auto start = count(StartPlacements(problem, shapes));
+  const auto final = count(fewest);
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    if (regions[r].size() <= above) continue;
+    const std::int32_t colour = problem.cells[static_cast<std::size_t>(regions[r].front())];
+    const auto begin = std::chrono::steady_clock::now();
+    const DualLayout dual = *DualPlacements(problem, shapes[static_cast<std::size_t>(colour)],
+                                            colour, regions[r], iterations);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    std::fprintf(
+        stderr,
+        "  region at (%d, %d), %zu studs: start %d, dual %zu (bound %.2f, %.0f ms), fewest %d\n",
+        regions[r].front() % problem.width, regions[r].front() / problem.width, regions[r].size(),
+        start[r], dual.bricks.size(), dual.bound, ms, final[r]);
+  }
+}
+
 void CompareOne(const std::string& path, const BoundOptions& options) {
   auto ws = std::make_unique<Workspace>();
   FillCatalogue(*ws);
@@ -260,6 +302,8 @@ void CompareOne(const std::string& path, const BoundOptions& options) {
   const double fewestCpuMs = 1000.0 * static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
   const double fewestMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  if (options.dualIterations > 0)
+    DualReport(problem, fewest, options.above, options.dualIterations);
   const Bound bound =
       options.seconds < 0 ? Bound{0, false, 0} : ProveBound(problem, options, fewest);
   const double g = static_cast<double>(greedy.size());
@@ -288,6 +332,8 @@ int main(int argc, char** argv) {
       options.above = static_cast<std::size_t>(std::stoul(argv[++i]));
     } else if (arg == "--regions") {
       options.regions = true;
+    } else if (arg == "--dual" && i + 1 < argc) {
+      options.dualIterations = std::stoi(argv[++i]);
     } else if (arg == "--barrier") {
       options.barrier = true;
     } else {

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "core/tiling/fewest_dual.h"
 #include "core/tiling/fewest_search.h"
 
 namespace tilemond {
@@ -22,6 +23,15 @@ constexpr int kContactView = 8;
 // region's outline decides its count and the search ends lower from the outline's fit; where it
 // saves less, the search ends lower from the classic rows inside the region.
 constexpr std::int64_t kContactMargin = 5;
+// On mosaics of more than kUntimedCells cells, the regions of more than kDualFewestCells and at
+// most kDualMostCells cells (those too large to be solved whole, and not so large that the
+// dual's steps leave its average far from the LP's optimum) are laid from their Lagrangian dual
+// too (DualPlacements, kDualIterations steps), in the order of their first cells while their
+// cells add up to at most kDualTotalCells, which bounds the time on very large mosaics.
+constexpr std::int64_t kDualFewestCells = 900;
+constexpr std::int64_t kDualMostCells = 24000;
+constexpr std::int64_t kDualTotalCells = 2 * kFullShareCells;
+constexpr std::int32_t kDualIterations = 1000;
 
 // Greedy on view `view` (bit 0: mirrored across, bit 1: mirrored down, bit 2: then turned),
 // its bricks taken back onto the picture with the type and orientation `shapes` give their
@@ -353,6 +363,69 @@ class ViewChoice {
   std::vector<std::int64_t> squares_;
 };
 
+// The regions that are laid from their dual (kDualFewestCells), each listed in scan order: their
+// colour has a shape of one cell, so that the dual's layout covers every cell of them.
+std::vector<std::vector<std::int32_t>> DualRegions(const TilingProblem& problem,
+                                                   const std::vector<std::vector<Shape>>& shapes,
+                                                   const std::vector<std::int32_t>& region,
+                                                   std::int32_t regions) {
+  std::vector<std::vector<std::int32_t>> cells(static_cast<std::size_t>(regions));
+  for (std::size_t c = 0; c < region.size(); ++c) {
+    if (region[c] >= 0) {
+      cells[static_cast<std::size_t>(region[c])].push_back(static_cast<std::int32_t>(c));
+    }
+  }
+  std::vector<std::vector<std::int32_t>> chosen;
+  std::int64_t total = 0;
+  for (auto& list : cells) {
+    const auto size = static_cast<std::int64_t>(list.size());
+    if (size <= kDualFewestCells || size > kDualMostCells || total + size > kDualTotalCells) {
+      continue;
+    }
+    const auto& own =
+        shapes[static_cast<std::size_t>(problem.cells[static_cast<std::size_t>(list.front())])];
+    if (std::any_of(own.begin(), own.end(), [](const Shape& s) { return s.area() == 1; })) {
+      total += size;
+      chosen.push_back(std::move(list));
+    }
+  }
+  return chosen;
+}
+
+// The start with each region of DualRegions laid from its Lagrangian dual where that lays it
+// with fewer bricks than the view chosen there. The regions are laid on two threads, each on its
+// own; a region that `stop` ends keeps its view.
+std::vector<Placement> WithDualLayouts(const TilingProblem& problem,
+                                       const std::vector<std::vector<Shape>>& shapes,
+                                       const std::vector<std::int32_t>& region,
+                                       std::int32_t regions, std::vector<Placement> start,
+                                       const std::function<bool()>& stop) {
+  const auto dualRegions = DualRegions(problem, shapes, region, regions);
+  if (dualRegions.empty()) return start;
+  std::vector<std::optional<DualLayout>> laid(dualRegions.size());
+  RunSideBySide(dualRegions.size(), [&](std::size_t d, int) {
+    const std::int32_t colour = problem.cells[static_cast<std::size_t>(dualRegions[d].front())];
+    laid[d] = DualPlacements(problem, shapes[static_cast<std::size_t>(colour)], colour,
+                             dualRegions[d], kDualIterations, stop);
+  });
+  auto regionOf = [&](const Placement& p) {
+    return static_cast<std::size_t>(region[static_cast<std::size_t>(p.y0) * problem.width + p.x0]);
+  };
+  std::vector<std::size_t> bricks(static_cast<std::size_t>(regions), 0);
+  for (const Placement& p : start) ++bricks[regionOf(p)];
+  std::vector<std::uint8_t> replaced(static_cast<std::size_t>(regions), 0);
+  std::vector<Placement> dual;
+  for (std::size_t d = 0; d < dualRegions.size(); ++d) {
+    const auto r = static_cast<std::size_t>(region[static_cast<std::size_t>(dualRegions[d][0])]);
+    if (!laid[d] || laid[d]->bricks.size() >= bricks[r]) continue;
+    replaced[r] = 1;
+    dual.insert(dual.end(), laid[d]->bricks.begin(), laid[d]->bricks.end());
+  }
+  std::erase_if(start, [&](const Placement& p) { return replaced[regionOf(p)] != 0; });
+  start.insert(start.end(), dual.begin(), dual.end());
+  return start;
+}
+
 }  // namespace
 
 std::vector<Placement> StartPlacements(const TilingProblem& problem,
@@ -372,6 +445,9 @@ std::vector<Placement> StartPlacements(const TilingProblem& problem,
     for (const Placement& p : views.bricks[static_cast<std::size_t>(view)]) {
       if (choice.viewOf(choice.regionOf(p)) == view) start.push_back(p);
     }
+  }
+  if (static_cast<std::int64_t>(problem.cells.size()) > kUntimedCells) {
+    return WithDualLayouts(problem, shapes, region, regions, std::move(start), stop);
   }
   return start;
 }

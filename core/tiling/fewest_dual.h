@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/tiling/fewest.h"
+#include "core/tiling/fewest_shapes.h"
+
+namespace tilemond {
+
+// What the Lagrangian dual of a region's set-partitioning model says about the region.
+struct DualLayout {
+  // A layout of every cell of the region: no two bricks overlap, each lies on the region's
+  // cells in one of `shapes`.
+  std::vector<Placement> bricks;
+  // The largest Lagrangian value met: a lower bound on the cost of every layout of the region
+  // (each brick costing 1 minus a small share of its squared area).
+  double bound = 0;
+};
+
+// Lays one region (`cells`, each y * width + x, all of colour `colour`, joined side by side) from
+// the Lagrangian dual of its set-partitioning model: "each cell covered once" is relaxed with a
+// multiplier per cell, and `iterations` steps of the volume algorithm (a subgradient method whose
+// direction is an average of the relaxed solutions) raise the Lagrangian value. The average
+// approaches an optimum of the model's LP relaxation, whose placements it takes often. The
+// layout lays, each where its cells are still free, the placements whose share in the average
+// is above a threshold, the largest share first, then the others as the classic rule takes
+// them, the largest area first; of a few thresholds, the layout with the fewest bricks (then the
+// largest) is kept. `shapes` must hold a shape of one cell, so that every cell
+// is covered. The same input always gives the same layout; nothing when `stop` (where given,
+// asked every 64 steps) ends it first.
+std::optional<DualLayout> DualPlacements(const TilingProblem& problem,
+                                         const std::vector<Shape>& shapes, std::int32_t colour,
+                                         const std::vector<std::int32_t>& cells,
+                                         std::int32_t iterations,
+                                         const std::function<bool()>& stop = {});
+
+}  // namespace tilemond
