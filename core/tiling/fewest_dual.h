@@ -20,6 +20,9 @@ struct DualLayout {
   double bound = 0;
 };
 
+// The steps of the volume algorithm the search's start gives a region (StartPlacements).
+inline constexpr std::int32_t kDualSteps = 1000;
+
 // Lays one region (`cells`, each y * width + x, all of colour `colour`, joined side by side) from
 // the Lagrangian dual of its set-partitioning model: "each cell covered once" is relaxed with a
 // multiplier per cell, and `iterations` steps of the volume algorithm (a subgradient method whose

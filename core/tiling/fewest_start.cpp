@@ -26,12 +26,11 @@ constexpr std::int64_t kContactMargin = 5;
 // On mosaics of more than kUntimedCells cells, the regions of more than kDualFewestCells and at
 // most kDualMostCells cells (those too large to be solved whole, and not so large that the
 // dual's steps leave its average far from the LP's optimum) are laid from their Lagrangian dual
-// too (DualPlacements, kDualIterations steps), in the order of their first cells while their
+// too (DualPlacements, kDualSteps steps), in the order of their first cells while their
 // cells add up to at most kDualTotalCells, which bounds the time on very large mosaics.
 constexpr std::int64_t kDualFewestCells = 900;
 constexpr std::int64_t kDualMostCells = 24000;
 constexpr std::int64_t kDualTotalCells = 2 * kFullShareCells;
-constexpr std::int32_t kDualIterations = 1000;
 
 // Greedy on view `view` (bit 0: mirrored across, bit 1: mirrored down, bit 2: then turned),
 // its bricks taken back onto the picture with the type and orientation `shapes` give their
@@ -406,7 +405,7 @@ std::vector<Placement> WithDualLayouts(const TilingProblem& problem,
   RunSideBySide(dualRegions.size(), [&](std::size_t d, int) {
     const std::int32_t colour = problem.cells[static_cast<std::size_t>(dualRegions[d].front())];
     laid[d] = DualPlacements(problem, shapes[static_cast<std::size_t>(colour)], colour,
-                             dualRegions[d], kDualIterations, stop);
+                             dualRegions[d], kDualSteps, stop);
   });
   auto regionOf = [&](const Placement& p) {
     return static_cast<std::size_t>(region[static_cast<std::size_t>(p.y0) * problem.width + p.x0]);

@@ -19,6 +19,28 @@ TilingProblem ClassicTypes(std::int32_t width, std::int32_t height, std::int32_t
   return p;
 }
 
+TilingProblem RaggedRegion() {
+  // clang-format off
+  const char* rows[] = {
+      "###########..",
+      "..###########",
+      "#############",
+      "#############",
+      "###########..",
+      "..##########.",
+      "#############",
+      "..###########",
+  };
+  // clang-format on
+  TilingProblem p = ClassicTypes(13, 8, 1);
+  for (std::int32_t y = 0; y < p.height; ++y) {
+    for (std::int32_t x = 0; x < p.width; ++x) {
+      if (rows[y][x] == '.') p.cells[static_cast<std::size_t>(y) * p.width + x] = -1;
+    }
+  }
+  return p;
+}
+
 TilingProblem RandomProblem(std::mt19937& random, std::int32_t width, std::int32_t height,
                             std::int32_t colours, bool singlesEverywhere) {
   TilingProblem p = ClassicTypes(width, height, colours);

@@ -14,6 +14,11 @@ namespace tilemond {
 // cell of colour 0.
 TilingProblem ClassicTypes(std::int32_t width, std::int32_t height, std::int32_t colours);
 
+// One region of colour 0, 13 wide and 8 high, with a ragged outline, every type allowed: every
+// classic greedy view lays it with 13 bricks, the least layout (4x6 plates fitted to the
+// outline) has 12.
+TilingProblem RaggedRegion();
+
 // Patches of `colours` colours (and cells of none) with a random allowed matrix; with
 // `singlesEverywhere` the 1x1 is allowed in every colour.
 TilingProblem RandomProblem(std::mt19937& random, std::int32_t width, std::int32_t height,

@@ -133,24 +133,7 @@ TEST(FewestStart, ContactRuleKeepsEveryRule) {
 // A region with a ragged outline, every type allowed: every classic view lays 13 bricks, the
 // contact rule fits the 4x6 plates to the outline and lays 12, and the start takes its layout.
 TEST(FewestStart, TakesTheContactLayoutWhereItFitsTheOutlineMuchBetter) {
-  // clang-format off
-  const char* rows[] = {
-      "###########..",
-      "..###########",
-      "#############",
-      "#############",
-      "###########..",
-      "..##########.",
-      "#############",
-      "..###########",
-  };
-  // clang-format on
-  TilingProblem p = ClassicTypes(13, 8, 1);
-  for (std::int32_t y = 0; y < p.height; ++y) {
-    for (std::int32_t x = 0; x < p.width; ++x) {
-      if (rows[y][x] == '.') p.cells[static_cast<std::size_t>(y) * p.width + x] = -1;
-    }
-  }
+  const TilingProblem p = RaggedRegion();
   const auto shapes = ShapesOf(p);
   const auto contact = ContactPlacements(p, shapes);
   ASSERT_TRUE(contact.has_value());
