@@ -67,7 +67,8 @@ class DualModel {
   // The region's cells in the box, in scan order.
   const std::vector<std::size_t>& cells() const { return cells_; }
   const std::vector<Column>& columns() const { return columns_; }
-  const std::vector<double>& costs() const { return cost_; }
+  // The cost of a placement of column k.
+  double costOf(std::size_t k) const { return cost_[static_cast<std::size_t>(columns_[k].shape)]; }
   const Shape& shapeOf(const Column& k) const { return shapes_[static_cast<std::size_t>(k.shape)]; }
 
   // The multipliers' sums over every placement, into `reduced` as the placements' reduced costs.
@@ -91,9 +92,10 @@ class DualModel {
     for (std::size_t k = 0; k < columns_.size(); ++k) {
       const std::size_t a = corner_[k];
       const auto shape = static_cast<std::size_t>(columns_[k].shape);
+      const double cost = cost_[shape];
       const std::size_t b = a + down[shape];
       const std::size_t e = across[shape];
-      reduced[k] = cost_[k] - (sums[b + e] - sums[b] - sums[a + e] + sums[a]);
+      reduced[k] = cost - (sums[b + e] - sums[b] - sums[a + e] + sums[a]);
     }
   }
 
@@ -132,6 +134,7 @@ class DualModel {
     std::int32_t largest = 0;
     for (const Shape& s : shapes_) largest = std::max(largest, s.area());
     const double delta = 1.0 / (1.0 + cells * largest);
+    for (const Shape& s : shapes_) cost_.push_back(1.0 - delta * s.area() * s.area());
     for (std::int32_t y = 0; y < h_; ++y) {
       for (std::int32_t x = 0; x < w_; ++x) {
         if (inside_[at(x, y)] == 0) continue;
@@ -143,8 +146,7 @@ class DualModel {
             continue;
           }
           columns_.push_back({x, y, static_cast<std::int32_t>(k)});
-          corner_.push_back(static_cast<std::size_t>(y) * (w_ + 1) + x);
-          cost_.push_back(1.0 - delta * s.area() * s.area());
+          corner_.push_back(static_cast<std::uint32_t>(y * (w_ + 1) + x));
         }
       }
     }
@@ -158,8 +160,8 @@ class DualModel {
   std::vector<std::uint8_t> inside_;
   std::vector<std::size_t> cells_;
   std::vector<Column> columns_;
-  std::vector<std::size_t> corner_;  // the column's first cell in the prefix sums
-  std::vector<double> cost_;
+  std::vector<std::uint32_t> corner_;  // the column's first cell in the prefix sums
+  std::vector<double> cost_;           // per shape
   std::vector<double> sums_;
   std::vector<double> cover_;
 };
@@ -271,7 +273,7 @@ class Volume {
     for (std::size_t k = 0; k < columns.size(); ++k) {
       const Column& c = columns[k];
       const Shape& s = model_.shapeOf(c);
-      const double share = model_.costs()[k] / s.area();
+      const double share = model_.costOf(k) / s.area();
       for (std::int32_t y = c.y; y < c.y + s.ey; ++y) {
         for (std::int32_t x = c.x; x < c.x + s.ex; ++x) {
           double& l = least[model_.at(x, y)];
@@ -303,8 +305,8 @@ namespace {
 // Lays the placements of `first` in their order, then those of `rest`, each where its cells are
 // still free.
 std::vector<Placement> Laid(const DualModel& model, std::int32_t colour,
-                            const std::vector<std::size_t>& first,
-                            const std::vector<std::size_t>& rest) {
+                            const std::vector<std::uint32_t>& first,
+                            const std::vector<std::uint32_t>& rest) {
   std::vector<std::uint8_t> taken(model.cellCount(), 0);
   std::vector<Placement> bricks;
   for (const auto* list : {&first, &rest}) {
@@ -346,9 +348,9 @@ std::optional<DualLayout> DualPlacements(const TilingProblem& problem,
   const std::vector<double> primal = volume.primal();
   // The placements by their share in the averaged solution, the largest first (ties: the larger
   // brick, then the earlier); the rest as the classic rule takes them, the largest first.
-  std::vector<std::size_t> byShare(columns.size());
-  std::iota(byShare.begin(), byShare.end(), std::size_t{0});
-  std::vector<std::size_t> byArea = byShare;
+  std::vector<std::uint32_t> byShare(columns.size());
+  std::iota(byShare.begin(), byShare.end(), std::uint32_t{0});
+  std::vector<std::uint32_t> byArea = byShare;
   auto area = [&](std::size_t k) { return model.shapeOf(columns[k]).area(); };
   std::stable_sort(byShare.begin(), byShare.end(), [&](std::size_t a, std::size_t b) {
     return std::make_pair(primal[a], area(a)) > std::make_pair(primal[b], area(b));

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "core/base/large_pages.h"
 #include "core/tiling/fewest_dual.h"
 #include "core/tiling/fewest_search.h"
 
@@ -420,6 +421,9 @@ std::vector<Placement> WithDualLayouts(const TilingProblem& problem,
     replaced[r] = 1;
     dual.insert(dual.end(), laid[d]->bricks.begin(), laid[d]->bricks.end());
   }
+  // The models' pages go back to the system, so that on a very large mosaic they do not stay
+  // resident under the strip programme's tables.
+  if (static_cast<std::int64_t>(problem.cells.size()) > kFullShareCells) GiveBackFreedMemory();
   std::erase_if(start, [&](const Placement& p) { return replaced[regionOf(p)] != 0; });
   start.insert(start.end(), dual.begin(), dual.end());
   return start;

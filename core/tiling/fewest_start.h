@@ -28,7 +28,10 @@ std::optional<std::vector<Placement>> ContactPlacements(
 // that cover every cell of it the classic greedy layout covers, with no more bricks than greedy
 // there; ties go to the earlier view, the picture as it is first. The contact rule
 // (ContactPlacements) is laid too, and a region takes its bricks instead where they cover what
-// greedy covers there with at least 5 % fewer bricks than the fewest any view lays. So the start
+// greedy covers there with at least 5 % fewer bricks than the fewest any view lays. On a mosaic
+// of more than kUntimedCells cells, a region of a few thousand cells whose colour has a shape of
+// one cell is laid from its Lagrangian dual too (DualPlacements), and takes that layout where it
+// has fewer bricks than the one chosen so far (`stop` is asked there every 64 steps). So the start
 // keeps every rule, covers every cell greedy covers and never has more bricks. The search only
 // improves on its start, and which alignment of the large bricks a wide region ends in depends
 // much on where its start began it; larger bricks leave it more to merge. The views are laid on
