@@ -27,8 +27,8 @@ constexpr std::int64_t kContactMargin = 5;
 // On mosaics of more than kUntimedCells cells, the regions of more than kDualFewestCells and at
 // most kDualMostCells cells (those too large to be solved whole, and not so large that the
 // dual's steps leave its average far from the LP's optimum) are laid from their Lagrangian dual
-// too (DualPlacements, kDualSteps steps), in the order of their first cells while their
-// cells add up to at most kDualTotalCells, which bounds the time on very large mosaics.
+// too (DualPlacements, kDualSteps steps), in the order of their first cells, each only where
+// the cells so taken stay at most kDualTotalCells, which bounds the time on very large mosaics.
 constexpr std::int64_t kDualFewestCells = 900;
 constexpr std::int64_t kDualMostCells = 24000;
 constexpr std::int64_t kDualTotalCells = 2 * kFullShareCells;
