@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/tiling/fewest_start.h"
+
 namespace tilemond {
 
 namespace {
@@ -122,6 +124,12 @@ class DualModel {
       }
     }
   }
+
+  // The box: its first cell on the picture and its extents.
+  std::int32_t left() const { return ox_; }
+  std::int32_t top() const { return oy_; }
+  std::int32_t width() const { return w_; }
+  std::int32_t height() const { return h_; }
 
   // The bricks of the columns, on the picture.
   Placement placementOf(const Column& k, std::int32_t colour) const {
@@ -302,27 +310,48 @@ class Volume {
 
 namespace {
 
-// Lays the placements of `first` in their order, then those of `rest`, each where its cells are
-// still free.
-std::vector<Placement> Laid(const DualModel& model, std::int32_t colour,
-                            const std::vector<std::uint32_t>& first,
-                            const std::vector<std::uint32_t>& rest) {
+// Lays the placements of `first` in their order, each where its cells are still free, then the
+// region's cells left over by the contact rule (ContactPlacements), which fits the bricks to
+// what is laid and to the region's outline. Nothing when `stop` ends it first.
+std::optional<std::vector<Placement>> Laid(const TilingProblem& problem,
+                                           const std::vector<Shape>& shapes, const DualModel& model,
+                                           std::int32_t colour,
+                                           const std::vector<std::uint32_t>& first,
+                                           const std::function<bool()>& stop) {
   std::vector<std::uint8_t> taken(model.cellCount(), 0);
   std::vector<Placement> bricks;
-  for (const auto* list : {&first, &rest}) {
-    for (const std::size_t k : *list) {
-      const Column& c = model.columns()[k];
-      const Shape& s = model.shapeOf(c);
-      bool free = true;
-      for (std::int32_t y = c.y; y < c.y + s.ey && free; ++y) {
-        for (std::int32_t x = c.x; x < c.x + s.ex; ++x) free = free && taken[model.at(x, y)] == 0;
-      }
-      if (!free) continue;
-      for (std::int32_t y = c.y; y < c.y + s.ey; ++y) {
-        for (std::int32_t x = c.x; x < c.x + s.ex; ++x) taken[model.at(x, y)] = 1;
-      }
-      bricks.push_back(model.placementOf(c, colour));
+  for (const std::size_t k : first) {
+    const Column& c = model.columns()[k];
+    const Shape& s = model.shapeOf(c);
+    bool free = true;
+    for (std::int32_t y = c.y; y < c.y + s.ey && free; ++y) {
+      for (std::int32_t x = c.x; x < c.x + s.ex; ++x) free = free && taken[model.at(x, y)] == 0;
     }
+    if (!free) continue;
+    for (std::int32_t y = c.y; y < c.y + s.ey; ++y) {
+      for (std::int32_t x = c.x; x < c.x + s.ex; ++x) taken[model.at(x, y)] = 1;
+    }
+    bricks.push_back(model.placementOf(c, colour));
+  }
+  TilingProblem box;
+  box.width = model.width();
+  box.height = model.height();
+  box.rows = problem.rows;
+  box.columns = problem.columns;
+  box.allowed = problem.allowed;
+  box.colourCount = problem.colourCount;
+  box.cells.assign(model.cellCount(), -1);
+  for (const std::size_t c : model.cells()) {
+    if (taken[c] == 0) box.cells[c] = colour;
+  }
+  std::vector<std::vector<Shape>> boxShapes(static_cast<std::size_t>(problem.colourCount));
+  boxShapes[static_cast<std::size_t>(colour)] = shapes;
+  auto rest = ContactPlacements(box, boxShapes, stop);
+  if (!rest) return std::nullopt;
+  for (Placement p : *rest) {
+    p.x0 += model.left();
+    p.y0 += model.top();
+    bricks.push_back(p);
   }
   return bricks;
 }
@@ -347,27 +376,25 @@ std::optional<DualLayout> DualPlacements(const TilingProblem& problem,
   const auto& columns = model.columns();
   const std::vector<double> primal = volume.primal();
   // The placements by their share in the averaged solution, the largest first (ties: the larger
-  // brick, then the earlier); the rest as the classic rule takes them, the largest first.
+  // brick, then the earlier).
   std::vector<std::uint32_t> byShare(columns.size());
   std::iota(byShare.begin(), byShare.end(), std::uint32_t{0});
-  std::vector<std::uint32_t> byArea = byShare;
   auto area = [&](std::size_t k) { return model.shapeOf(columns[k]).area(); };
   std::stable_sort(byShare.begin(), byShare.end(), [&](std::size_t a, std::size_t b) {
     return std::make_pair(primal[a], area(a)) > std::make_pair(primal[b], area(b));
   });
-  std::stable_sort(byArea.begin(), byArea.end(),
-                   [&](std::size_t a, std::size_t b) { return area(a) > area(b); });
   DualLayout best;
   best.bound = volume.best();
   std::int64_t bestSquares = 0;
   for (const double theta : {0.3, 0.4, 0.5, 0.6, 0.7, 0.8}) {
     const auto end = std::find_if(byShare.begin(), byShare.end(),
                                   [&](std::size_t k) { return primal[k] < theta; });
-    std::vector<Placement> bricks = Laid(model, colour, {byShare.begin(), end}, byArea);
-    const std::int64_t squares = Squares(bricks);
-    if (best.bricks.empty() || bricks.size() < best.bricks.size() ||
-        (bricks.size() == best.bricks.size() && squares > bestSquares)) {
-      best.bricks = std::move(bricks);
+    auto bricks = Laid(problem, shapes, model, colour, {byShare.begin(), end}, stop);
+    if (!bricks) return std::nullopt;
+    const std::int64_t squares = Squares(*bricks);
+    if (best.bricks.empty() || bricks->size() < best.bricks.size() ||
+        (bricks->size() == best.bricks.size() && squares > bestSquares)) {
+      best.bricks = std::move(*bricks);
       bestSquares = squares;
     }
   }

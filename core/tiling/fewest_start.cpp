@@ -32,6 +32,11 @@ constexpr std::int64_t kContactMargin = 5;
 constexpr std::int64_t kDualFewestCells = 900;
 constexpr std::int64_t kDualMostCells = 24000;
 constexpr std::int64_t kDualTotalCells = 2 * kFullShareCells;
+// A region takes the dual's layout where it lays the region with at least this share (in per
+// cent) fewer bricks than the view chosen there. Where the dual saves less, the search ends about
+// as low from either start, and a start that changes gains or loses a few bricks elsewhere, as
+// the windows' work goes to other pieces.
+constexpr std::size_t kDualMargin = 2;
 
 // Greedy on view `view` (bit 0: mirrored across, bit 1: mirrored down, bit 2: then turned),
 // its bricks taken back onto the picture with the type and orientation `shapes` give their
@@ -393,8 +398,8 @@ std::vector<std::vector<std::int32_t>> DualRegions(const TilingProblem& problem,
 }
 
 // The start with each region of DualRegions laid from its Lagrangian dual where that lays it
-// with fewer bricks than the view chosen there. The regions are laid on two threads, each on its
-// own; a region that `stop` ends keeps its view.
+// with kDualMargin fewer bricks than the view chosen there. The regions are laid on two threads,
+// each on its own; a region that `stop` ends keeps its view.
 std::vector<Placement> WithDualLayouts(const TilingProblem& problem,
                                        const std::vector<std::vector<Shape>>& shapes,
                                        const std::vector<std::int32_t>& region,
@@ -417,7 +422,7 @@ std::vector<Placement> WithDualLayouts(const TilingProblem& problem,
   std::vector<Placement> dual;
   for (std::size_t d = 0; d < dualRegions.size(); ++d) {
     const auto r = static_cast<std::size_t>(region[static_cast<std::size_t>(dualRegions[d][0])]);
-    if (!laid[d] || laid[d]->bricks.size() >= bricks[r]) continue;
+    if (!laid[d] || laid[d]->bricks.size() * 100 > (100 - kDualMargin) * bricks[r]) continue;
     replaced[r] = 1;
     dual.insert(dual.end(), laid[d]->bricks.begin(), laid[d]->bricks.end());
   }

@@ -81,9 +81,9 @@ TEST(FewestDual, FindsTheLeastLayoutWhereTheLpIsIntegral) {
   EXPECT_EQ(laid->bricks.size(), 12u);
 }
 
-// On a mosaic above kUntimedCells cells the start lays a large region with no more bricks than
-// the region's dual lays it, and still keeps every rule, covers every cell greedy covers, never
-// lays more bricks than greedy and lays the same bricks every time.
+// On a mosaic above kUntimedCells cells the start lays a large region with at most 2 % more
+// bricks than the region's dual lays it, and still keeps every rule, covers every cell greedy
+// covers, never lays more bricks than greedy and lays the same bricks every time.
 TEST(FewestDual, StartOfALargeMosaicKeepsEveryRule) {
   std::mt19937 random(43);
   TilingProblem p = ClassicTypes(136, 124, 3);
@@ -122,7 +122,8 @@ TEST(FewestDual, StartOfALargeMosaicKeepsEveryRule) {
   const auto inGround = std::count_if(start.begin(), start.end(), [&](const Placement& b) {
     return groundCells.contains(b.y0 * p.width + b.x0);
   });
-  EXPECT_LE(static_cast<std::size_t>(inGround), dual->bricks.size());
+  // The start takes the dual's layout where it saves 2 % of the view's bricks.
+  EXPECT_LE(static_cast<std::size_t>(inGround) * 98, dual->bricks.size() * 100);
 }
 
 }  // namespace
