@@ -29,8 +29,8 @@ inline constexpr std::int32_t kDualSteps = 1000;
 // direction is an average of the relaxed solutions) raise the Lagrangian value. The average
 // approaches an optimum of the model's LP relaxation, whose placements it takes often. The
 // layout lays, each where its cells are still free, the placements whose share in the average
-// is above a threshold, the largest share first, then the others as the classic rule takes
-// them, the largest area first; of a few thresholds, the layout with the fewest bricks (then the
+// is above a threshold, the largest share first, then the cells left over by the contact rule
+// (ContactPlacements); of a few thresholds, the layout with the fewest bricks (then the
 // largest) is kept. `shapes` must hold a shape of one cell, so that every cell
 // is covered. The same input always gives the same layout; nothing when `stop` (where given,
 // asked every 64 steps) ends it first.
