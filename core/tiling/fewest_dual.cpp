@@ -365,6 +365,13 @@ std::int64_t Squares(const std::vector<Placement>& bricks) {
 
 }  // namespace
 
+std::int32_t DualSteps(std::int64_t cells) {
+  constexpr std::int64_t kFewest = 1000;
+  constexpr std::int64_t kMost = 2000;
+  return static_cast<std::int32_t>(
+      std::clamp(kFewest * kFullShareCells / std::max<std::int64_t>(cells, 1), kFewest, kMost));
+}
+
 std::optional<DualLayout> DualPlacements(const TilingProblem& problem,
                                          const std::vector<Shape>& shapes, std::int32_t colour,
                                          const std::vector<std::int32_t>& cells,

@@ -20,8 +20,11 @@ struct DualLayout {
   double bound = 0;
 };
 
-// The steps of the volume algorithm the search's start gives a region (StartPlacements).
-inline constexpr std::int32_t kDualSteps = 1000;
+// The steps of the volume algorithm the search's start gives each region it lays from its dual
+// (StartPlacements) when those regions hold `cells` cells in all: 1000 steps for 256 x 256 cells
+// in all, at least 1000 and at most 2000, so that the steps over all regions stay in proportion
+// to their cells up to 256 x 256 cells.
+std::int32_t DualSteps(std::int64_t cells);
 
 // Lays one region (`cells`, each y * width + x, all of colour `colour`, joined side by side) from
 // the Lagrangian dual of its set-partitioning model: "each cell covered once" is relaxed with a

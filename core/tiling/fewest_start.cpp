@@ -27,7 +27,7 @@ constexpr std::int64_t kContactMargin = 5;
 // On mosaics of more than kUntimedCells cells, the regions of more than kDualFewestCells and at
 // most kDualMostCells cells (those too large to be solved whole, and not so large that the
 // dual's steps leave its average far from the LP's optimum) are laid from their Lagrangian dual
-// too (DualPlacements, kDualSteps steps), in the order of their first cells, each only where
+// too (DualPlacements, DualSteps steps), in the order of their first cells, each only where
 // the cells so taken stay at most kDualTotalCells, which bounds the time on very large mosaics.
 constexpr std::int64_t kDualFewestCells = 900;
 constexpr std::int64_t kDualMostCells = 24000;
@@ -407,11 +407,14 @@ std::vector<Placement> WithDualLayouts(const TilingProblem& problem,
                                        const std::function<bool()>& stop) {
   const auto dualRegions = DualRegions(problem, shapes, region, regions);
   if (dualRegions.empty()) return start;
+  std::int64_t cells = 0;
+  for (const auto& r : dualRegions) cells += static_cast<std::int64_t>(r.size());
+  const std::int32_t steps = DualSteps(cells);
   std::vector<std::optional<DualLayout>> laid(dualRegions.size());
   RunSideBySide(dualRegions.size(), [&](std::size_t d, int) {
     const std::int32_t colour = problem.cells[static_cast<std::size_t>(dualRegions[d].front())];
     laid[d] = DualPlacements(problem, shapes[static_cast<std::size_t>(colour)], colour,
-                             dualRegions[d], kDualSteps, stop);
+                             dualRegions[d], steps, stop);
   });
   auto regionOf = [&](const Placement& p) {
     return static_cast<std::size_t>(region[static_cast<std::size_t>(p.y0) * problem.width + p.x0]);

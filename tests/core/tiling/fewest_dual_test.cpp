@@ -117,7 +117,11 @@ TEST(FewestDual, StartOfALargeMosaicKeepsEveryRule) {
       *std::max_element(regions.begin(), regions.end(),
                         [](const auto& a, const auto& b) { return a.size() < b.size(); });
   ASSERT_GT(ground.size(), 900u);
-  const auto dual = DualPlacements(p, ShapesOf(p)[0], 0, ground, kDualSteps);
+  std::int64_t laidFromDuals = 0;
+  for (const auto& r : regions) {
+    if (r.size() > 900 && r.size() <= 24000) laidFromDuals += static_cast<std::int64_t>(r.size());
+  }
+  const auto dual = DualPlacements(p, ShapesOf(p)[0], 0, ground, DualSteps(laidFromDuals));
   const std::set<std::int32_t> groundCells(ground.begin(), ground.end());
   const auto inGround = std::count_if(start.begin(), start.end(), [&](const Placement& b) {
     return groundCells.contains(b.y0 * p.width + b.x0);
