@@ -115,6 +115,15 @@ constexpr std::int32_t kWindowSides[] = {20, 32};
 // the windows' models and the strip programme's tables run to a hundred megabytes and more, and
 // smaller mosaics would only pay the faults of taking them again.
 constexpr std::int64_t kGiveBackCells = kFullShareCells;
+// After the search, the bricks of the regions laid from their dual of more than kTakeUpCells
+// cells whose placement has a share below kTakeUpShare in the dual's averaged solution are taken
+// up in tiles of kTakeUpSide cells square and laid anew, with 1 / kTakeUpWorkShare of the exact
+// solver's work (takeUpUnlikely): pieces of a few hundred cells, whose models' LPs with shapes of
+// two cells inside are integral most often.
+constexpr std::int64_t kTakeUpCells = 2500;
+constexpr double kTakeUpShare = 0.8;
+constexpr std::int64_t kTakeUpWorkShare = 8;
+constexpr std::int32_t kTakeUpSide = 24;
 
 // A region of at most kRegionCells cells too wide or too tall for the windows: the box that
 // holds it and its first cell (y * width + x).
@@ -217,7 +226,7 @@ class FewestRun {
         exact_(exact),
         budget_(static_cast<std::int64_t>(problem.cells.size()), limits, start),
         shapes_(ShapesOf(problem)),
-        search_(problem, shapes_, StartPlacements(problem, shapes_, outOfTime())) {
+        search_(problem, shapes_, StartPlacements(problem, shapes_, outOfTime(), &likely_)) {
     publish();
   }
 
@@ -231,6 +240,7 @@ class FewestRun {
           if (!spent()) stripPass();
         }
       }
+      takeUpUnlikely();
     }
     std::vector<Placement> laid = search_.placements();
     budget_.end(static_cast<std::int64_t>(laid.size()));
@@ -403,10 +413,84 @@ class FewestRun {
     return improved;
   }
 
+  // After the search, the bricks of the regions the start laid from their dual, of more than
+  // kTakeUpCells cells, that the averaged relaxed solution of the region's dual does not hold
+  // (a share below kTakeUpShare) are taken up, tile by tile (kTakeUpSide cells square, by their
+  // first cells), and the pieces they leave are laid anew by the exact solver with shapes of two
+  // cells and more offered inside (LocalSearch::takenUpPieces): the pieces furthest above their
+  // bound for their work first, while 1 / kTakeUpWorkShare of its work lasts. A piece takes its
+  // answer only where it ranks better (LocalSearch::replace).
+  void takeUpUnlikely() {
+    if (likely_.empty() || budget_.outOfTime()) return;
+    const std::vector<LocalSearch::WindowPiece> batch = takenUp();
+    std::vector<std::size_t> todo;
+    const std::int64_t work = budget_.exactWork() / kTakeUpWorkShare;
+    std::int64_t spent = 0;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      if (spent + WorkOf(batch[i].model) > work) continue;
+      spent += WorkOf(batch[i].model);
+      todo.push_back(i);
+    }
+    const auto answers = SolveAll(batch, todo, exact_, [this] { return budget_.outOfTime(); });
+    for (std::size_t k = 0; k < todo.size(); ++k) {
+      if (answers[k] && *answers[k]) search_.replace(batch[todo[k]], **answers[k]);
+    }
+    publish();
+  }
+
+  // The pieces of takeUpUnlikely, the furthest above their bound for their work first.
+  std::vector<LocalSearch::WindowPiece> takenUp() const {
+    std::int32_t count = 0;
+    const std::vector<std::int32_t> region = RegionsOf(problem_, count);
+    const auto regionOf = [&](const Placement& p) {
+      return static_cast<std::size_t>(
+          region[static_cast<std::size_t>(p.y0) * problem_.width + p.x0]);
+    };
+    std::vector<std::int64_t> size(static_cast<std::size_t>(count), 0);
+    for (const std::int32_t r : region) {
+      if (r >= 0) ++size[static_cast<std::size_t>(r)];
+    }
+    std::vector<std::uint8_t> giant(static_cast<std::size_t>(count), 0);
+    using Where = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+    std::map<Where, double> share;
+    for (const DualShare& d : likely_) {
+      share.emplace(Where{d.brick.x0, d.brick.y0, d.brick.ex, d.brick.ey}, d.share);
+      if (size[regionOf(d.brick)] > kTakeUpCells) giant[regionOf(d.brick)] = 1;
+    }
+    const auto takeUp = [&](const Placement& p) {
+      if (giant[regionOf(p)] == 0) return false;
+      const auto known = share.find(Where{p.x0, p.y0, p.ex, p.ey});
+      return known == share.end() || known->second < kTakeUpShare;
+    };
+    // The tiles that hold a brick to take up, each once, in scan order.
+    const std::int32_t across = (problem_.width + kTakeUpSide - 1) / kTakeUpSide;
+    std::set<std::int32_t> tiles;
+    for (const Placement& p : search_.placements()) {
+      if (takeUp(p)) tiles.insert(p.y0 / kTakeUpSide * across + p.x0 / kTakeUpSide);
+    }
+    std::vector<LocalSearch::WindowPiece> batch;
+    for (const std::int32_t tile : tiles) {
+      const std::int32_t tx = tile % across * kTakeUpSide;
+      const std::int32_t ty = tile / across * kTakeUpSide;
+      for (auto& piece : search_.takenUpPieces([&](const Placement& p) {
+             return p.x0 >= tx && p.x0 < tx + kTakeUpSide && p.y0 >= ty &&
+                    p.y0 < ty + kTakeUpSide && takeUp(p);
+           })) {
+        batch.push_back(std::move(piece));
+      }
+    }
+    std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) {
+      return a.gap * WorkOf(b.model) > b.gap * WorkOf(a.model);
+    });
+    return batch;
+  }
+
   const TilingProblem& problem_;
   const CoverSolver& exact_;
   FewestBudget budget_;
   const std::vector<std::vector<Shape>> shapes_;
+  // The likely placements of the regions the start laid from their dual (StartPlacements).
+  std::vector<DualShare> likely_;
   LocalSearch search_;
   // Every model the solver has answered, with its answer (nothing where it declined).
   std::map<ModelKey, std::optional<std::vector<std::int32_t>>> answered_;

@@ -20,6 +20,14 @@ constexpr double kTargetShare = 0.005;
 constexpr double kAlphaMost = 0.1;
 constexpr double kStartShare = 0.95;
 constexpr std::int32_t kRedSteps = 20;
+// Regions of more than this many cells are laid by relax and fix: after the first round of the
+// volume algorithm the placements of a share of kFixShare or more are fixed and the dual of the
+// cells left is solved again, kFixRounds times, each with 1 / kFixStepShare of the first round's
+// steps. On smaller regions the first round's rounding is as good.
+constexpr std::int64_t kFixRegionCells = 6000;
+constexpr std::int32_t kFixRounds = 3;
+constexpr double kFixShare = 0.6;
+constexpr std::int32_t kFixStepShare = 2;
 
 // One placement of the region's model: its first cell in the region's box and its shape.
 struct Column {
@@ -73,8 +81,9 @@ class DualModel {
   double costOf(std::size_t k) const { return cost_[static_cast<std::size_t>(columns_[k].shape)]; }
   const Shape& shapeOf(const Column& k) const { return shapes_[static_cast<std::size_t>(k.shape)]; }
 
-  // The multipliers' sums over every placement, into `reduced` as the placements' reduced costs.
-  void reducedCosts(const std::vector<double>& u, std::vector<double>& reduced) {
+  // The placements of negative reduced cost (their cost less the multipliers' sum over their
+  // cells) into `x`, in their order, each reduced cost added to `value` in that order.
+  void negativeReduced(const std::vector<double>& u, double& value, std::vector<std::size_t>& x) {
     const std::size_t row = static_cast<std::size_t>(w_) + 1;
     for (std::int32_t y = 0; y < h_; ++y) {
       double line = 0;
@@ -83,21 +92,28 @@ class DualModel {
         sums_[(y + 1) * row + x + 1] = sums_[y * row + x + 1] + line;
       }
     }
-    std::vector<std::size_t> down(shapes_.size());
-    std::vector<std::size_t> across(shapes_.size());
+    // Per shape: its cost, and its far corners' offsets from its first cell in the sums.
+    struct Offsets {
+      double cost;
+      std::size_t down;
+      std::size_t across;
+    };
+    std::vector<Offsets> offsets(shapes_.size());
     for (std::size_t k = 0; k < shapes_.size(); ++k) {
-      down[k] = static_cast<std::size_t>(shapes_[k].ey) * row;
-      across[k] = static_cast<std::size_t>(shapes_[k].ex);
+      offsets[k] = {cost_[k], static_cast<std::size_t>(shapes_[k].ey) * row,
+                    static_cast<std::size_t>(shapes_[k].ex)};
     }
-    reduced.resize(columns_.size());
     const double* sums = sums_.data();
-    for (std::size_t k = 0; k < columns_.size(); ++k) {
+    const std::size_t count = corner_.size();
+    for (std::size_t k = 0; k < count; ++k) {
       const std::size_t a = corner_[k];
-      const auto shape = static_cast<std::size_t>(columns_[k].shape);
-      const double cost = cost_[shape];
-      const std::size_t b = a + down[shape];
-      const std::size_t e = across[shape];
-      reduced[k] = cost - (sums[b + e] - sums[b] - sums[a + e] + sums[a]);
+      const Offsets& o = offsets[shape_[k]];
+      const std::size_t b = a + o.down;
+      const double reduced = o.cost - (sums[b + o.across] - sums[b] - sums[a + o.across] + sums[a]);
+      if (reduced < 0) {
+        value += reduced;
+        x.push_back(k);
+      }
     }
   }
 
@@ -155,6 +171,7 @@ class DualModel {
           }
           columns_.push_back({x, y, static_cast<std::int32_t>(k)});
           corner_.push_back(static_cast<std::uint32_t>(y * (w_ + 1) + x));
+          shape_.push_back(static_cast<std::uint32_t>(k));
         }
       }
     }
@@ -169,6 +186,7 @@ class DualModel {
   std::vector<std::size_t> cells_;
   std::vector<Column> columns_;
   std::vector<std::uint32_t> corner_;  // the column's first cell in the prefix sums
+  std::vector<std::uint32_t> shape_;   // the column's shape
   std::vector<double> cost_;           // per shape
   std::vector<double> sums_;
   std::vector<double> cover_;
@@ -243,16 +261,10 @@ class Volume {
  private:
   // The Lagrangian value at `u`; `x` is set to the placements of negative reduced cost.
   double evaluate(const std::vector<double>& u, std::vector<std::size_t>& x) {
-    model_.reducedCosts(u, reduced_);
     double value = 0;
     for (const std::size_t c : model_.cells()) value += u[c];
     x.clear();
-    for (std::size_t k = 0; k < reduced_.size(); ++k) {
-      if (reduced_[k] < 0) {
-        value += reduced_[k];
-        x.push_back(k);
-      }
-    }
+    model_.negativeReduced(u, value, x);
     return value;
   }
 
@@ -302,7 +314,6 @@ class Volume {
   std::vector<double> scaled_;
   double scale_ = 1;
   std::vector<double> coverBar_;
-  std::vector<double> reduced_;
   double best_ = 0;
 };
 
@@ -310,15 +321,11 @@ class Volume {
 
 namespace {
 
-// Lays the placements of `first` in their order, each where its cells are still free, then the
-// region's cells left over by the contact rule (ContactPlacements), which fits the bricks to
-// what is laid and to the region's outline. Nothing when `stop` ends it first.
-std::optional<std::vector<Placement>> Laid(const TilingProblem& problem,
-                                           const std::vector<Shape>& shapes, const DualModel& model,
-                                           std::int32_t colour,
-                                           const std::vector<std::uint32_t>& first,
-                                           const std::function<bool()>& stop) {
-  std::vector<std::uint8_t> taken(model.cellCount(), 0);
+// The placements of `first` in their order, each where its cells are still free (taken[cell] of
+// the model's box is 0); their cells are marked taken.
+std::vector<Placement> LaidWhereFree(const DualModel& model, std::int32_t colour,
+                                     const std::vector<std::uint32_t>& first,
+                                     std::vector<std::uint8_t>& taken) {
   std::vector<Placement> bricks;
   for (const std::size_t k : first) {
     const Column& c = model.columns()[k];
@@ -333,6 +340,19 @@ std::optional<std::vector<Placement>> Laid(const TilingProblem& problem,
     }
     bricks.push_back(model.placementOf(c, colour));
   }
+  return bricks;
+}
+
+// Lays the placements of `first` in their order, each where its cells are still free, then the
+// region's cells left over by the contact rule (ContactPlacements), which fits the bricks to
+// what is laid and to the region's outline. Nothing when `stop` ends it first.
+std::optional<std::vector<Placement>> Laid(const TilingProblem& problem,
+                                           const std::vector<Shape>& shapes, const DualModel& model,
+                                           std::int32_t colour,
+                                           const std::vector<std::uint32_t>& first,
+                                           const std::function<bool()>& stop) {
+  std::vector<std::uint8_t> taken(model.cellCount(), 0);
+  std::vector<Placement> bricks = LaidWhereFree(model, colour, first, taken);
   TilingProblem box;
   box.width = model.width();
   box.height = model.height();
@@ -363,6 +383,84 @@ std::int64_t Squares(const std::vector<Placement>& bricks) {
   return squares;
 }
 
+// The placements of the model by their share in the averaged solution `primal`, the largest
+// first (ties: the larger brick, then the earlier).
+std::vector<std::uint32_t> ByShare(const DualModel& model, const std::vector<double>& primal) {
+  const auto& columns = model.columns();
+  std::vector<std::uint32_t> byShare(columns.size());
+  std::iota(byShare.begin(), byShare.end(), std::uint32_t{0});
+  auto area = [&](std::size_t k) { return model.shapeOf(columns[k]).area(); };
+  std::stable_sort(byShare.begin(), byShare.end(), [&](std::size_t a, std::size_t b) {
+    return std::make_pair(primal[a], area(a)) > std::make_pair(primal[b], area(b));
+  });
+  return byShare;
+}
+
+// The layouts rounded from a region's dual, round by round of relax and fix: the placements
+// fixed so far, and the layout with the fewest bricks (then the largest) met.
+class DualRounding {
+ public:
+  // The first round's model: the bound and the likely placements.
+  void start(const DualModel& model, const std::vector<double>& primal, std::int32_t colour,
+             double bound) {
+    best_.bound = bound;
+    for (std::size_t k = 0; k < primal.size(); ++k) {
+      if (primal[k] >= kLikelyShare) {
+        best_.likely.push_back({model.placementOf(model.columns()[k], colour), primal[k]});
+      }
+    }
+  }
+
+  // The fixed placements with the model's placements above each of a few thresholds laid where
+  // free (Laid) and the contact rule for the rest. False when `stop` ends it first.
+  bool consider(const TilingProblem& problem, const std::vector<Shape>& shapes,
+                const DualModel& model, std::int32_t colour, const std::vector<double>& primal,
+                const std::vector<std::uint32_t>& byShare, const std::function<bool()>& stop) {
+    for (const double theta : {0.3, 0.4, 0.5, 0.6, 0.7, 0.8}) {
+      const auto end = std::find_if(byShare.begin(), byShare.end(),
+                                    [&](std::size_t k) { return primal[k] < theta; });
+      auto bricks = Laid(problem, shapes, model, colour, {byShare.begin(), end}, stop);
+      if (!bricks) return false;
+      bricks->insert(bricks->end(), fixed_.begin(), fixed_.end());
+      const std::int64_t squares = Squares(*bricks);
+      if (best_.bricks.empty() || bricks->size() < best_.bricks.size() ||
+          (bricks->size() == best_.bricks.size() && squares > squares_)) {
+        best_.bricks = std::move(*bricks);
+        squares_ = squares;
+      }
+    }
+    return true;
+  }
+
+  // Fixes the model's placements of a share of kFixShare or more, the largest share first, each
+  // where its cells are still free. Returns the model's cells left free (y * width + x).
+  std::vector<std::int32_t> fix(const TilingProblem& problem, const DualModel& model,
+                                std::int32_t colour, const std::vector<double>& primal,
+                                const std::vector<std::uint32_t>& byShare) {
+    const auto end = std::find_if(byShare.begin(), byShare.end(),
+                                  [&](std::size_t k) { return primal[k] < kFixShare; });
+    std::vector<std::uint8_t> taken(model.cellCount(), 0);
+    const std::vector<Placement> fixed =
+        LaidWhereFree(model, colour, {byShare.begin(), end}, taken);
+    fixed_.insert(fixed_.end(), fixed.begin(), fixed.end());
+    std::vector<std::int32_t> left;
+    for (const std::size_t c : model.cells()) {
+      if (taken[c] != 0) continue;
+      const auto x = static_cast<std::int32_t>(c) % model.width();
+      const auto y = static_cast<std::int32_t>(c) / model.width();
+      left.push_back((model.top() + y) * problem.width + model.left() + x);
+    }
+    return left;
+  }
+
+  DualLayout layout() && { return std::move(best_); }
+
+ private:
+  std::vector<Placement> fixed_;
+  DualLayout best_;
+  std::int64_t squares_ = 0;
+};
+
 }  // namespace
 
 std::int32_t DualSteps(std::int64_t cells) {
@@ -377,35 +475,28 @@ std::optional<DualLayout> DualPlacements(const TilingProblem& problem,
                                          const std::vector<std::int32_t>& cells,
                                          std::int32_t iterations,
                                          const std::function<bool()>& stop) {
-  DualModel model(problem, shapes, cells);
-  Volume volume(model);
-  if (!volume.run(iterations, stop)) return std::nullopt;
-  const auto& columns = model.columns();
-  const std::vector<double> primal = volume.primal();
-  // The placements by their share in the averaged solution, the largest first (ties: the larger
-  // brick, then the earlier).
-  std::vector<std::uint32_t> byShare(columns.size());
-  std::iota(byShare.begin(), byShare.end(), std::uint32_t{0});
-  auto area = [&](std::size_t k) { return model.shapeOf(columns[k]).area(); };
-  std::stable_sort(byShare.begin(), byShare.end(), [&](std::size_t a, std::size_t b) {
-    return std::make_pair(primal[a], area(a)) > std::make_pair(primal[b], area(b));
-  });
-  DualLayout best;
-  best.bound = volume.best();
-  std::int64_t bestSquares = 0;
-  for (const double theta : {0.3, 0.4, 0.5, 0.6, 0.7, 0.8}) {
-    const auto end = std::find_if(byShare.begin(), byShare.end(),
-                                  [&](std::size_t k) { return primal[k] < theta; });
-    auto bricks = Laid(problem, shapes, model, colour, {byShare.begin(), end}, stop);
-    if (!bricks) return std::nullopt;
-    const std::int64_t squares = Squares(*bricks);
-    if (best.bricks.empty() || bricks->size() < best.bricks.size() ||
-        (bricks->size() == best.bricks.size() && squares > bestSquares)) {
-      best.bricks = std::move(*bricks);
-      bestSquares = squares;
+  const std::int32_t rounds =
+      static_cast<std::int64_t>(cells.size()) > kFixRegionCells ? kFixRounds : 0;
+  DualRounding rounding;
+  std::vector<std::int32_t> remaining = cells;
+  for (std::int32_t round = 0; round <= rounds && !remaining.empty(); ++round) {
+    DualModel model(problem, shapes, remaining);
+    Volume volume(model);
+    if (!volume.run(round == 0 ? iterations : iterations / kFixStepShare, stop)) {
+      return std::nullopt;
     }
+    const std::vector<double> primal = volume.primal();
+    const std::vector<std::uint32_t> byShare = ByShare(model, primal);
+    if (round == 0) rounding.start(model, primal, colour, volume.best());
+    if (!rounding.consider(problem, shapes, model, colour, primal, byShare, stop)) {
+      return std::nullopt;
+    }
+    if (round == rounds) break;
+    std::vector<std::int32_t> left = rounding.fix(problem, model, colour, primal, byShare);
+    if (left.size() == remaining.size()) break;
+    remaining = std::move(left);
   }
-  return best;
+  return std::move(rounding).layout();
 }
 
 }  // namespace tilemond

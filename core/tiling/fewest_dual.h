@@ -10,6 +10,15 @@
 
 namespace tilemond {
 
+// A placement and its share in the averaged relaxed solution of a region's dual (DualPlacements).
+struct DualShare {
+  Placement brick;
+  double share = 0;
+};
+
+// Placements of a smaller share than this are not listed in DualLayout::likely.
+inline constexpr double kLikelyShare = 0.5;
+
 // What the Lagrangian dual of a region's set-partitioning model says about the region.
 struct DualLayout {
   // A layout of every cell of the region: no two bricks overlap, each lies on the region's
@@ -18,6 +27,9 @@ struct DualLayout {
   // The largest Lagrangian value met: a lower bound on the cost of every layout of the region
   // (each brick costing 1 minus a small share of its squared area).
   double bound = 0;
+  // The placements whose share in the averaged relaxed solution is kLikelyShare or more, in the
+  // order of their columns (by first cell in scan order, then shape).
+  std::vector<DualShare> likely;
 };
 
 // The steps of the volume algorithm the search's start gives each region it lays from its dual

@@ -86,6 +86,18 @@ class LocalSearch {
   // two bricks, or its bricks meet its counting bound, or it is laid at its least (markLeast).
   std::optional<WindowPiece> regionPiece(const Rect& box, std::int32_t cell);
 
+  // Which small shapes a piece offers inside it: as a window's (windowPieces), a whole region's
+  // (regionPiece) or taken-up bricks' (takenUpPieces).
+  enum class PieceShapes : std::uint8_t { kWindow, kWholeRegion, kTakenUp };
+
+  // The pieces of the bricks for which `takeUp` holds, taken up together: cells of one colour
+  // joined side by side, each holding the cells of two or more such bricks (rows that must be
+  // covered) and the free cells of its colour beside them (rows that may be), every shape
+  // offered on them but the shape of one cell, which is offered near the piece's edge and where
+  // a brick of the layout lies. A piece whose bricks meet its counting bound is left out, and so
+  // is a piece of a region laid at its least (markLeast).
+  std::vector<WindowPiece> takenUpPieces(const std::function<bool(const Placement&)>& takeUp) const;
+
   // Marks the cells of the piece's `chosen` columns as laid at their least, which the caller
   // knows (a least solution of the whole region's model): window pieces that hold one of them
   // are no longer offered. Only where `chosen` is a valid solution of the model with no more
@@ -131,10 +143,11 @@ class LocalSearch {
   bool unsettled(const Key& key, std::map<Key, std::int64_t>& settled);
   // unsettled without marking.
   bool changedSince(const Key& key, const std::map<Key, std::int64_t>& settled) const;
-  // The pieces of the clipped rectangle `r` (windowPieces), or with `seed` >= 0 only the piece
-  // of that picture cell; `wholeRegion` offers the small shapes as to a whole region
-  // (regionPiece).
-  std::vector<WindowPiece> piecesIn(const Rect& r, std::int32_t seed, bool wholeRegion) const;
+  // The pieces of the clipped rectangle `r` whose bricks `inside` (each once, wholly inside it,
+  // in the order of their first cells) are taken up, or with `seed` >= 0 only the piece of that
+  // picture cell; `offer` says which small shapes they offer inside.
+  std::vector<WindowPiece> piecesIn(const Rect& r, const std::vector<std::int32_t>& inside,
+                                    std::int32_t seed, PieceShapes offer) const;
   // The sum of squared areas of the piece's `chosen` columns, or nothing when they are not a
   // solution of its model (a column it lacks, two on one cell, a must cell left open).
   std::optional<std::int64_t> squaresOf(const WindowPiece& piece,

@@ -404,7 +404,8 @@ std::vector<Placement> WithDualLayouts(const TilingProblem& problem,
                                        const std::vector<std::vector<Shape>>& shapes,
                                        const std::vector<std::int32_t>& region,
                                        std::int32_t regions, std::vector<Placement> start,
-                                       const std::function<bool()>& stop) {
+                                       const std::function<bool()>& stop,
+                                       std::vector<DualShare>* likely) {
   const auto dualRegions = DualRegions(problem, shapes, region, regions);
   if (dualRegions.empty()) return start;
   std::int64_t cells = 0;
@@ -425,6 +426,9 @@ std::vector<Placement> WithDualLayouts(const TilingProblem& problem,
   std::vector<Placement> dual;
   for (std::size_t d = 0; d < dualRegions.size(); ++d) {
     const auto r = static_cast<std::size_t>(region[static_cast<std::size_t>(dualRegions[d][0])]);
+    if (laid[d] && likely != nullptr) {
+      likely->insert(likely->end(), laid[d]->likely.begin(), laid[d]->likely.end());
+    }
     if (!laid[d] || laid[d]->bricks.size() * 100 > (100 - kDualMargin) * bricks[r]) continue;
     replaced[r] = 1;
     dual.insert(dual.end(), laid[d]->bricks.begin(), laid[d]->bricks.end());
@@ -441,7 +445,8 @@ std::vector<Placement> WithDualLayouts(const TilingProblem& problem,
 
 std::vector<Placement> StartPlacements(const TilingProblem& problem,
                                        const std::vector<std::vector<Shape>>& shapes,
-                                       const std::function<bool()>& stop) {
+                                       const std::function<bool()>& stop,
+                                       std::vector<DualShare>* likely) {
   std::int32_t regions = 0;
   const std::vector<std::int32_t> region = RegionsOf(problem, regions);
   const LaidViews views = LayViews(problem, shapes, stop);
@@ -458,7 +463,7 @@ std::vector<Placement> StartPlacements(const TilingProblem& problem,
     }
   }
   if (static_cast<std::int64_t>(problem.cells.size()) > kUntimedCells) {
-    return WithDualLayouts(problem, shapes, region, regions, std::move(start), stop);
+    return WithDualLayouts(problem, shapes, region, regions, std::move(start), stop, likely);
   }
   return start;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/tiling/fewest.h"
+#include "core/tiling/fewest_dual.h"
 #include "core/tiling/fewest_shapes.h"
 
 namespace tilemond {
@@ -37,9 +38,12 @@ std::optional<std::vector<Placement>> ContactPlacements(
 // much on where its start began it; larger bricks leave it more to merge. The views are laid on
 // two threads; a view that `stop` (where given, asked before each column of each pass, and now
 // and then by the contact rule) ends before it is laid whole is left out; the picture as it is
-// is always laid and always counts.
+// is always laid and always counts. Where `likely` is given, it is set to the likely placements
+// (DualLayout::likely) of every region laid from its dual, in the order of the regions' first
+// cells.
 std::vector<Placement> StartPlacements(const TilingProblem& problem,
                                        const std::vector<std::vector<Shape>>& shapes,
-                                       const std::function<bool()>& stop = {});
+                                       const std::function<bool()>& stop = {},
+                                       std::vector<DualShare>* likely = nullptr);
 
 }  // namespace tilemond

@@ -2,6 +2,7 @@
 // solver and the answer taken back.
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -19,6 +20,9 @@ constexpr std::int32_t kInteriorArea = 6;
 // The same for a whole region: its least layouts need shapes of three cells inside too. Its
 // model depends on the cells the layout covers alone, not on the bricks laid there.
 constexpr std::int32_t kRegionInteriorArea = 3;
+// The same for a piece of bricks taken up (takenUpPieces): only the shape of one cell is kept
+// to its edge, so that the LP of a piece of a few hundred cells is integral most often.
+constexpr std::int32_t kTakenUpInteriorArea = 2;
 
 // A rectangle of the picture as the window moves see it: each cell blocked, free (no brick lies
 // there and its colour has shapes: it may be covered) or held by a brick wholly inside the
@@ -144,8 +148,8 @@ struct ColumnArrays {
 class PieceColumns {
  public:
   PieceColumns(const WindowCells& cells, const std::vector<std::int32_t>& row,
-               const std::vector<Shape>& shapes, bool wholeRegion)
-      : cells_(cells), row_(row), shapes_(shapes), wholeRegion_(wholeRegion) {}
+               const std::vector<Shape>& shapes, LocalSearch::PieceShapes offer)
+      : cells_(cells), row_(row), shapes_(shapes), offer_(offer) {}
 
   std::vector<std::int32_t> add(const std::vector<std::int32_t>& members,
                                 const std::vector<Placement>& bricks, std::int32_t colour,
@@ -208,8 +212,10 @@ class PieceColumns {
   // A shape offered only near the piece's edge: `old` is the brick of the layout with its
   // origin at the shape's, where there is one.
   bool small(const Shape& s, const Placement* old) const {
-    if (wholeRegion_) return s.area() < kRegionInteriorArea;
-    return s.area() < kInteriorArea && (old == nullptr || old->ex != s.ex || old->ey != s.ey);
+    if (offer_ == LocalSearch::PieceShapes::kWholeRegion) return s.area() < kRegionInteriorArea;
+    const std::int32_t interior =
+        offer_ == LocalSearch::PieceShapes::kTakenUp ? kTakenUpInteriorArea : kInteriorArea;
+    return s.area() < interior && (old == nullptr || old->ex != s.ex || old->ey != s.ey);
   }
   // Whether the shape with its first cell at (cx, cy) holds a cell near the piece's edge.
   bool touches(std::int32_t cx, std::int32_t cy, const Shape& s,
@@ -225,7 +231,7 @@ class PieceColumns {
   const WindowCells& cells_;
   const std::vector<std::int32_t>& row_;
   const std::vector<Shape>& shapes_;
-  const bool wholeRegion_;
+  const LocalSearch::PieceShapes offer_;
 };
 
 // The piece's bricks above its counting bound: the largest column covering each row that must
@@ -249,20 +255,46 @@ std::vector<LocalSearch::WindowPiece> LocalSearch::windowPieces(std::int32_t x0,
   y1 = std::min(y1, problem_.height);
   if (x1 <= x0 || y1 <= y0) return {};
   if (!unsettled(std::make_tuple(x0, y0, x1, y1), windowsSettled_)) return {};
-  return piecesIn({x0, y0, x1, y1}, -1, false);
+  return piecesIn({x0, y0, x1, y1}, bricksInside(x0, y0, x1, y1), -1, PieceShapes::kWindow);
 }
 
 std::optional<LocalSearch::WindowPiece> LocalSearch::regionPiece(const Rect& box,
                                                                  std::int32_t cell) {
-  auto pieces = piecesIn(box, cell, true);
+  auto pieces =
+      piecesIn(box, bricksInside(box.x0, box.y0, box.x1, box.y1), cell, PieceShapes::kWholeRegion);
   if (pieces.empty()) return std::nullopt;
   return std::move(pieces.front());
 }
 
-std::vector<LocalSearch::WindowPiece> LocalSearch::piecesIn(const Rect& r, std::int32_t seed,
-                                                            bool wholeRegion) const {
+std::vector<LocalSearch::WindowPiece> LocalSearch::takenUpPieces(
+    const std::function<bool(const Placement&)>& takeUp) const {
+  std::vector<std::int32_t> inside;
+  Rect box{problem_.width, problem_.height, 0, 0};
+  for (std::size_t id = 0; id < bricks_.size(); ++id) {
+    const Placement& p = bricks_[id];
+    if (alive_[id] == 0 || !takeUp(p)) continue;
+    inside.push_back(static_cast<std::int32_t>(id));
+    box = {std::min(box.x0, p.x0), std::min(box.y0, p.y0), std::max(box.x1, p.x0 + p.ex),
+           std::max(box.y1, p.y0 + p.ey)};
+  }
+  if (inside.empty()) return {};
+  // The free cells beside the bricks too.
+  box = {std::max(box.x0 - 1, 0), std::max(box.y0 - 1, 0), std::min(box.x1 + 1, problem_.width),
+         std::min(box.y1 + 1, problem_.height)};
+  // Each brick once, in the order of its first cell, as bricksInside gives them.
+  std::sort(inside.begin(), inside.end(), [&](std::int32_t a, std::int32_t b) {
+    const Placement& p = bricks_[static_cast<std::size_t>(a)];
+    const Placement& q = bricks_[static_cast<std::size_t>(b)];
+    return std::make_pair(p.y0, p.x0) < std::make_pair(q.y0, q.x0);
+  });
+  return piecesIn(box, inside, -1, PieceShapes::kTakenUp);
+}
+
+std::vector<LocalSearch::WindowPiece> LocalSearch::piecesIn(const Rect& r,
+                                                            const std::vector<std::int32_t>& inside,
+                                                            std::int32_t seed,
+                                                            PieceShapes offer) const {
   std::vector<WindowPiece> pieces;
-  const std::vector<std::int32_t> inside = bricksInside(r.x0, r.y0, r.x1, r.y1);
   if (inside.size() <= 1) return pieces;
   const WindowCells cells = CellsOf(problem_, shapes_, owner_, bricks_, r, inside);
   std::vector<std::int32_t> row(cells.kind.size(), -1);
@@ -286,7 +318,7 @@ std::vector<LocalSearch::WindowPiece> LocalSearch::piecesIn(const Rect& r, std::
                     [&](std::int32_t c) { return least_[cells.picture(c)] != 0; })) {
       continue;
     }
-    const PieceColumns columns(cells, row, shapes_[static_cast<std::size_t>(colour)], wholeRegion);
+    const PieceColumns columns(cells, row, shapes_[static_cast<std::size_t>(colour)], offer);
     piece.gap = GapOf(piece, columns.add(members, bricks_, colour, piece, arrays));
     if (piece.gap <= 0) continue;
     pieces.push_back(std::move(piece));
@@ -335,6 +367,19 @@ bool LocalSearch::replace(const WindowPiece& piece, const std::vector<std::int32
   if (StripCost(static_cast<std::int64_t>(chosen.size()), *squares) >=
       StripCost(static_cast<std::int64_t>(piece.old.size()), oldSquares)) {
     return false;
+  }
+  // Each new brick lies on cells of the piece's bricks or on free cells: a free cell that a
+  // piece beside it has covered meanwhile keeps that brick.
+  for (const std::int32_t k : chosen) {
+    const Placement p = placementOf(piece, k);
+    for (std::int32_t y = p.y0; y < p.y0 + p.ey; ++y) {
+      for (std::int32_t x = p.x0; x < p.x0 + p.ex; ++x) {
+        const std::int32_t id = owner_[static_cast<std::size_t>(y) * problem_.width + x];
+        if (id >= 0 && std::find(piece.old.begin(), piece.old.end(), id) == piece.old.end()) {
+          return false;
+        }
+      }
+    }
   }
   for (const std::int32_t id : piece.old) remove(id);
   for (const std::int32_t k : chosen) add(placementOf(piece, k));

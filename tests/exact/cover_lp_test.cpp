@@ -353,5 +353,36 @@ TEST(FewestWithLp, AsksTheSolverEachModelOnce) {
   }
 }
 
+// A mosaic above kUntimedCells cells whose ground is one region of several thousand cells laid
+// from its dual by relax and fix, and whose bricks the dual does not hold are taken up and laid
+// anew after the search: the layout keeps every rule, covers every cell greedy covers, has fewer
+// bricks than greedy and is the same every time.
+TEST(CoverLp, LargeMosaicWithAGiantRegionKeepsEveryRule) {
+  std::mt19937 random(53);
+  TilingProblem p = ClassicTypes(140, 120, 2);
+  ASSERT_GT(static_cast<std::int64_t>(p.cells.size()), kUntimedCells);
+  for (int blob = 0; blob < 90; ++blob) {
+    const auto cx = static_cast<std::int32_t>(random() % 140);
+    const auto cy = static_cast<std::int32_t>(random() % 120);
+    const auto r = static_cast<std::int32_t>(1 + random() % 6);
+    const std::int32_t colour = static_cast<std::int32_t>(random() % 2) == 0 ? -1 : 1;
+    for (std::int32_t y = std::max(0, cy - r); y < std::min(120, cy + r); ++y) {
+      for (std::int32_t x = std::max(0, cx - r); x < std::min(140, cx + r); ++x) {
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) {
+          p.cells[static_cast<std::size_t>(y) * 140 + x] = colour;
+        }
+      }
+    }
+  }
+  const auto greedy = GreedyPlacements(p);
+  const std::set<std::int32_t> greedyCovers = CheckRules(p, greedy);
+  const auto laid = FewestPlacements(p, {}, SolveCoverDiving);
+  const std::set<std::int32_t> covers = CheckRules(p, laid);
+  EXPECT_TRUE(
+      std::includes(covers.begin(), covers.end(), greedyCovers.begin(), greedyCovers.end()));
+  EXPECT_LT(laid.size(), greedy.size());
+  EXPECT_EQ(FewestPlacements(p, {}, SolveCoverDiving), laid);
+}
+
 }  // namespace
 }  // namespace tilemond

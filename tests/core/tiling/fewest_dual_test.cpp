@@ -81,6 +81,46 @@ TEST(FewestDual, FindsTheLeastLayoutWhereTheLpIsIntegral) {
   EXPECT_EQ(laid->bricks.size(), 12u);
 }
 
+// A region of several thousand cells is laid by relax and fix (the likely placements fixed,
+// the dual of the cells left solved again): the layout still keeps every rule and covers exactly
+// the region, lays the same bricks every time, and the likely placements lie on the region with
+// a share of at least a half and at most one.
+TEST(FewestDual, RelaxAndFixOnALargeRegionKeepsEveryRule) {
+  std::mt19937 random(47);
+  TilingProblem p = ClassicTypes(110, 70, 1);
+  for (int hole = 0; hole < 40; ++hole) {
+    const auto cx = static_cast<std::int32_t>(random() % 110);
+    const auto cy = static_cast<std::int32_t>(random() % 70);
+    const auto r = static_cast<std::int32_t>(1 + random() % 4);
+    for (std::int32_t y = std::max(0, cy - r); y < std::min(70, cy + r); ++y) {
+      for (std::int32_t x = std::max(0, cx - r); x < std::min(110, cx + r); ++x) {
+        p.cells[static_cast<std::size_t>(y) * 110 + x] = -1;
+      }
+    }
+  }
+  const auto regions = RegionCells(p);
+  const auto ground =
+      *std::max_element(regions.begin(), regions.end(),
+                        [](const auto& a, const auto& b) { return a.size() < b.size(); });
+  ASSERT_GT(ground.size(), 6000u);
+  const auto laid = DualPlacements(p, ShapesOf(p)[0], 0, ground, 200);
+  ASSERT_TRUE(laid.has_value());
+  const std::set<std::int32_t> groundCells(ground.begin(), ground.end());
+  EXPECT_EQ(CheckRules(p, laid->bricks), groundCells);
+  EXPECT_LE(laid->bound, static_cast<double>(laid->bricks.size()) + 1e-9);
+  EXPECT_EQ(DualPlacements(p, ShapesOf(p)[0], 0, ground, 200)->bricks, laid->bricks);
+  ASSERT_FALSE(laid->likely.empty());
+  for (const DualShare& d : laid->likely) {
+    EXPECT_GE(d.share, kLikelyShare);
+    EXPECT_LE(d.share, 1 + 1e-9);
+    for (std::int32_t y = d.brick.y0; y < d.brick.y0 + d.brick.ey; ++y) {
+      for (std::int32_t x = d.brick.x0; x < d.brick.x0 + d.brick.ex; ++x) {
+        EXPECT_TRUE(groundCells.contains(y * p.width + x));
+      }
+    }
+  }
+}
+
 // On a mosaic above kUntimedCells cells the start lays a large region with at most 2 % more
 // bricks than the region's dual lays it, and still keeps every rule, covers every cell greedy
 // covers, never lays more bricks than greedy and lays the same bricks every time.

@@ -24,6 +24,49 @@
 namespace tilemond {
 namespace {
 
+// Bricks taken up together make pieces of the bricks chosen alone, with the free cells beside
+// them; two pieces that share a free cell cannot both cover it: the second answer that would is
+// refused, and the layout keeps every rule.
+TEST(Fewest, TakenUpPiecesNeverShareACell) {
+  // One row of nine cells: 1x2 bricks on cells 0-1, 2-3, 5-6 and 7-8, cell 4 free.
+  const TilingProblem p = ClassicTypes(9, 1, 1);
+  const auto shapes = ShapesOf(p);
+  const auto shapeOf = [&](std::int32_t ex) {
+    return *std::find_if(shapes[0].begin(), shapes[0].end(),
+                         [&](const Shape& s) { return s.ex == ex && s.ey == 1; });
+  };
+  std::vector<Placement> start;
+  for (const std::int32_t x : {0, 2, 5, 7}) {
+    start.push_back({x, 0, 2, 1, shapeOf(2).type, 0, shapeOf(2).orientation});
+  }
+  LocalSearch search(p, shapes, start);
+  const auto left = search.takenUpPieces([](const Placement& b) { return b.x0 < 4; });
+  const auto right = search.takenUpPieces([](const Placement& b) { return b.x0 > 4; });
+  ASSERT_EQ(left.size(), 1u);
+  ASSERT_EQ(right.size(), 1u);
+  EXPECT_EQ(left[0].old.size(), 2u);
+  EXPECT_EQ(left[0].model.rows, 5);  // four held cells and the free one
+  EXPECT_EQ(right[0].model.rows, 5);
+  // A column of the piece: the brick `ex` cells long with its first cell at x.
+  const auto column = [&](const LocalSearch::WindowPiece& piece, std::int32_t x, std::int32_t ex) {
+    for (std::size_t k = 0; k < piece.columns.size(); ++k) {
+      const Shape& s = shapes[0][static_cast<std::size_t>(piece.columns[k].shape)];
+      if (piece.columns[k].origin == x && s.ex == ex && s.ey == 1) {
+        return static_cast<std::int32_t>(k);
+      }
+    }
+    return -1;
+  };
+  // Each answer lays the free cell with a 1x3 and ranks better than the two 1x2 alone.
+  const std::vector<std::int32_t> leftAnswer = {column(left[0], 0, 2), column(left[0], 2, 3)};
+  const std::vector<std::int32_t> rightAnswer = {column(right[0], 4, 3), column(right[0], 7, 2)};
+  EXPECT_TRUE(search.replace(left[0], leftAnswer));
+  EXPECT_FALSE(search.replace(right[0], rightAnswer));
+  const auto laid = search.placements();
+  EXPECT_EQ(CheckRules(p, laid).size(), 9u);
+  EXPECT_EQ(laid.size(), 4u);
+}
+
 TEST(Fewest, FindsTheOptimumOfEverySmallPicture) {
   std::mt19937 random(7);
   const std::pair<int, int> sizes[] = {{3, 4}, {4, 3}, {2, 6}, {6, 2}, {1, 12}, {12, 1}, {3, 3}};
