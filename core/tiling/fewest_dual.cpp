@@ -103,17 +103,25 @@ class DualModel {
       offsets[k] = {cost_[k], static_cast<std::size_t>(shapes_[k].ey) * row,
                     static_cast<std::size_t>(shapes_[k].ex)};
     }
+    // Shape by shape, the sums read in memory order; the placements found in column order.
     const double* sums = sums_.data();
-    const std::size_t count = corner_.size();
-    for (std::size_t k = 0; k < count; ++k) {
-      const std::size_t a = corner_[k];
-      const Offsets& o = offsets[shape_[k]];
-      const std::size_t b = a + o.down;
-      const double reduced = o.cost - (sums[b + o.across] - sums[b] - sums[a + o.across] + sums[a]);
-      if (reduced < 0) {
-        value += reduced;
-        x.push_back(k);
+    hits_.clear();
+    for (std::size_t shape = 0; shape < shapes_.size(); ++shape) {
+      const Offsets& o = offsets[shape];
+      const std::vector<std::uint32_t>& corners = cornersOf_[shape];
+      const std::vector<std::uint32_t>& columns = columnsOf_[shape];
+      for (std::size_t i = 0; i < corners.size(); ++i) {
+        const std::size_t a = corners[i];
+        const std::size_t b = a + o.down;
+        const double reduced =
+            o.cost - (sums[b + o.across] - sums[b] - sums[a + o.across] + sums[a]);
+        if (reduced < 0) hits_.emplace_back(columns[i], reduced);
       }
+    }
+    std::sort(hits_.begin(), hits_.end());
+    for (const auto& [k, reduced] : hits_) {
+      value += reduced;
+      x.push_back(k);
     }
   }
 
@@ -159,6 +167,8 @@ class DualModel {
     for (const Shape& s : shapes_) largest = std::max(largest, s.area());
     const double delta = 1.0 / (1.0 + cells * largest);
     for (const Shape& s : shapes_) cost_.push_back(1.0 - delta * s.area() * s.area());
+    cornersOf_.resize(shapes_.size());
+    columnsOf_.resize(shapes_.size());
     for (std::int32_t y = 0; y < h_; ++y) {
       for (std::int32_t x = 0; x < w_; ++x) {
         if (inside_[at(x, y)] == 0) continue;
@@ -170,8 +180,8 @@ class DualModel {
             continue;
           }
           columns_.push_back({x, y, static_cast<std::int32_t>(k)});
-          corner_.push_back(static_cast<std::uint32_t>(y * (w_ + 1) + x));
-          shape_.push_back(static_cast<std::uint32_t>(k));
+          cornersOf_[k].push_back(static_cast<std::uint32_t>(y * (w_ + 1) + x));
+          columnsOf_[k].push_back(static_cast<std::uint32_t>(columns_.size() - 1));
         }
       }
     }
@@ -185,9 +195,11 @@ class DualModel {
   std::vector<std::uint8_t> inside_;
   std::vector<std::size_t> cells_;
   std::vector<Column> columns_;
-  std::vector<std::uint32_t> corner_;  // the column's first cell in the prefix sums
-  std::vector<std::uint32_t> shape_;   // the column's shape
-  std::vector<double> cost_;           // per shape
+  // Per shape: its columns' first cells in the prefix sums, and the columns, in column order.
+  std::vector<std::vector<std::uint32_t>> cornersOf_;
+  std::vector<std::vector<std::uint32_t>> columnsOf_;
+  std::vector<std::pair<std::uint32_t, double>> hits_;
+  std::vector<double> cost_;  // per shape
   std::vector<double> sums_;
   std::vector<double> cover_;
 };
