@@ -46,9 +46,11 @@ std::int32_t DualSteps(std::int64_t cells);
 // layout lays, each where its cells are still free, the placements whose share in the average
 // is above a threshold, the largest share first, then the cells left over by the contact rule
 // (ContactPlacements); of a few thresholds, the layout with the fewest bricks (then the
-// largest) is kept. `shapes` must hold a shape of one cell, so that every cell
-// is covered. The same input always gives the same layout; nothing when `stop` (where given,
-// asked every 64 steps) ends it first.
+// largest) is kept. A region of several thousand cells is laid by relax and fix too: the
+// placements of a large share are fixed, the dual of the cells left is solved again with fewer
+// steps, a few rounds, and each round's roundings (with the fixed placements) are weighed as well.
+// `shapes` must hold a shape of one cell, so that every cell is covered. The same input always
+// gives the same layout; nothing when `stop` (where given, asked every 64 steps) ends it first.
 std::optional<DualLayout> DualPlacements(const TilingProblem& problem,
                                          const std::vector<Shape>& shapes, std::int32_t colour,
                                          const std::vector<std::int32_t>& cells,
