@@ -66,6 +66,17 @@ std::vector<std::vector<std::int32_t>> Regions(const TilingProblem& problem) {
   return regions;
 }
 
+// The region number of every cell (-1 where none), from the regions' cell lists.
+std::vector<std::int32_t> LabelsOf(const std::vector<std::vector<std::int32_t>>& regions,
+                                   std::size_t cells) {
+  std::vector<std::int32_t> label(cells, -1);
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    for (const std::int32_t c : regions[r])
+      label[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(r);
+  }
+  return label;
+}
+
 // One region's set-partitioning model: a 0/1 column per placement of an allowed shape inside it,
 // a row per cell (equal to 1), every column costing one brick.
 struct RegionModel {
@@ -192,11 +203,7 @@ Bound ProveBound(const TilingProblem& problem, const BoundOptions& options,
   const auto begin = std::chrono::steady_clock::now();
   const auto shapes = ShapesOf(problem);
   const auto regions = Regions(problem);
-  std::vector<std::int32_t> label(problem.cells.size(), -1);
-  for (std::size_t r = 0; r < regions.size(); ++r) {
-    for (const std::int32_t c : regions[r])
-      label[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(r);
-  }
+  const std::vector<std::int32_t> label = LabelsOf(regions, problem.cells.size());
   std::vector<int> laid(regions.size(), 0);
   for (const Placement& p : layout)
     ++laid[static_cast<std::size_t>(label[static_cast<std::size_t>(p.y0 * problem.width + p.x0)])];
@@ -251,11 +258,7 @@ void DualReport(const TilingProblem& problem, const std::vector<Placement>& fewe
                 std::size_t above, std::int32_t iterations) {
   const auto shapes = ShapesOf(problem);
   const auto regions = Regions(problem);
-  std::vector<std::int32_t> label(problem.cells.size(), -1);
-  for (std::size_t r = 0; r < regions.size(); ++r) {
-    for (const std::int32_t c : regions[r])
-      label[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(r);
-  }
+  const std::vector<std::int32_t> label = LabelsOf(regions, problem.cells.size());
   auto count = [&](const std::vector<Placement>& bricks) {
     std::vector<int> n(regions.size(), 0);
     for (const Placement& p : bricks)
