@@ -16,6 +16,10 @@ namespace tilemond {
 
 namespace {
 
+// The volume algorithm's settings (Volume): the target lies this share above the best value so
+// far; a new relaxed solution enters the average with a weight of at most kAlphaMost; the
+// multipliers start at this share of each cell's least cost per cell (its cheapest placement's
+// cost over its area); the step shrinks after kRedSteps steps in a row that raised nothing.
 constexpr double kTargetShare = 0.005;
 constexpr double kAlphaMost = 0.1;
 constexpr double kStartShare = 0.95;
