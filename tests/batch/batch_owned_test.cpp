@@ -10,31 +10,15 @@
 #include "batch_process.h"
 #include "core/base/files.h"
 #include "core/catalogue/owned_parts.h"
-#include "core/colour/limited_reduction.h"
 #include "core/colour/reduction.h"
 #include "core/export/exports.h"
 #include "core/layout/layout.h"
 #include "core/layout/workspace.h"
 #include "imaging/picture_files.h"
+#include "tests/support/owned_field.h"
 
 namespace tilemond::test {
 namespace {
-
-// A white field of 8 x 6 with a black 2 x 2 block and one red cell.
-Picture Field() {
-  Picture picture(8, 6, 0xFFFFFF);
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 2; ++x) picture.setPixel(x, y, 0x000000);
-  picture.setPixel(7, 5, 0x0000FF);
-  return picture;
-}
-
-Catalogue AllColours() {
-  Catalogue cat;
-  FillCatalogue(cat);
-  for (PaletteColour& colour : cat.Palette) colour.Enabled = 1;
-  return cat;
-}
 
 // The counts the layout gives Field with every colour and type, as the core makes them.
 CountTexts FieldCounts() {
@@ -42,13 +26,13 @@ CountTexts FieldCounts() {
   FillCatalogue(*ws);
   for (PaletteColour& colour : ws->Palette) colour.Enabled = 1;
   ResultDrawing drawing;
-  RunLayout(*ws, ReducePicture(*ws, Field()), 10, MatrixTicks(), drawing);
+  RunLayout(*ws, ReducePicture(*ws, OwnedField()), 10, MatrixTicks(), drawing);
   return CountTextsFromBrickCounts(*ws);
 }
 
 TEST(BatchOwned, WantedListIsNeedMinusOwnedForBothFormatsAndThePartsListStaysWhole) {
   TempDir folder;
-  SaveBmp(folder / "pic.bmp", Field());
+  SaveBmp(folder / "pic.bmp", OwnedField());
   ASSERT_EQ(RunBatchTool({"pic.bmp", "--csv", "all.csv", "--xml", "all.xml", "--xml-quantity"},
                          folder.path())
                 .status,
@@ -94,7 +78,7 @@ TEST(BatchOwned, WantedListIsNeedMinusOwnedForBothFormatsAndThePartsListStaysWho
 
 TEST(BatchOwned, AMalformedInventoryExitsOneNamingFileAndLineAndWritesNothing) {
   TempDir folder;
-  SaveBmp(folder / "pic.bmp", Field());
+  SaveBmp(folder / "pic.bmp", OwnedField());
   WriteText(folder / "bad.csv", "part,color,qty\n3005,1,12\n3005;1;12\n");
   WriteText(folder / "bad.xml", "<INVENTORY>\n<ITEM><ITEMID>3005</ITEMID></ITEM>\n</INVENTORY>\n");
   const std::vector<std::string> before = folder.names();
@@ -124,22 +108,13 @@ TEST(BatchOwned, AMalformedInventoryExitsOneNamingFileAndLineAndWritesNothing) {
 
 TEST(BatchOwned, LimitColoursOwnedReducesWithinTheStudsTheOwnedPartsCover) {
   TempDir folder;
-  SaveBmp(folder / "pic.bmp", Field());
-  // 44 studs of white (5 x 2x4 and 4 x 1x1), 3 of black (3 x 1x1), and 1 of red: the picture's
-  // 48 studs, black one short of its 4 and white's 43 with one to spare.
-  WriteText(folder / "own.csv", "part,color,qty\n3001,1,5\n3005,1,4\n3005,11,3\n3005,5,1\n");
+  SaveBmp(folder / "pic.bmp", OwnedField());
+  WriteText(folder / "own.csv", kOwnedFieldStock);
   const BatchOutcome outcome = RunBatchTool(
       {"pic.bmp", "--owned", "own.csv", "--limit-colours", "owned", "--reduced", "r.bmp"},
       folder.path());
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  Catalogue cat;
-  FillCatalogue(cat);
-  for (PaletteColour& colour : cat.Palette) colour.Enabled = 1;
-  ColourLimits limits(0);
-  limits[0] = 44;
-  limits[4] = 3;
-  limits[3] = 1;
-  const Picture expected = ReducePictureWithinLimits(cat, Field(), Matching::kRgb, limits);
+  const Picture expected = OwnedFieldWithinStock();
   EXPECT_EQ(LoadPicture(folder.file("r.bmp")), expected);
   int black = 0;
   for (const Colour c : expected.pixels()) black += c == 0;
@@ -162,8 +137,8 @@ TEST(BatchOwned, LimitColoursOwnedReducesWithinTheStudsTheOwnedPartsCover) {
 
 TEST(BatchOwned, AProjectKeepsTheOwnedPartsWithoutTheirFile) {
   TempDir folder;
-  SaveBmp(folder / "pic.bmp", Field());
-  WriteText(folder / "own.csv", "part,color,qty\n3001,1,5\n3005,1,4\n3005,11,3\n3005,5,1\n");
+  SaveBmp(folder / "pic.bmp", OwnedField());
+  WriteText(folder / "own.csv", kOwnedFieldStock);
   const std::vector<std::string> outputs = {"--xml", "a.xml", "--reduced", "a.bmp"};
   std::vector<std::string> args = {"pic.bmp", "--owned",        "own.csv",   "--limit-colours",
                                    "owned",   "--save-project", "p.tilemond"};
@@ -181,7 +156,7 @@ TEST(BatchOwned, AProjectKeepsTheOwnedPartsWithoutTheirFile) {
   const BatchOutcome unlimited = RunBatchTool(
       {"--project", "p.tilemond", "--limit-colours", "none", "--reduced", "c.bmp"}, folder.path());
   ASSERT_EQ(unlimited.status, 0) << unlimited.err;
-  EXPECT_EQ(LoadPicture(folder.file("c.bmp")), ReducePicture(AllColours(), Field()));
+  EXPECT_EQ(LoadPicture(folder.file("c.bmp")), ReducePicture(ClassicAllEnabled(), OwnedField()));
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include <QLabel>
 
 #include "core/base/files.h"
-#include "core/colour/limited_reduction.h"
 #include "core/colour/reduction.h"
 #include "core/export/owned_wanted.h"
 #include "core/layout/layout.h"
 #include "forms_fixture.h"
+#include "tests/support/owned_field.h"
 
 namespace tilemond {
 namespace {
@@ -37,16 +37,8 @@ class OwnedPartsTest : public FormsTest {
   }
 };
 
-// A white field of 8 x 6 with a black 2 x 2 block and one red cell.
-Picture Field() {
-  return MakePicture(8, 6, [](int x, int y) {
-    if (x < 2 && y < 2) return kBlack;
-    return x == 7 && y == 5 ? Colour{0x0000FF} : Colour{kWhite};
-  });
-}
-
 TEST_F(OwnedPartsTest, TheWantedListHoldsOnlyWhatIsMissingAndTheStatusBarSaysHowMuchIsOwned) {
-  load(writeBmp(QStringLiteral("pic.bmp"), Field()));
+  load(writeBmp(QStringLiteral("pic.bmp"), test::OwnedField()));
   EXPECT_FALSE(limitItem()->isEnabled());
   own("own.csv", "part,color,qty\n3005,5,4\n3003,11,1\n9999,1,2\n");
   ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -81,22 +73,13 @@ TEST_F(OwnedPartsTest, ARefusedInventoryIsShownWithItsLineAndChangesNothing) {
 }
 
 TEST_F(OwnedPartsTest, ColoursWithinStockKeepEveryColourWithinWhatTheOwnedPartsCover) {
-  load(writeBmp(QStringLiteral("pic.bmp"), Field()));
-  // 44 studs of white, 3 of black and 1 of red: black one short.
-  own("own.csv", "part,color,qty\n3001,1,5\n3005,1,4\n3005,11,3\n3005,5,1\n");
+  load(writeBmp(QStringLiteral("pic.bmp"), test::OwnedField()));
+  own("own.csv", test::kOwnedFieldStock);
   trigger("LimitColoursItem");
   ASSERT_TRUE(main->ownedParts()->limitColours);
   click("Button1");
-  Catalogue all;
-  FillCatalogue(all);
-  for (PaletteColour& colour : all.Palette) colour.Enabled = 1;
-  ColourLimits limits(0);
-  limits[0] = 44;
-  limits[4] = 3;
-  limits[3] = 1;
-  EXPECT_EQ(main->ReducedPicture(),
-            ReducePictureWithinLimits(all, Field(), Matching::kRgb, limits));
-  EXPECT_NE(main->ReducedPicture(), ReducePicture(all, Field()));
+  EXPECT_EQ(main->ReducedPicture(), test::OwnedFieldWithinStock());
+  EXPECT_NE(main->ReducedPicture(), ReducePicture(test::ClassicAllEnabled(), test::OwnedField()));
 
   // Red 1x1 unticked: the red stud's brick is no longer allowed, the picture is not covered,
   // and the reduced picture stays as it was.
