@@ -124,17 +124,25 @@ struct CbcAnswer {
   double seconds = 0;
 };
 
+// The arrays the solvers load a region's model from: every entry 1, every column between 0 and 1
+// at a cost of one brick, every row (a cell) covered exactly once.
+struct ModelArrays {
+  ModelArrays(const RegionModel& m, int rows)
+      : value(m.index.size(), 1.0),
+        lower(static_cast<std::size_t>(m.columns()), 0.0),
+        upper(static_cast<std::size_t>(m.columns()), 1.0),
+        cost(static_cast<std::size_t>(m.columns()), 1.0),
+        once(static_cast<std::size_t>(rows), 1.0) {}
+  std::vector<double> value, lower, upper, cost, once;
+};
+
 CbcAnswer SolveRegion(const RegionModel& m, int rows, bool integer, double seconds) {
   const int columns = m.columns();
-  const std::vector<double> value(m.index.size(), 1.0);
-  const std::vector<double> lower(static_cast<std::size_t>(columns), 0.0);
-  const std::vector<double> upper(static_cast<std::size_t>(columns), 1.0);
-  const std::vector<double> cost(static_cast<std::size_t>(columns), 1.0);
-  const std::vector<double> once(static_cast<std::size_t>(rows), 1.0);
+  const ModelArrays a(m, rows);
   const auto begin = std::chrono::steady_clock::now();
   Cbc_Model* model = Cbc_newModel();
-  Cbc_loadProblem(model, columns, rows, m.start.data(), m.index.data(), value.data(), lower.data(),
-                  upper.data(), cost.data(), once.data(), once.data());
+  Cbc_loadProblem(model, columns, rows, m.start.data(), m.index.data(), a.value.data(),
+                  a.lower.data(), a.upper.data(), a.cost.data(), a.once.data(), a.once.data());
   Cbc_setLogLevel(model, 0);
   if (integer) {
     for (int c = 0; c < columns; ++c) Cbc_setInteger(model, c);
@@ -172,16 +180,11 @@ CbcAnswer SolveRegion(const RegionModel& m, int rows, bool integer, double secon
 // basic optimum): the same optimum as CBC's, in seconds where CBC's dual simplex takes an hour on
 // the regions of several thousand studs of photos at 192 and 256 studs.
 double BarrierLp(const RegionModel& m, int rows) {
-  const int columns = m.columns();
-  const std::vector<double> value(m.index.size(), 1.0);
-  const std::vector<double> lower(static_cast<std::size_t>(columns), 0.0);
-  const std::vector<double> upper(static_cast<std::size_t>(columns), 1.0);
-  const std::vector<double> cost(static_cast<std::size_t>(columns), 1.0);
-  const std::vector<double> once(static_cast<std::size_t>(rows), 1.0);
+  const ModelArrays a(m, rows);
   Clp_Simplex* model = Clp_newModel();
   Clp_setLogLevel(model, 0);
-  Clp_loadProblem(model, columns, rows, m.start.data(), m.index.data(), value.data(), lower.data(),
-                  upper.data(), cost.data(), once.data(), once.data());
+  Clp_loadProblem(model, m.columns(), rows, m.start.data(), m.index.data(), a.value.data(),
+                  a.lower.data(), a.upper.data(), a.cost.data(), a.once.data(), a.once.data());
   Clp_initialBarrierSolve(model);
   const bool optimal = Clp_isProvenOptimal(model) != 0;
   const double lp = Clp_getObjValue(model);
