@@ -116,6 +116,14 @@ double TwoPhaseGreedy(const Catalogue& cat, const Picture& source, const ColourL
   return total;
 }
 
+// `count` colours drawn from all of RGB.
+std::vector<Colour> RandomColours(std::mt19937& random, std::size_t count) {
+  std::uniform_int_distribution<Colour> any(0, 0xFFFFFF);
+  std::vector<Colour> colours(count);
+  for (Colour& c : colours) c = any(random);
+  return colours;
+}
+
 Picture RandomPicture(std::mt19937& random, int width, int height,
                       const std::vector<Colour>& from) {
   Picture picture(width, height);
@@ -127,13 +135,11 @@ Picture RandomPicture(std::mt19937& random, int width, int height,
 
 TEST(LimitedReduction, FindsTheBruteForceOptimumOnSmallPictures) {
   std::mt19937 random(28);
-  std::uniform_int_distribution<Colour> any(0, 0xFFFFFF);
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
     const Catalogue cat = CatalogueEnabling({0, 3, 4, 5, 11});
     // Few distinct colours, so that pixels of one colour are shared out too.
-    std::vector<Colour> colours(1 + round % 4);
-    for (Colour& c : colours) c = any(random);
+    const std::vector<Colour> colours = RandomColours(random, 1 + round % 4);
     const Picture source = RandomPicture(random, 3, 3, colours);
     ColourLimits limits(0);
     std::uniform_int_distribution<int> limit(0, 4);
@@ -173,10 +179,7 @@ TEST(LimitedReduction, BeatsTheTwoPhaseGreedyWhereItMovesTheWrongPixel) {
 
 TEST(LimitedReduction, LimitsAreNeverExceededWithOrWithoutDithering) {
   std::mt19937 random(5);
-  std::uniform_int_distribution<Colour> any(0, 0xFFFFFF);
-  std::vector<Colour> colours(300);
-  for (Colour& c : colours) c = any(random);
-  const Picture source = RandomPicture(random, 37, 23, colours);
+  const Picture source = RandomPicture(random, 37, 23, RandomColours(random, 300));
   const Catalogue cat = AllEnabled();
   ColourLimits limits(0);
   // Every colour short of what it would take unlimited, the total just enough.
@@ -195,10 +198,7 @@ TEST(LimitedReduction, LimitsAreNeverExceededWithOrWithoutDithering) {
 
 TEST(LimitedReduction, WhereTheLimitsAllowItIsTheClassicReduction) {
   std::mt19937 random(9);
-  std::uniform_int_distribution<Colour> any(0, 0xFFFFFF);
-  std::vector<Colour> colours(500);
-  for (Colour& c : colours) c = any(random);
-  const Picture source = RandomPicture(random, 31, 17, colours);
+  const Picture source = RandomPicture(random, 31, 17, RandomColours(random, 500));
   const Catalogue cat = CatalogueEnabling({0, 1, 4, 6, 9, 11});
   ColourLimits limits(31 * 17);
   EXPECT_EQ(ReducePictureWithinLimits(cat, source, Matching::kRgb, limits),
