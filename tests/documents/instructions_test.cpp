@@ -8,6 +8,7 @@
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/catalogue_file.h"
 #include "laid_mosaic.h"
+#include "tests/support/classic_catalogue.h"
 
 namespace tilemond {
 namespace {
@@ -85,8 +86,7 @@ TEST(InstructionsModel, SectionsCoverTheMosaicInReadingOrder) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " by " << c.side);
     ResultDrawing drawing;
     drawing.reset(10, c.width, c.height);
-    Catalogue catalogue;
-    FillCatalogue(catalogue);
+    Catalogue catalogue = test::Classic();
     const InstructionsModel model = BuildInstructions(catalogue, drawing, c.side);
     EXPECT_EQ(model.sectionRows, c.rows);
     EXPECT_EQ(model.sectionColumns, c.columns);
@@ -106,8 +106,7 @@ TEST(InstructionsModel, SectionsCoverTheMosaicInReadingOrder) {
 }
 
 TEST(InstructionsModel, ColoursAndSizesOutsideTheCatalogueAreNamedByValueAndSize) {
-  Catalogue catalogue;
-  FillCatalogue(catalogue);
+  Catalogue catalogue = test::Classic();
   ResultDrawing drawing;
   drawing.reset(10, 8, 8);
   drawing.addBrick({0, 0, 3, 5, MakeColour(0x12, 0x34, 0x56)});
@@ -181,8 +180,7 @@ TEST(InstructionsModel, PartsRunningOnAreCountedWholeInTheSectionOfTheirTopLeftS
 }
 
 TEST(InstructionsModel, RefusesSectionSidesOutsideFourToSixtyFour) {
-  Catalogue catalogue;
-  FillCatalogue(catalogue);
+  Catalogue catalogue = test::Classic();
   ResultDrawing drawing;
   drawing.reset(10, 8, 8);
   EXPECT_THROW(BuildInstructions(catalogue, drawing, 3), Error);

@@ -3,12 +3,12 @@
 #include "core/base/picture.h"
 #include "core/catalogue/catalogue.h"
 #include "core/layout/layout.h"
+#include "tests/support/classic_catalogue.h"
 
 namespace tilemond::test {
 
 LaidMosaic LayMosaic(int widthStuds, int heightStuds) {
-  Catalogue classic;
-  FillCatalogue(classic);
+  Catalogue classic = test::Classic();
   return LayMosaic(widthStuds, heightStuds, classic, {0, 1, 3, 4, 5, 12, 7});
 }
 

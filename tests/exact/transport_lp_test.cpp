@@ -10,6 +10,7 @@
 #include "core/catalogue/catalogue.h"
 #include "core/colour/limited_reduction.h"
 #include "core/colour/transport.h"
+#include "tests/support/classic_catalogue.h"
 
 namespace tilemond {
 namespace {
@@ -40,9 +41,7 @@ TEST(TransportLp, TheFlowReachesThePlainLpOptimumOnRandomProblems) {
 }
 
 TEST(TransportLp, TheLimitedReductionOfAPictureCostsWhatTheLpSays) {
-  Catalogue cat;
-  FillCatalogue(cat);
-  for (PaletteColour& colour : cat.Palette) colour.Enabled = 1;
+  const Catalogue cat = test::ClassicAllEnabled();
   std::mt19937 random(12);
   std::uniform_int_distribution<int> channel(0, 255);
   Picture source(40, 30);

@@ -12,6 +12,7 @@
 #include "core/catalogue/catalogue.h"
 #include "core/export/exports.h"
 #include "core/export/owned_wanted.h"
+#include "tests/support/classic_catalogue.h"
 #include "tests/support/temp_dir.h"
 
 namespace tilemond {
@@ -109,8 +110,7 @@ TEST(Inventory, XmlAndCsvOfOneInventoryGiveTheSameWantedList) {
       "\xEF\xBB\xBF<INVENTORY><ITEM><ITEMTYPE>P</ITEMTYPE><ITEMID>3005</ITEMID><COLOR>1</COLOR>"
       "<QTY>12</QTY></ITEM><ITEM><ITEMTYPE>P</ITEMTYPE><ITEMID>3032</ITEMID><COLOR>42</COLOR>"
       "<MINQTY>3</MINQTY></ITEM></INVENTORY>";
-  Catalogue catalogue;
-  FillCatalogue(catalogue);
+  Catalogue catalogue = test::Classic();
   CountTexts counts;
   counts[0][0] = "20";
   counts[12][7] = "3";

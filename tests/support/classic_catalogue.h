@@ -11,4 +11,11 @@ inline Catalogue Classic() {
   return catalogue;
 }
 
+// The classic catalogue with every colour enabled.
+inline Catalogue ClassicAllEnabled() {
+  Catalogue catalogue = Classic();
+  for (PaletteColour& colour : catalogue.Palette) colour.Enabled = 1;
+  return catalogue;
+}
+
 }  // namespace tilemond::test

@@ -22,13 +22,6 @@ inline Picture OwnedField() {
 inline constexpr char kOwnedFieldStock[] =
     "part,color,qty\n3001,1,5\n3005,1,4\n3005,11,3\n3005,5,1\n";
 
-// The classic catalogue with every colour enabled.
-inline Catalogue ClassicAllEnabled() {
-  Catalogue catalogue = Classic();
-  for (PaletteColour& colour : catalogue.Palette) colour.Enabled = 1;
-  return catalogue;
-}
-
 // OwnedField reduced within the studs kOwnedFieldStock covers in each colour, with every colour
 // enabled and the classic matching.
 inline Picture OwnedFieldWithinStock() {

@@ -17,6 +17,7 @@
 #include "core/export/ldraw.h"
 #include "forms_fixture.h"
 #include "imaging/picture_files.h"
+#include "tests/support/classic_catalogue.h"
 #include "ui/picture_view.h"
 
 namespace tilemond {
@@ -132,8 +133,7 @@ TEST_F(CommandsTest, ReductionUsesTheTickedColoursAndEmptiesTheCounts) {
     if (c != 4 && c != 11) box(ColourBoxName(c))->click();
   }
   click("Button1");
-  Catalogue catalogue;
-  FillCatalogue(catalogue);
+  Catalogue catalogue = test::Classic();
   catalogue.Palette[4].Enabled = catalogue.Palette[11].Enabled = 1;
   EXPECT_EQ(main->ReducedPicture(), ReducePicture(catalogue, picture));
   EXPECT_EQ(countLabelTexts(), std::vector<std::string>(104));

@@ -14,6 +14,7 @@
 #include "core/layout/layout.h"
 #include "forms_fixture.h"
 #include "imaging/picture_files.h"
+#include "tests/support/classic_catalogue.h"
 #include "ui/drawing_view.h"
 
 namespace tilemond {
@@ -64,8 +65,7 @@ TEST_F(RoadTest, LoadBrightenReduceCalculateExportUntickReexport) {
 
   box(QStringLiteral("CBoxcolor2"))->click();  // no orange
   click("Button1");
-  Catalogue catalogue;
-  FillCatalogue(catalogue);
+  Catalogue catalogue = test::Classic();
   for (int c = 0; c < catalogue.ColourCount; ++c) catalogue.Palette[c].Enabled = c != 2;
   const Picture reduced = ReducePicture(catalogue, brightened);
   ASSERT_EQ(main->ReducedPicture(), reduced);

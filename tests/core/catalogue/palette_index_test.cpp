@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
+#include "tests/support/classic_catalogue.h"
+
 namespace tilemond {
 namespace {
 
 TEST(PaletteIndex, FindsTheFirstSlotOfAValueAndNoneForOthers) {
-  Catalogue cat;
-  FillCatalogue(cat);
+  Catalogue cat = test::Classic();
   // Two slots of one value: the first is found, as a reader scanning the palette finds it.
   cat.Palette[9].Value = cat.Palette[4].Value;
   const PaletteIndex palette(cat);

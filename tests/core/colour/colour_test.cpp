@@ -9,6 +9,7 @@
 #include "core/colour/brightness.h"
 #include "core/colour/reduction.h"
 #include "enabled_catalogue.h"
+#include "tests/support/classic_catalogue.h"
 
 namespace tilemond {
 namespace {
@@ -76,8 +77,7 @@ TEST(ReducePicture, AgreesWithNearestColourForRandomPalettesAndTies) {
   std::mt19937 random(7);
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
-    Catalogue cat;
-    FillCatalogue(cat);
+    Catalogue cat = test::Classic();
     cat.ColourCount = 1 + static_cast<int>(random() % 20);
     cat.Palette.resize(cat.ColourCount);
     const int lattice = round % 2 == 0 ? 32 : 1;
@@ -122,8 +122,7 @@ TEST(ReducePicture, AgreesWithNearestColourForEveryPaletteSizeAndRowLength) {
   std::mt19937 random(11);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.colours << " colours, width " << c.width);
-    Catalogue cat;
-    FillCatalogue(cat);
+    Catalogue cat = test::Classic();
     cat.ColourCount = c.colours;
     cat.Palette.resize(cat.ColourCount);
     for (PaletteColour& p : cat.Palette) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/catalogue/catalogue.h"
+#include "tests/support/classic_catalogue.h"
 
 namespace tilemond {
 namespace {
@@ -60,8 +61,7 @@ TEST(LabBoxOf, HoldsEveryColourOfTheBox) {
 // The colours measured against: the brick colours, greys (no hue at all), blues near the
 // rotation's peak at a hue of 275 degrees, and random colours.
 std::vector<Lab> Targets() {
-  Catalogue cat;
-  FillCatalogue(cat);
+  Catalogue cat = test::Classic();
   std::vector<Lab> targets;
   for (const PaletteColour& p : cat.Palette) targets.push_back(LabOf(p.Value));
   for (const Colour c : {0x808080, 0x000000, 0xFFFFFF, 0xFF2010, 0xC04030, 0x7F7F80}) {

@@ -18,6 +18,7 @@
 #include "core/colour/reduction.h"
 #include "core/colour/transport.h"
 #include "enabled_catalogue.h"
+#include "tests/support/classic_catalogue.h"
 
 namespace tilemond {
 namespace {
@@ -158,8 +159,7 @@ TEST(LimitedReduction, BeatsTheTwoPhaseGreedyWhereItMovesTheWrongPixel) {
   // Black may cover one stud. Both pixels are nearest black; the greedy moves the worse-matched
   // blue one (80 from black) to red, 215 away, where moving the dark red one (60 from black,
   // 140 from red) costs far less.
-  Catalogue cat;
-  FillCatalogue(cat);
+  Catalogue cat = test::Classic();
   cat.Palette[4].Enabled = 1;  // Black
   cat.Palette[3].Enabled = 1;  // Red, 0x0000FF
   cat.Palette[3].Value = MakeColour(200, 0, 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/error.h"
+#include "tests/support/classic_catalogue.h"
 
 namespace tilemond {
 namespace {
@@ -21,8 +22,7 @@ TEST(Baseplates, CountIsCeilOfEachSideAndThePartsAreNamed) {
 }
 
 TEST(Baseplates, ComeAfterTheCellsInBothListsAndOnlyWhatIsMissingIsWanted) {
-  Catalogue cat;
-  FillCatalogue(cat);
+  Catalogue cat = test::Classic();
   const BaseplateLot lot{BaseplateOfSide(16), 4, 6};
   std::vector<std::string> parts{"1;5;1;3005;White Brick 1x1"};
   AppendBaseplateLine(parts, cat, lot);

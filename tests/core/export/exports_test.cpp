@@ -5,13 +5,13 @@
 #include "core/base/error.h"
 #include "core/base/files.h"
 #include "core/layout/layout.h"
+#include "tests/support/classic_catalogue.h"
 
 namespace tilemond {
 namespace {
 
 Catalogue Filled() {
-  Catalogue cat;
-  FillCatalogue(cat);
+  Catalogue cat = test::Classic();
   return cat;
 }
 

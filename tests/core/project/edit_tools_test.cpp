@@ -9,6 +9,7 @@
 #include "core/project/edit_steps.h"
 #include "core/project/steps.h"
 #include "core/project/undo.h"
+#include "tests/support/classic_catalogue.h"
 
 namespace tilemond {
 namespace {
@@ -111,8 +112,7 @@ TEST(EditSteps, AStrokeIsOneStepAndClearEditsGoesBackToTheReduction) {
 }
 
 TEST(EditSteps, TheEditsLieOverANewReduction) {
-  Catalogue catalogue;
-  FillCatalogue(catalogue);
+  Catalogue catalogue = test::Classic();
   Picture reduced(3, 2, catalogue.Palette[0].Value);
   reduced.setPixel(2, 1, catalogue.Palette[4].Value);
   const std::vector<StudEdit> edits = {{0, 0, 3}, {2, 1, 5}, {0, 0, 6}};

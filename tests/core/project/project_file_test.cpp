@@ -12,6 +12,7 @@
 #include "core/colour/brightness.h"
 #include "core/project/sha256.h"
 #include "tests/core/project/project_fixture.h"
+#include "tests/support/classic_catalogue.h"
 #include "tests/support/temp_dir.h"
 
 namespace tilemond {
@@ -367,8 +368,7 @@ TEST(ProjectValue, EditsPastTheLimitKeepTheLastOfEachStudInOrder) {
   EXPECT_EQ(CompactEdits(edits, 5), edits);
   const std::vector<StudEdit> kept = {{0, 0, 3}, {2, 1, 4}, {1, 0, 5}};
   EXPECT_EQ(CompactEdits(edits, 4), kept);
-  Catalogue classic;
-  FillCatalogue(classic);
+  Catalogue classic = test::Classic();
   Mosaic all{3, 2, std::vector<std::uint8_t>(6, 0)};
   Mosaic last = all;
   ApplyEdits(all, edits, classic);
@@ -377,8 +377,7 @@ TEST(ProjectValue, EditsPastTheLimitKeepTheLastOfEachStudInOrder) {
 }
 
 TEST(ProjectValue, AMosaicIsTheReducedPictureAsIndicesAndEditsStayInside) {
-  Catalogue classic;
-  FillCatalogue(classic);
+  Catalogue classic = test::Classic();
   Picture reduced(2, 1, classic.Palette[12].Value);
   reduced.setPixel(1, 0, classic.Palette[4].Value);
   Mosaic mosaic = MosaicOf(reduced, classic);
