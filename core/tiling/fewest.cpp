@@ -472,10 +472,8 @@ class FewestRun {
     for (const std::int32_t tile : tiles) {
       const std::int32_t tx = tile % across * kTakeUpSide;
       const std::int32_t ty = tile / across * kTakeUpSide;
-      for (auto& piece : search_.takenUpPieces([&](const Placement& p) {
-             return p.x0 >= tx && p.x0 < tx + kTakeUpSide && p.y0 >= ty &&
-                    p.y0 < ty + kTakeUpSide && takeUp(p);
-           })) {
+      const LocalSearch::Rect cells{tx, ty, tx + kTakeUpSide, ty + kTakeUpSide};
+      for (auto& piece : search_.takenUpPieces(cells, takeUp)) {
         batch.push_back(std::move(piece));
       }
     }

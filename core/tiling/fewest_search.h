@@ -90,13 +90,14 @@ class LocalSearch {
   // (regionPiece) or taken-up bricks' (takenUpPieces).
   enum class PieceShapes : std::uint8_t { kWindow, kWholeRegion, kTakenUp };
 
-  // The pieces of the bricks for which `takeUp` holds, taken up together: cells of one colour
-  // joined side by side, each holding the cells of two or more such bricks (rows that must be
-  // covered) and the free cells of its colour beside them (rows that may be), every shape
-  // offered on them but the shape of one cell, which is offered near the piece's edge and where
-  // a brick of the layout lies. A piece whose bricks meet its counting bound is left out, and so
-  // is a piece of a region laid at its least (markLeast).
-  std::vector<WindowPiece> takenUpPieces(const std::function<bool(const Placement&)>& takeUp) const;
+  // The pieces of the bricks whose first cells lie in `firstCells` and for which `takeUp` holds,
+  // taken up together: cells of one colour joined side by side, each holding the cells of two or
+  // more such bricks (rows that must be covered) and the free cells of its colour beside them
+  // (rows that may be), every shape offered on them but the shape of one cell, which is offered
+  // near the piece's edge and where a brick of the layout lies. A piece whose bricks meet its
+  // counting bound is left out, and so is a piece of a region laid at its least (markLeast).
+  std::vector<WindowPiece> takenUpPieces(const Rect& firstCells,
+                                         const std::function<bool(const Placement&)>& takeUp) const;
 
   // Marks the cells of the piece's `chosen` columns as laid at their least, which the caller
   // knows (a least solution of the whole region's model): window pieces that hold one of them

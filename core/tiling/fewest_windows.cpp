@@ -267,26 +267,28 @@ std::optional<LocalSearch::WindowPiece> LocalSearch::regionPiece(const Rect& box
 }
 
 std::vector<LocalSearch::WindowPiece> LocalSearch::takenUpPieces(
-    const std::function<bool(const Placement&)>& takeUp) const {
+    const Rect& firstCells, const std::function<bool(const Placement&)>& takeUp) const {
+  // Each brick once, met at its first cell: in the order of its first cell, as bricksInside
+  // gives them.
   std::vector<std::int32_t> inside;
   Rect box{problem_.width, problem_.height, 0, 0};
-  for (std::size_t id = 0; id < bricks_.size(); ++id) {
-    const Placement& p = bricks_[id];
-    if (alive_[id] == 0 || !takeUp(p)) continue;
-    inside.push_back(static_cast<std::int32_t>(id));
-    box = {std::min(box.x0, p.x0), std::min(box.y0, p.y0), std::max(box.x1, p.x0 + p.ex),
-           std::max(box.y1, p.y0 + p.ey)};
+  for (std::int32_t y = std::max(firstCells.y0, 0); y < std::min(firstCells.y1, problem_.height);
+       ++y) {
+    for (std::int32_t x = std::max(firstCells.x0, 0); x < std::min(firstCells.x1, problem_.width);
+         ++x) {
+      const std::int32_t id = owner_[static_cast<std::size_t>(y) * problem_.width + x];
+      if (id < 0) continue;
+      const Placement& p = bricks_[static_cast<std::size_t>(id)];
+      if (p.x0 != x || p.y0 != y || !takeUp(p)) continue;
+      inside.push_back(id);
+      box = {std::min(box.x0, p.x0), std::min(box.y0, p.y0), std::max(box.x1, p.x0 + p.ex),
+             std::max(box.y1, p.y0 + p.ey)};
+    }
   }
   if (inside.empty()) return {};
   // The free cells beside the bricks too.
   box = {std::max(box.x0 - 1, 0), std::max(box.y0 - 1, 0), std::min(box.x1 + 1, problem_.width),
          std::min(box.y1 + 1, problem_.height)};
-  // Each brick once, in the order of its first cell, as bricksInside gives them.
-  std::sort(inside.begin(), inside.end(), [&](std::int32_t a, std::int32_t b) {
-    const Placement& p = bricks_[static_cast<std::size_t>(a)];
-    const Placement& q = bricks_[static_cast<std::size_t>(b)];
-    return std::make_pair(p.y0, p.x0) < std::make_pair(q.y0, q.x0);
-  });
   return piecesIn(box, inside, -1, PieceShapes::kTakenUp);
 }
 

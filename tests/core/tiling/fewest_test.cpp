@@ -40,8 +40,9 @@ TEST(Fewest, TakenUpPiecesNeverShareACell) {
     start.push_back({x, 0, 2, 1, shapeOf(2).type, 0, shapeOf(2).orientation});
   }
   LocalSearch search(p, shapes, start);
-  const auto left = search.takenUpPieces([](const Placement& b) { return b.x0 < 4; });
-  const auto right = search.takenUpPieces([](const Placement& b) { return b.x0 > 4; });
+  const auto every = [](const Placement&) { return true; };
+  const auto left = search.takenUpPieces({0, 0, 4, 1}, every);
+  const auto right = search.takenUpPieces({5, 0, 9, 1}, every);
   ASSERT_EQ(left.size(), 1u);
   ASSERT_EQ(right.size(), 1u);
   EXPECT_EQ(left[0].old.size(), 2u);
